@@ -1,0 +1,163 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// Placement of an interface element inside its parent: anchors are fractions
+/// of the parent's rectangle (0 at the bottom-left), offsets are in units of
+/// the 1080 x 1920 reference canvas.
+class RectTransform : public Cloneable<RectTransform>
+{
+public:
+    Vector2 anchorMin{0, 0};
+    Vector2 anchorMax{1, 1};
+    Vector2 offsetMin{0, 0};
+    Vector2 offsetMax{0, 0};
+
+    /// Anchors both corners at one point with a fixed size around it.
+    static RectTransform At(Vector2 anchor, Vector2 size)
+    {
+        RectTransform r;
+        r.anchorMin = r.anchorMax = anchor;
+        r.offsetMin = {-size.x / 2, -size.y / 2};
+        r.offsetMax = {size.x / 2, size.y / 2};
+        return r;
+    }
+};
+
+enum class TextAlign { Center, Left, Right };
+
+class Text : public Cloneable<Text>
+{
+public:
+    Text() = default;
+    explicit Text(std::string t, float size = 48) : text(std::move(t)), fontSize(size) {}
+
+    void SetText(std::string t) { text = std::move(t); }
+
+    std::string text;
+    float fontSize = 48;  ///< in reference-canvas units
+    Color color{1, 1, 1, 1};
+    TextAlign align = TextAlign::Center;
+};
+
+/// A press counts when the button's object is active and `interactable` is set.
+class Button : public Cloneable<Button>
+{
+public:
+    bool interactable = true;
+    std::function<void()> onClick;
+    Color color{0.2f, 0.4f, 0.8f, 1};
+};
+
+/// Horizontal slider: a value inside a range. Changing the range clamps the value.
+class Slider : public Cloneable<Slider>
+{
+public:
+    float value() const { return value_; }
+    float minValue() const { return min_; }
+    float maxValue() const { return max_; }
+    void SetValue(float v);
+    void SetRange(float lo, float hi);
+
+private:
+    float value_ = 0;
+    float min_ = 0;
+    float max_ = 1;
+};
+
+/// Bar gauge with a maximum and a current value.
+class Gauge : public Cloneable<Gauge>
+{
+public:
+    float maxValue = 1;
+    float value = 1;
+    Color color{0.9f, 0.2f, 0.2f, 1};
+    float Fraction() const { return maxValue > 0 ? value / maxValue : 0; }
+};
+
+class ToggleGroup;
+
+class Toggle : public Cloneable<Toggle>
+{
+public:
+    bool isOn() const { return on_; }
+    /// Turning one toggle on turns the others of its group off.
+    void SetIsOn(bool on);
+    void SetGroup(ToggleGroup* group);
+    ToggleGroup* group() const { return group_; }
+    std::function<void(bool)> onValueChanged;
+
+private:
+    bool on_ = false;
+    ToggleGroup* group_ = nullptr;
+};
+
+class ToggleGroup : public Cloneable<ToggleGroup>
+{
+public:
+    ToggleGroup() = default;
+    ToggleGroup(const ToggleGroup&) : Cloneable<ToggleGroup>() {}
+    const std::vector<Toggle*>& toggles() const { return toggles_; }
+    Toggle* ActiveToggle() const;
+
+private:
+    friend class Toggle;
+    std::vector<Toggle*> toggles_;
+};
+
+class Image : public Cloneable<Image>
+{
+public:
+    Color color{1, 1, 1, 1};
+    std::string sprite;  ///< what the front end draws; empty for a plain panel
+};
+
+/// One fired animation trigger, kept so the front end can play it and tests can see it.
+struct TriggerEvent
+{
+    std::string name;
+    double time;  ///< unscaled time of the firing
+    long frame;
+};
+
+/// Animation controller: triggers are set and reset by name.
+class Animator : public Cloneable<Animator>
+{
+public:
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    bool IsSet(std::string_view name) const;
+    int TimesFired(std::string_view name) const;
+    const std::vector<TriggerEvent>& history() const { return history_; }
+    /// The most recent trigger fired, or empty.
+    std::string_view Last() const { return history_.empty() ? std::string_view{} : history_.back().name; }
+
+private:
+    std::vector<std::string> set_;
+    std::vector<TriggerEvent> history_;
+};
+
+/// A texture by name; the front end generates the picture behind each name.
+struct Texture
+{
+    std::string name;
+    constexpr bool operator==(const Texture&) const = default;
+};
+
+/// How a world object is drawn: a model kind, a colour and its material's main texture.
+class Renderer : public Cloneable<Renderer>
+{
+public:
+    Renderer() = default;
+    Renderer(std::string model_, Color color_) : model(std::move(model_)), color(color_) {}
+
+    std::string model;      ///< "block", "ball", "paddle", "boss1" ...
+    Color color{1, 1, 1, 1};
+    Texture mainTexture;    ///< the material's main texture
+    Vector3 size{1, 1, 1};  ///< model size in local units, multiplied by the transform's scale
+};

@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+/// What happened when the store was opened; the title tells the player when
+/// `notice` is not empty.
+struct StoreStatus
+{
+    enum class Kind {
+        InMemory,            ///< no file asked for (tests, simulator)
+        Ok,                  ///< file opened and loaded
+        RecoveredFromBackup, ///< the file was unreadable, moved aside; the last good backup was loaded
+        StartedFresh,        ///< the file was unreadable, moved aside; no backup, starting from nothing
+        Unwritable,          ///< the location cannot be written; playing on in memory
+    };
+    Kind kind = Kind::InMemory;
+    std::string notice;     ///< one line for the player, empty when all is well
+    std::string movedAside; ///< where an unreadable file was put, if anywhere
+};
+
+/// The persistent store of 32-bit integers under text keys. Reads and writes
+/// hit an in-memory map on the main thread; a writer thread commits the keys
+/// written since the last commit, at most every 250 ms and at once when asked.
+class SaveStore
+{
+public:
+    // --- what the game calls: the current store ---
+    static int ReadInt(std::string_view key, int fallback);
+    /// Later reads in the same frame see the value.
+    static void WriteInt(std::string_view key, int value);
+    /// The installed store; a private in-memory one when none is installed.
+    static SaveStore& Current();
+    /// Installs `store` (not owned) as the current store; null restores the private one.
+    static void SetCurrent(SaveStore* store);
+
+    // --- making stores ---
+    static std::unique_ptr<SaveStore> InMemory();
+    /// Opens (or creates) the file. Never throws: an unreadable file is moved
+    /// aside, an unwritable place gives an in-memory store; status() tells.
+    static std::unique_ptr<SaveStore> Open(const std::filesystem::path& file);
+    /// $XDG_DATA_HOME/brickfield/save.db, or ~/.local/share/brickfield/save.db.
+    static std::filesystem::path DefaultPath();
+
+    ~SaveStore();
+    SaveStore(const SaveStore&) = delete;
+    SaveStore& operator=(const SaveStore&) = delete;
+
+    int Read(std::string_view key, int fallback) const;
+    void Write(std::string_view key, int value);
+
+    /// Once per frame: hands the keys written since the last hand-over to the
+    /// writer when 250 ms have passed. Never waits on the disk.
+    void EndOfFrame(double unscaledNow);
+    /// Hands the pending writes over now (stage end, purchase, scene load, focus loss).
+    void CommitSoon();
+    /// Hands over and waits until everything written is on disk (exit).
+    void Flush();
+
+    const StoreStatus& status() const;
+    /// Every key and value, sorted by key.
+    std::vector<std::pair<std::string, int>> Entries() const;
+    uint64_t ContentHash() const;
+    /// Commits that reached the disk so far (tests, benchmarks).
+    long CommitCount() const;
+
+private:
+    SaveStore();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+/// a + b clamped to the range of a 32-bit signed integer (coin balances never wrap).
+int SaturatingAdd(int a, long long b);
