@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
-enum class AudioGroup { Effects, Music };
+enum class AudioGroup
+{
+    Effects,
+    Music
+};
 
 /// A sound clip by name; the audio backend makes the sound behind each name.
 struct AudioClip
@@ -40,14 +44,14 @@ public:
     {
         AudioGroup group;
         std::string clip;
-        double time;  ///< unscaled engine time
+        double time; ///< unscaled engine time
         long frame;
     };
     void PlayOneShot(AudioGroup group, const std::string& clip, float volumeScale) override;
     void Stop(AudioGroup group) override;
 
     std::vector<Play> plays;
-    std::vector<std::pair<AudioGroup, long>> stops;  ///< group and frame
+    std::vector<std::pair<AudioGroup, long>> stops; ///< group and frame
     int Count(const std::string& clip) const;
 };
 

@@ -45,4 +45,6 @@ private:
     friend class Engine;
     bool started_ = false;
     bool awoken_ = false;
+    bool listed_ = false;   ///< in the engine's update list
+    bool removing_ = false; ///< its object goes at this end of frame
 };

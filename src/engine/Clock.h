@@ -4,9 +4,9 @@
 /// still runs then.
 struct Clock
 {
-    double time = 0;               ///< scaled game time since the engine started
+    double time = 0; ///< scaled game time since the engine started
     double unscaledTime = 0;
-    float deltaTime = 0;           ///< scaled time step of this frame
+    float deltaTime = 0; ///< scaled time step of this frame
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     long frameCount = 0;

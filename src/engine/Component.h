@@ -27,8 +27,7 @@ private:
 };
 
 /// Gives Derived a Clone that copies it.
-template <class Derived, class Base = Component>
-class Cloneable : public Base
+template <class Derived, class Base = Component> class Cloneable : public Base
 {
 public:
     using Base::Base;

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
 #include "engine/Random.h"
+#include "engine/Routine.h"
 #include "engine/Services.h"
 
 #include <functional>
@@ -58,8 +59,7 @@ public:
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     int CountWithTag(std::string_view tag) const;
-    template <class T>
-    T* FindObjectOfType() const
+    template <class T> T* FindObjectOfType() const
     {
         for (auto* o : live_)
             if (!o->isTemplate() && o->activeInHierarchy())
@@ -112,8 +112,10 @@ public:
     /// Names of running routines, for state hashes and debugging.
     std::vector<std::string> RunningRoutineNames() const;
 
-    /// Sum of a few cheap numbers that change when the world does; for hashing.
-    uint64_t StateHash() const;
+    /// Changes whenever an object is created, activated, deactivated or removed.
+    uint64_t activationEpoch() const { return activationEpoch_; }
+    /// Fraction of a fixed step left in the accumulator, for drawing between steps.
+    float StepAlpha() const { return accumulator_ / kFixedStep; }
 
 private:
     struct RoutineSlot
@@ -127,6 +129,9 @@ private:
 
     void Register(GameObject& o);
     void Awaken(GameObject& o);
+    void ListBehaviours(GameObject& o);
+    void OnActivationChanged(GameObject& o);
+    void Retag(GameObject& o, const std::string& oldTag);
     void StartAndUpdate();
     void RunRoutines();
     void Resume(RoutineSlot& slot);
@@ -154,8 +159,12 @@ private:
     };
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
-    std::vector<GameObject*> live_;  ///< every registered object, templates included
+    std::vector<GameObject*> live_; ///< every registered object, templates included
     bool anyDestroyed_ = false;
+    bool building_ = false;              ///< a scene builder runs; Awake waits for the whole scene
+    std::vector<Behaviour*> updateList_; ///< behaviours of objects that were active when listed
+    std::map<std::string, std::vector<GameObject*>, std::less<>> tagIndex_;
+    uint64_t activationEpoch_ = 1; ///< changes whenever anything is created, (de)activated or removed
 
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
 
@@ -173,4 +182,7 @@ private:
 };
 
 /// Behaviours reach their engine through these, like a scene engine's statics.
-inline Engine& Game() { return Engine::Current(); }
+inline Engine& Game()
+{
+    return Engine::Current();
+}

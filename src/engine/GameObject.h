@@ -35,7 +35,8 @@ public:
     ~GameObject();
 
     std::string name;
-    std::string tag;
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag);
 
     Engine& engine() const { return *engine_; }
     ObjectHandle handle() const { return handle_; }
@@ -46,7 +47,7 @@ public:
     /// Active itself and every ancestor active; only such objects run and are found.
     bool activeInHierarchy() const;
     void SetActive(bool active);
-    bool CompareTag(std::string_view t) const { return tag == t; }
+    bool CompareTag(std::string_view t) const { return tag_ == t; }
     bool isTemplate() const { return template_; }
     /// Marked by Destroy; still found and still running until the end of the frame.
     bool destroyed() const { return destroyed_; }
@@ -58,8 +59,7 @@ public:
     /// First child (at any depth) with this name, active or not.
     GameObject* FindChild(std::string_view childName) const;
 
-    template <class T, class... Args>
-    T& AddComponent(Args&&... args)
+    template <class T, class... Args> T& AddComponent(Args&&... args)
     {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
@@ -67,8 +67,7 @@ public:
         return ref;
     }
 
-    template <class T>
-    T* GetComponent() const
+    template <class T> T* GetComponent() const
     {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()))
@@ -76,8 +75,7 @@ public:
         return nullptr;
     }
 
-    template <class T>
-    T* GetComponentInChildren() const
+    template <class T> T* GetComponentInChildren() const
     {
         if (auto* t = GetComponent<T>())
             return t;
@@ -95,6 +93,7 @@ private:
     void RemoveChild(GameObject* child);
 
     Engine* engine_;
+    std::string tag_;
     ObjectHandle handle_{};
     Transform transform_;
     bool active_ = true;
@@ -107,7 +106,10 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-inline Transform& Component::transform() const { return owner_->transform(); }
+inline Transform& Component::transform() const
+{
+    return owner_->transform();
+}
 
 /// A reference to a scene object that reads as null once the object is gone.
 class ObjectRef

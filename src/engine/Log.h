@@ -4,7 +4,12 @@
 #include <string_view>
 #include <vector>
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel
+{
+    Info,
+    Warning,
+    Error
+};
 
 /// The debug log. Lines go to stderr unless a sink is installed (tests keep them).
 namespace Log {

@@ -7,8 +7,17 @@
 #include <memory>
 #include <vector>
 
-enum class BodyType { Static, Kinematic, Dynamic };
-enum class ShapeType { Box, Circle };
+enum class BodyType
+{
+    Static,
+    Kinematic,
+    Dynamic
+};
+enum class ShapeType
+{
+    Box,
+    Circle
+};
 
 /// Collision categories; a body meets another when each one's mask holds the other's category.
 namespace Layer {
@@ -17,7 +26,7 @@ inline constexpr uint16_t Block = 1 << 1;
 inline constexpr uint16_t Ball = 1 << 2;
 inline constexpr uint16_t Paddle = 1 << 3;
 inline constexpr uint16_t Enemy = 1 << 4;
-inline constexpr uint16_t EnemyShot = 1 << 5;  ///< enemy shots, beams, meteors
+inline constexpr uint16_t EnemyShot = 1 << 5; ///< enemy shots, beams, meteors
 inline constexpr uint16_t PlayerShot = 1 << 6;
 inline constexpr uint16_t Pickup = 1 << 7;
 inline constexpr uint16_t All = 0xFFFF;
@@ -38,10 +47,10 @@ public:
 
     BodyType type = BodyType::Static;
     ShapeType shape = ShapeType::Box;
-    Vector2 boxSize{1, 1};  ///< full width and height
+    Vector2 boxSize{1, 1}; ///< full width and height
     float radius = 0.5f;
     bool isTrigger = false;
-    bool bullet = false;  ///< continuous collision against static and kinematic bodies
+    bool bullet = false; ///< continuous collision against static and kinematic bodies
     float restitution = 0;
     float friction = 0;
     float density = 1;
@@ -54,10 +63,12 @@ public:
     Vector3 position() const;
     void SetPosition(const Vector3& p);
 
+    struct Impl;
+
 private:
     friend class PhysicsWorld;
-    struct Impl;
-    Impl* impl_ = nullptr;  ///< owned by the world; null until the body exists
+    Impl* impl_ = nullptr; ///< owned by the world; null until the body exists
+    PhysicsWorld* world_ = nullptr;
     Vector3 pendingVelocity_{};
 };
 

@@ -13,8 +13,8 @@ public:
         // g++ 12 would otherwise build an aggregate promise from the coroutine's arguments.
         promise_type() {}
 
-        double resumeAt = 0;    ///< game time at which a Wait is over
-        long resumeFrame = -1;  ///< frame number at which NextFrame is over, or -1
+        double resumeAt = 0;   ///< game time at which a Wait is over
+        long resumeFrame = -1; ///< frame number at which NextFrame is over, or -1
 
         Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -119,7 +119,14 @@ public:
 };
 
 /// Status of the analytics service's dependency check.
-enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, UnavailableOther };
+enum class DependencyStatus
+{
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailableOther
+};
 const char* ToString(DependencyStatus s);
 
 class Analytics

@@ -3,6 +3,7 @@
 #include "engine/Math.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,12 @@ public:
     }
 };
 
-enum class TextAlign { Center, Left, Right };
+enum class TextAlign
+{
+    Center,
+    Left,
+    Right
+};
 
 class Text : public Cloneable<Text>
 {
@@ -40,7 +46,7 @@ public:
     void SetText(std::string t) { text = std::move(t); }
 
     std::string text;
-    float fontSize = 48;  ///< in reference-canvas units
+    float fontSize = 48; ///< in reference-canvas units
     Color color{1, 1, 1, 1};
     TextAlign align = TextAlign::Center;
 };
@@ -114,14 +120,14 @@ class Image : public Cloneable<Image>
 {
 public:
     Color color{1, 1, 1, 1};
-    std::string sprite;  ///< what the front end draws; empty for a plain panel
+    std::string sprite; ///< what the front end draws; empty for a plain panel
 };
 
 /// One fired animation trigger, kept so the front end can play it and tests can see it.
 struct TriggerEvent
 {
     std::string name;
-    double time;  ///< unscaled time of the firing
+    double time; ///< unscaled time of the firing
     long frame;
 };
 
@@ -139,7 +145,8 @@ public:
 
 private:
     std::vector<std::string> set_;
-    std::vector<TriggerEvent> history_;
+    std::vector<TriggerEvent> history_; ///< the most recent firings
+    std::map<std::string, int, std::less<>> fired_;
 };
 
 /// A texture by name; the front end generates the picture behind each name.
@@ -156,8 +163,8 @@ public:
     Renderer() = default;
     Renderer(std::string model_, Color color_) : model(std::move(model_)), color(color_) {}
 
-    std::string model;      ///< "block", "ball", "paddle", "boss1" ...
+    std::string model; ///< "block", "ball", "paddle", "boss1" ...
     Color color{1, 1, 1, 1};
-    Texture mainTexture;    ///< the material's main texture
-    Vector3 size{1, 1, 1};  ///< model size in local units, multiplied by the transform's scale
+    Texture mainTexture;   ///< the material's main texture
+    Vector3 size{1, 1, 1}; ///< model size in local units, multiplied by the transform's scale
 };

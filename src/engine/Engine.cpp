@@ -1,0 +1,532 @@
+#include "engine/Engine.h"
+
+#include "engine/Behaviour.h"
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace {
+Engine* current = nullptr;
+}
+
+Engine::Engine(Platform platform, uint64_t seed) : platform_(platform), random_(seed)
+{
+    if (!platform_.audio) {
+        ownedAudio_ = std::make_unique<NullAudio>();
+        platform_.audio = ownedAudio_.get();
+    }
+    if (!platform_.device) {
+        ownedDevice_ = std::make_unique<ScriptedDevice>();
+        platform_.device = ownedDevice_.get();
+    }
+    if (!platform_.ads) {
+        ownedAds_ = std::make_unique<ScriptedAdvertising>();
+        platform_.ads = ownedAds_.get();
+    }
+    if (!platform_.analytics) {
+        ownedAnalytics_ = std::make_unique<RecordingAnalytics>();
+        platform_.analytics = ownedAnalytics_.get();
+    }
+    physics_ = std::make_unique<PhysicsWorld>();
+    current = this;
+}
+
+Engine::~Engine()
+{
+    for (auto& r : routines_)
+        if (r->handle)
+            r->handle.destroy();
+    routines_.clear();
+    updateList_.clear();
+    tagIndex_.clear();
+    // Children first is not needed: objects own nothing of each other.
+    for (auto& slot : slots_)
+        slot.object.reset();
+    physics_.reset();
+    if (current == this)
+        current = nullptr;
+}
+
+Engine& Engine::Current()
+{
+    assert(current && "no engine");
+    return *current;
+}
+
+bool Engine::HasCurrent()
+{
+    return current != nullptr;
+}
+
+// --- objects ---
+
+void Engine::Register(GameObject& o)
+{
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    o.handle_ = {index, slots_[index].generation};
+    live_.push_back(&o);
+    if (!o.template_)
+        tagIndex_[o.tag_].push_back(&o);
+    ++activationEpoch_;
+}
+
+GameObject& Engine::CreateObject(std::string name, GameObject* parent)
+{
+    auto obj = std::make_unique<GameObject>(*this, std::move(name), false);
+    GameObject& o = *obj;
+    Register(o);
+    slots_[o.handle_.index].object = std::move(obj);
+    if (parent)
+        o.SetParent(parent);
+    return o;
+}
+
+GameObject& Engine::CreateTemplate(std::string name)
+{
+    auto obj = std::make_unique<GameObject>(*this, std::move(name), true);
+    GameObject& o = *obj;
+    Register(o);
+    slots_[o.handle_.index].object = std::move(obj);
+    return o;
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, const Vector3& position)
+{
+    GameObject& o = CreateObject(original.name + "(Clone)");
+    o.SetTag(original.tag_);
+    o.active_ = original.active_;
+    o.transform_.SetScale(original.transform_.scale());
+    o.transform_.SetPosition(position);
+    for (auto& c : original.components_) {
+        if (auto copy = c->Clone())
+            o.Attach(std::move(copy));
+        else
+            Log::Error("Instantiate: a component of '" + original.name + "' cannot be cloned");
+    }
+    for (auto* child : original.children_) {
+        Vector3 offset = child->transform_.position() - original.transform_.position();
+        if (GameObject* c = Instantiate(*child, position + offset)) {
+            c->name = child->name;
+            c->SetParent(&o);
+        }
+    }
+    ListBehaviours(o);
+    if (!building_)
+        Awaken(o);
+    return &o;
+}
+
+void Engine::Destroy(GameObject& object)
+{
+    if (object.destroyed_)
+        return;
+    object.destroyed_ = true;
+    anyDestroyed_ = true;
+    ++activationEpoch_;
+    for (auto* c : object.children_)
+        Destroy(*c);
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object)
+{
+    GameObject* root = &object;
+    while (root->parent_)
+        root = root->parent_;
+    root->keptAcrossScenes_ = true;
+}
+
+GameObject* Engine::Resolve(ObjectHandle h) const
+{
+    if (h.index >= slots_.size())
+        return nullptr;
+    const Slot& s = slots_[h.index];
+    return s.generation == h.generation ? s.object.get() : nullptr;
+}
+
+GameObject* Engine::Find(std::string_view name) const
+{
+    for (auto* o : live_)
+        if (!o->template_ && o->name == name && o->activeInHierarchy())
+            return o;
+    return nullptr;
+}
+
+GameObject* Engine::FindAny(std::string_view name) const
+{
+    for (auto* o : live_)
+        if (!o->template_ && o->name == name)
+            return o;
+    return nullptr;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const
+{
+    auto it = tagIndex_.find(tag);
+    if (it == tagIndex_.end())
+        return nullptr;
+    for (auto* o : it->second)
+        if (o->activeInHierarchy())
+            return o;
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const
+{
+    std::vector<GameObject*> out;
+    auto it = tagIndex_.find(tag);
+    if (it == tagIndex_.end())
+        return out;
+    for (auto* o : it->second)
+        if (o->activeInHierarchy())
+            out.push_back(o);
+    return out;
+}
+
+int Engine::CountWithTag(std::string_view tag) const
+{
+    auto it = tagIndex_.find(tag);
+    if (it == tagIndex_.end())
+        return 0;
+    int n = 0;
+    for (auto* o : it->second)
+        n += o->activeInHierarchy();
+    return n;
+}
+
+void Engine::Retag(GameObject& o, const std::string& oldTag)
+{
+    if (o.template_ || o.handle_.IsNull())
+        return;
+    auto& old = tagIndex_[oldTag];
+    old.erase(std::remove(old.begin(), old.end(), &o), old.end());
+    tagIndex_[o.tag_].push_back(&o);
+}
+
+void Engine::ListBehaviours(GameObject& o)
+{
+    if (o.template_)
+        return;
+    for (auto& c : o.components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->listed_) {
+            b->listed_ = true;
+            updateList_.push_back(b);
+        }
+}
+
+void Engine::OnActivationChanged(GameObject& o)
+{
+    ++activationEpoch_;
+    if (!building_ && !o.template_ && o.activeInHierarchy())
+        Awaken(o);
+}
+
+void Engine::Awaken(GameObject& o)
+{
+    if (o.template_ || o.destroyed_ || !o.activeInHierarchy())
+        return;
+    if (!o.awoken_) {
+        o.awoken_ = true;
+        for (size_t i = 0; i < o.components_.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(o.components_[i].get()); b && !b->awoken_) {
+                b->awoken_ = true;
+                b->Awake();
+            }
+    }
+    auto children = o.children_;
+    for (auto* c : children)
+        Awaken(*c);
+}
+
+// --- scenes ---
+
+void Engine::RegisterScene(std::string name, SceneBuilder build)
+{
+    scenes_[std::move(name)] = std::move(build);
+}
+
+bool Engine::HasScene(std::string_view name) const
+{
+    return scenes_.find(name) != scenes_.end();
+}
+
+void Engine::LoadScene(std::string name)
+{
+    if (!HasScene(name)) {
+        Log::Error("LoadScene: no scene named '" + name + "'");
+        return;
+    }
+    pendingScene_ = std::move(name);
+    scenePending_ = true;
+}
+
+void Engine::ClearScene()
+{
+    for (auto* o : live_) {
+        GameObject* root = o;
+        while (root->parent_)
+            root = root->parent_;
+        if (!root->keptAcrossScenes_)
+            o->destroyed_ = true;
+    }
+    anyDestroyed_ = true;
+    CollectRemoved();
+}
+
+void Engine::LoadSceneNow(const std::string& name)
+{
+    auto it = scenes_.find(name);
+    if (it == scenes_.end()) {
+        Log::Error("LoadScene: no scene named '" + name + "'");
+        return;
+    }
+    scenePending_ = false;
+    ClearScene();
+    activeScene_ = name;
+    size_t firstNew = live_.size();
+    building_ = true;
+    it->second(*this);
+    building_ = false;
+    ++activationEpoch_;
+    std::vector<GameObject*> created(live_.begin() + static_cast<long>(firstNew), live_.end());
+    for (auto* o : created)
+        if (!o->parent_)
+            Awaken(*o);
+    if (onSceneLoaded)
+        onSceneLoaded(name);
+}
+
+// --- the frame ---
+
+void Engine::Frame(float dt)
+{
+    clock_.unscaledDeltaTime = dt;
+    clock_.deltaTime = dt * clock_.timeScale;
+    clock_.unscaledTime += dt;
+    clock_.time += clock_.deltaTime;
+    ++clock_.frameCount;
+
+    accumulator_ += clock_.deltaTime;
+    int steps = 0;
+    std::vector<ContactEvent> contacts;
+    // The small tolerance keeps a fixed 1/60 frame at exactly one step despite rounding.
+    while (accumulator_ >= kFixedStep - 1e-6f && steps < kMaxStepsPerFrame) {
+        accumulator_ -= kFixedStep;
+        ++steps;
+        physics_->Sync();
+        contacts.clear();
+        physics_->Step(kFixedStep, contacts);
+        physics_->WriteBack();
+        DispatchContacts(contacts);
+    }
+    // A stall never becomes a leap: what the step cap left over is dropped.
+    accumulator_ = std::clamp(accumulator_, 0.0f, kFixedStep);
+
+    StartAndUpdate();
+    RunRoutines();
+    EndOfFrame();
+}
+
+void Engine::DispatchContacts(const std::vector<ContactEvent>& contacts)
+{
+    for (const ContactEvent& c : contacts) {
+        GameObject* a = Resolve(c.a);
+        GameObject* b = Resolve(c.b);
+        if (!a || !b)
+            continue;
+        for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
+            if (!self->activeInHierarchy())
+                continue;
+            for (size_t i = 0; i < self->components_.size(); ++i) {
+                auto* beh = dynamic_cast<Behaviour*>(self->components_[i].get());
+                if (!beh || !beh->enabled)
+                    continue;
+                if (c.sensor)
+                    beh->OnTriggerEnter(Collision{*other});
+                else
+                    beh->OnCollisionEnter(Collision{*other});
+            }
+        }
+    }
+}
+
+void Engine::StartAndUpdate()
+{
+    // Objects activated by a Start get their own Start in the same frame, before any Update.
+    for (int pass = 0; pass < 8; ++pass) {
+        bool any = false;
+        std::vector<Behaviour*> list = updateList_;
+        for (Behaviour* b : list) {
+            if (b->started_ || b->removing_ || !b->enabled || !b->gameObject().activeInHierarchy())
+                continue;
+            b->started_ = true;
+            any = true;
+            b->Start();
+        }
+        if (!any)
+            break;
+    }
+    std::vector<Behaviour*> list = updateList_;
+    for (Behaviour* b : list)
+        if (b->started_ && !b->removing_ && b->enabled && b->gameObject().activeInHierarchy())
+            b->Update();
+}
+
+// --- routines ---
+
+void Wait::await_suspend(Routine::Handle h) const noexcept
+{
+    auto& p = h.promise();
+    p.resumeAt = Engine::Current().clock().time + seconds;
+    p.resumeFrame = -1;
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const noexcept
+{
+    h.promise().resumeFrame = Engine::Current().clock().frameCount + 1;
+}
+
+void Engine::StartRoutine(Behaviour& owner, std::string name, Routine routine)
+{
+    Routine::Handle h = routine.Release();
+    if (!h)
+        return;
+    routines_.push_back(std::make_unique<RoutineSlot>(RoutineSlot{&owner, std::move(name), h}));
+    Resume(*routines_.back());
+}
+
+void Engine::Resume(RoutineSlot& slot)
+{
+    slot.running = true;
+    slot.handle.resume();
+    slot.running = false;
+    if (slot.stopped || slot.handle.done()) {
+        slot.handle.destroy();
+        slot.handle = {};
+        slot.stopped = true;
+    }
+}
+
+void Engine::StopRoutine(const Behaviour& owner, std::string_view name)
+{
+    for (auto& r : routines_) {
+        if (r->owner != &owner || r->stopped || r->name != name)
+            continue;
+        r->stopped = true;
+        // A routine that stops itself is torn down once it has suspended.
+        if (!r->running && r->handle) {
+            r->handle.destroy();
+            r->handle = {};
+        }
+    }
+}
+
+void Engine::StopAllRoutines(const Behaviour& owner)
+{
+    for (auto& r : routines_) {
+        if (r->owner != &owner || r->stopped)
+            continue;
+        r->stopped = true;
+        if (!r->running && r->handle) {
+            r->handle.destroy();
+            r->handle = {};
+        }
+    }
+}
+
+int Engine::RunningRoutines(const Behaviour& owner, std::string_view name) const
+{
+    int n = 0;
+    for (auto& r : routines_)
+        n += r->owner == &owner && !r->stopped && r->name == name;
+    return n;
+}
+
+std::vector<std::string> Engine::RunningRoutineNames() const
+{
+    std::vector<std::string> out;
+    for (auto& r : routines_)
+        if (!r->stopped)
+            out.push_back(r->name);
+    return out;
+}
+
+void Engine::RunRoutines()
+{
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineSlot& slot = *routines_[i];
+        if (slot.stopped || !slot.handle)
+            continue;
+        auto& p = slot.handle.promise();
+        bool ready = p.resumeFrame >= 0 ? clock_.frameCount >= p.resumeFrame : clock_.time + 1e-7 >= p.resumeAt;
+        if (ready)
+            Resume(slot);
+    }
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineSlot>& r) { return r->stopped && !r->running; });
+}
+
+// --- end of frame ---
+
+void Engine::CollectRemoved()
+{
+    if (!anyDestroyed_)
+        return;
+    anyDestroyed_ = false;
+    std::vector<GameObject*> removed;
+    for (auto* o : live_)
+        if (o->destroyed_)
+            removed.push_back(o);
+    if (removed.empty())
+        return;
+    ++activationEpoch_;
+    for (auto* o : removed)
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                b->removing_ = true;
+                StopAllRoutines(*b);
+            }
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineSlot>& r) { return r->stopped && !r->running; });
+    std::erase_if(updateList_, [](Behaviour* b) { return b->removing_; });
+    for (auto* o : removed) {
+        if (o->parent_ && !o->parent_->destroyed_)
+            o->parent_->RemoveChild(o);
+        if (!o->template_) {
+            auto& v = tagIndex_[o->tag_];
+            v.erase(std::remove(v.begin(), v.end(), o), v.end());
+        }
+    }
+    std::erase_if(live_, [](GameObject* o) { return o->destroyed_; });
+    for (auto* o : removed) {
+        Slot& s = slots_[o->handle_.index];
+        ++s.generation;
+        freeSlots_.push_back(o->handle_.index);
+        s.object.reset();
+    }
+}
+
+void Engine::EndOfFrame()
+{
+    CollectRemoved();
+    if (scenePending_)
+        LoadSceneNow(pendingScene_);
+}
+
+void Engine::UnloadUnusedAssets()
+{
+    ++unloadCalls_;
+    for (auto& hook : cacheHooks_)
+        hook();
+}
+
+void Engine::AddCacheReleaseHook(std::function<void()> hook)
+{
+    cacheHooks_.push_back(std::move(hook));
+}
