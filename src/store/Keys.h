@@ -1,0 +1,69 @@
+#pragma once
+#include <string>
+
+/// The stored keys, spelled as the save files know them (case included).
+namespace Keys {
+// Progress and economy
+inline constexpr const char* Coin = "Coin";
+inline constexpr const char* CLEAR = "CLEAR";
+inline constexpr const char* Complete = "Complete";
+inline constexpr const char* LastDay = "LastDay";
+inline constexpr const char* Review = "Review";
+inline constexpr const char* ReviewCount = "ReviewCount";
+
+// Item stocks
+inline constexpr const char* Long_Qua = "Long_Qua";
+inline constexpr const char* SpUP_Qua = "SpUP_Qua";
+inline constexpr const char* SpDW_Qua = "SpDW_Qua";
+inline constexpr const char* Bullet_Qua = "Bullet_Qua";
+inline constexpr const char* AddBall_Qua = "AddBall_Qua";
+inline constexpr const char* HP_Qua = "HP_Qua";
+
+// Boost levels (1 to 10, read with fallback 1)
+inline constexpr const char* LongLevel = "LongLevel";
+inline constexpr const char* UpLevel = "UpLevel";
+inline constexpr const char* DwLevel = "DwLevel";
+inline constexpr const char* BuLevel = "BuLevel";
+
+// Settings
+inline constexpr const char* TestLan = "TestLan";
+inline constexpr const char* Lan = "Lan";
+
+// Run state
+inline constexpr const char* StageLevel = "StageLevel";
+inline constexpr const char* PlayerLife = "PlayerLife";
+inline constexpr const char* ClearStageNon = "ClearStageNon";
+inline constexpr const char* IsGameClear = "IsGameClear";
+inline constexpr const char* IsGameOver = "IsGameOver";
+inline constexpr const char* BossLevel = "BossLevel";
+inline constexpr const char* Meteo = "Meteo";
+inline constexpr const char* Second = "Second";
+
+// Stage state and running flags
+inline constexpr const char* Retry = "Retry";
+inline constexpr const char* Long_Time = "Long_Time";
+inline constexpr const char* BallSPUP = "BallSPUP";
+inline constexpr const char* BallSPDW = "BallSPDW";
+inline constexpr const char* AddBall = "AddBall";
+inline constexpr const char* Bullet = "Bullet";
+inline constexpr const char* CountUP = "CountUP";
+
+// One-frame signals
+inline constexpr const char* Ball_Activ = "Ball_Activ";
+inline constexpr const char* Bullet_Activ = "Bullet_Activ";
+inline constexpr const char* PlayerLong = "PlayerLong";
+inline constexpr const char* UFO_Beam = "UFO_Beam";
+inline constexpr const char* HP = "HP";
+inline constexpr const char* Ball_Speed_UP = "Ball_Speed_UP";
+inline constexpr const char* Ball_Speed_Down = "Ball_Speed_Down";
+
+// Menu modes
+inline constexpr const char* Buy = "Buy";
+inline constexpr const char* Boost = "Boost";
+
+/// "1_Unlock" … "50_Unlock": set once stage `stage` has been cleared.
+inline std::string Unlock(int stage)
+{
+    return std::to_string(stage) + "_Unlock";
+}
+} // namespace Keys

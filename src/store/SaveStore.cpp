@@ -1,0 +1,762 @@
+#include "store/SaveStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kApplicationId = 0x42726B66; // "Brkf": marks the file as one of ours
+constexpr int kSchemaVersion = 1;
+constexpr double kCommitInterval = 0.25;
+constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kNoticeUnwritable = "Progress cannot be saved on this device; you can play on, but it will "
+                                          "be lost when the game closes.";
+constexpr const char* kNoticeRecovered = "Your save could not be read; it was set aside and the last backup was "
+                                         "loaded.";
+constexpr const char* kNoticeFresh = "Your save could not be read; it was set aside and a new game was started.";
+
+void Warn(const std::string& line)
+{
+    std::fprintf(stderr, "warning: save store: %s\n", line.c_str());
+}
+
+int ClampToInt(long long v)
+{
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+fs::path WithSuffix(const fs::path& file, const char* suffix)
+{
+    fs::path p = file;
+    p += suffix;
+    return p;
+}
+
+struct Database
+{
+    sqlite3* db = nullptr;
+    Database() = default;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database() { Close(); }
+    void Close()
+    {
+        if (db) {
+            sqlite3_close_v2(db);
+            db = nullptr;
+        }
+    }
+    std::string Error() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+};
+
+struct Statement
+{
+    sqlite3_stmt* stmt = nullptr;
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(stmt); }
+    int Prepare(sqlite3* db, const char* sql) { return sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); }
+};
+
+int OpenDatabase(const fs::path& file, int flags, Database& out)
+{
+    int rc = sqlite3_open_v2(file.c_str(), &out.db, flags, nullptr);
+    if (out.db) {
+        sqlite3_extended_result_codes(out.db, 1);
+        sqlite3_busy_timeout(out.db, kBusyTimeoutMs);
+        // A file we may still reject must not be changed by a checkpoint when we let go of it.
+        sqlite3_db_config(out.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+    return rc;
+}
+
+enum class Verdict
+{
+    Ours,         ///< a save with our table
+    Empty,        ///< a database with nothing in it yet (new, or created before the first commit)
+    NotASave,     ///< corrupt, not a database, or someone else's schema
+    CannotAccess, ///< could not be read for reasons outside the file (permissions, I/O, locks)
+};
+
+Verdict FromError(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+        return Verdict::NotASave;
+    default:
+        return Verdict::CannotAccess;
+    }
+}
+
+/// Only reads: the file is not ours until this says so.
+Verdict Inspect(sqlite3* db, std::string& why)
+{
+    {
+        Statement check;
+        int rc = check.Prepare(db, "PRAGMA quick_check");
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(check.stmt);
+        if (rc != SQLITE_ROW) {
+            why = sqlite3_errmsg(db);
+            return FromError(rc);
+        }
+        const char* first = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
+        if (!first || std::string_view(first) != "ok") {
+            std::string answer = first ? first : "no answer";
+            why = "integrity check: " + answer.substr(0, answer.find('\n'));
+            return Verdict::NotASave;
+        }
+    }
+
+    auto pragmaInt = [&](const char* sql, long long& value) {
+        Statement s;
+        int rc = s.Prepare(db, sql);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(s.stmt);
+        if (rc != SQLITE_ROW)
+            return rc;
+        value = sqlite3_column_int64(s.stmt, 0);
+        return SQLITE_OK;
+    };
+    long long applicationId = 0;
+    long long version = 0;
+    int rc = pragmaInt("PRAGMA application_id", applicationId);
+    if (rc == SQLITE_OK)
+        rc = pragmaInt("PRAGMA user_version", version);
+    if (rc != SQLITE_OK) {
+        why = sqlite3_errmsg(db);
+        return FromError(rc);
+    }
+
+    bool hasTable = false;
+    {
+        Statement objects;
+        rc = objects.Prepare(db, "SELECT type, name FROM sqlite_master");
+        while (rc == SQLITE_OK && (rc = sqlite3_step(objects.stmt)) == SQLITE_ROW) {
+            auto text = [&](int col) {
+                const unsigned char* t = sqlite3_column_text(objects.stmt, col);
+                return std::string(t ? reinterpret_cast<const char*>(t) : "");
+            };
+            std::string type = text(0), name = text(1);
+            if (type == "table" && name == "save") {
+                hasTable = true;
+            } else if (!(type == "index" && name == "sqlite_autoindex_save_1")) {
+                why = "unknown " + type + " '" + name + "'";
+                return Verdict::NotASave;
+            }
+            rc = SQLITE_OK;
+        }
+        if (rc != SQLITE_DONE) {
+            why = sqlite3_errmsg(db);
+            return FromError(rc);
+        }
+    }
+    if (!hasTable) {
+        if ((applicationId == 0 || applicationId == kApplicationId) && version == 0)
+            return Verdict::Empty;
+        why = "no save table";
+        return Verdict::NotASave;
+    }
+    if (applicationId != kApplicationId || version < 1 || version > kSchemaVersion) {
+        why = "application id " + std::to_string(applicationId) + ", version " + std::to_string(version);
+        return Verdict::NotASave;
+    }
+
+    Statement columns;
+    rc = columns.Prepare(db, "SELECT name, upper(type), pk FROM pragma_table_info('save') ORDER BY cid");
+    std::vector<std::string> seen;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(columns.stmt)) == SQLITE_ROW) {
+        auto text = [&](int col) {
+            const unsigned char* t = sqlite3_column_text(columns.stmt, col);
+            return std::string(t ? reinterpret_cast<const char*>(t) : "");
+        };
+        seen.push_back(text(0) + " " + text(1) + " " + std::to_string(sqlite3_column_int(columns.stmt, 2)));
+        rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_DONE) {
+        why = sqlite3_errmsg(db);
+        return FromError(rc);
+    }
+    if (seen != std::vector<std::string>{"key TEXT 1", "value INTEGER 0"}) {
+        why = "unexpected columns of the save table";
+        return Verdict::NotASave;
+    }
+    return Verdict::Ours;
+}
+
+/// Copies the whole of `from` over the database `to` (both open).
+bool CopyDatabase(sqlite3* from, sqlite3* to)
+{
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup)
+        return false;
+    int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    return rc == SQLITE_DONE;
+}
+
+std::string Timestamp()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
+    return buffer;
+}
+
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+/// Renames the file with its companions to an unused name; returns the new name, or empty.
+fs::path MoveAside(const fs::path& file, std::string& why)
+{
+    std::error_code ec;
+    std::string stem = file.string() + ".corrupt-" + Timestamp();
+    fs::path target = stem;
+    for (int n = 2; fs::exists(target, ec) || fs::exists(WithSuffix(target, "-wal"), ec); ++n)
+        target = stem + "-" + std::to_string(n);
+    fs::rename(file, target, ec);
+    if (ec) {
+        why = ec.message();
+        return {};
+    }
+    for (const char* suffix : kCompanions) {
+        fs::path companion = WithSuffix(file, suffix);
+        if (fs::exists(companion, ec)) {
+            fs::rename(companion, WithSuffix(target, suffix), ec);
+            if (ec)
+                Warn("could not move " + companion.string() + " aside: " + ec.message());
+        }
+    }
+    return target;
+}
+
+struct TransparentHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+struct Slot
+{
+    int value = 0;
+    bool dirty = false; ///< written since the last hand-over
+};
+
+using Batch = std::vector<std::pair<std::string, int>>;
+
+} // namespace
+
+struct SaveStore::Impl
+{
+    // --- main thread only ---
+    std::unordered_map<std::string, Slot, TransparentHash, std::equal_to<>> values;
+    std::vector<std::pair<const std::string, Slot>*> dirty;
+    double lastHandOver = -std::numeric_limits<double>::infinity();
+    StoreStatus status;
+    uint64_t handedOver = 0;
+
+    // --- the writer ---
+    Database db;
+    Statement begin, upsert, commit, rollback;
+    std::thread writer;
+    std::mutex mutex;
+    std::condition_variable wake, done;
+    Batch queued;            // guarded by mutex
+    uint64_t queuedUpTo = 0; // guarded by mutex
+    uint64_t processed = 0;  // guarded by mutex
+    bool stopping = false;   // guarded by mutex
+    std::atomic<long> commits{0};
+    std::map<std::string, int> carried; // writer thread: writes of failed commits, retried with the next batch
+    bool failing = false;               // writer thread
+
+    ~Impl() { Stop(); }
+
+    void Load(sqlite3* from)
+    {
+        Statement rows;
+        int rc = rows.Prepare(from, "SELECT key, value FROM save");
+        while (rc == SQLITE_OK && sqlite3_step(rows.stmt) == SQLITE_ROW) {
+            const unsigned char* key = sqlite3_column_text(rows.stmt, 0);
+            if (!key)
+                continue;
+            values[reinterpret_cast<const char*>(key)].value = ClampToInt(sqlite3_column_int64(rows.stmt, 1));
+        }
+    }
+
+    /// Best effort for a place we cannot write: play on with what the file holds.
+    void LoadReadOnly(const fs::path& file)
+    {
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec))
+            return;
+        Database ro;
+        std::string why;
+        if (OpenDatabase(file, SQLITE_OPEN_READONLY, ro) == SQLITE_OK && Inspect(ro.db, why) == Verdict::Ours)
+            Load(ro.db);
+    }
+
+    void GoUnwritable(const std::string& why)
+    {
+        Warn(why + "; playing on in memory");
+        db.Close();
+        status.kind = StoreStatus::Kind::Unwritable;
+        status.notice = kNoticeUnwritable;
+    }
+
+    bool Exec(const char* sql, std::string& why)
+    {
+        char* error = nullptr;
+        if (sqlite3_exec(db.db, sql, nullptr, nullptr, &error) == SQLITE_OK)
+            return true;
+        why = error ? error : db.Error();
+        sqlite3_free(error);
+        return false;
+    }
+
+    /// Opens the file for good: checked, set up and loaded into the map.
+    Verdict Attach(const fs::path& file, std::string& why)
+    {
+        db.Close();
+        int rc = OpenDatabase(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
+        if (rc != SQLITE_OK) {
+            why = db.Error();
+            db.Close();
+            return FromError(rc);
+        }
+        Verdict verdict = Inspect(db.db, why);
+        if (verdict != Verdict::Ours && verdict != Verdict::Empty) {
+            db.Close();
+            return verdict;
+        }
+        values.clear();
+        Load(db.db);
+        if (sqlite3_db_readonly(db.db, "main") == 1) {
+            why = "the file is read-only";
+            return Verdict::CannotAccess;
+        }
+        sqlite3_db_config(db.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+        {
+            Statement mode;
+            rc = mode.Prepare(db.db, "PRAGMA journal_mode=WAL");
+            if (rc == SQLITE_OK)
+                rc = sqlite3_step(mode.stmt);
+            const unsigned char* answer = rc == SQLITE_ROW ? sqlite3_column_text(mode.stmt, 0) : nullptr;
+            if (!answer || std::string_view(reinterpret_cast<const char*>(answer)) != "wal") {
+                why = "cannot switch to WAL: " + db.Error();
+                return Verdict::CannotAccess;
+            }
+        }
+        // Debian builds SQLite with FULL; NORMAL in WAL mode still never corrupts, it may only lose the last commit.
+        if (!Exec("PRAGMA synchronous=NORMAL", why))
+            return Verdict::CannotAccess;
+        if (verdict == Verdict::Empty) {
+            std::string create = "BEGIN IMMEDIATE;"
+                                 "CREATE TABLE save (key TEXT PRIMARY KEY, value INTEGER);"
+                                 "PRAGMA application_id=" +
+                                 std::to_string(kApplicationId) +
+                                 ";PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;";
+            if (!Exec(create.c_str(), why)) {
+                std::string ignored;
+                Exec("ROLLBACK", ignored);
+                return Verdict::CannotAccess;
+            }
+        }
+        if (begin.Prepare(db.db, "BEGIN IMMEDIATE") != SQLITE_OK ||
+            upsert.Prepare(db.db, "INSERT INTO save (key, value) VALUES (?1, ?2) "
+                                  "ON CONFLICT (key) DO UPDATE SET value = excluded.value") != SQLITE_OK ||
+            commit.Prepare(db.db, "COMMIT") != SQLITE_OK || rollback.Prepare(db.db, "ROLLBACK") != SQLITE_OK) {
+            why = db.Error();
+            return Verdict::CannotAccess;
+        }
+        return Verdict::Ours;
+    }
+
+    /// Written to a temporary name first, so a crash mid-copy never costs the previous backup.
+    void WriteBackup(const fs::path& file)
+    {
+        fs::path backup = WithSuffix(file, ".bak");
+        fs::path temporary = WithSuffix(file, ".bak.tmp");
+        std::error_code ec;
+        fs::remove(temporary, ec);
+        fs::remove(WithSuffix(temporary, "-journal"), ec);
+        bool ok = false;
+        {
+            Database out;
+            if (OpenDatabase(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, out) == SQLITE_OK &&
+                CopyDatabase(db.db, out.db)) {
+                // A backup stands alone: no -wal to lose on the way.
+                ok = sqlite3_exec(out.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
+            }
+        }
+        if (ok)
+            fs::rename(temporary, backup, ec);
+        if (!ok || ec) {
+            Warn("could not write the backup " + backup.string());
+            fs::remove(temporary, ec);
+        }
+    }
+
+    /// Fills a new file at `file` from its backup, if that is a good save.
+    bool RestoreBackup(const fs::path& file)
+    {
+        fs::path backup = WithSuffix(file, ".bak");
+        std::error_code ec;
+        if (!fs::is_regular_file(backup, ec))
+            return false;
+        Database from;
+        std::string why;
+        if (OpenDatabase(backup, SQLITE_OPEN_READONLY, from) != SQLITE_OK || Inspect(from.db, why) != Verdict::Ours) {
+            Warn("the backup " + backup.string() + " is no good either: " + why);
+            return false;
+        }
+        Database to;
+        if (OpenDatabase(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, to) != SQLITE_OK ||
+            !CopyDatabase(from.db, to.db)) {
+            Warn("could not restore from " + backup.string() + ": " + to.Error());
+            to.Close();
+            fs::remove(file, ec);
+            return false;
+        }
+        return true;
+    }
+
+    void OpenFile(const fs::path& file)
+    {
+        status.kind = StoreStatus::Kind::Ok;
+        std::error_code ec;
+        if (file.has_parent_path() && !fs::is_directory(file.parent_path(), ec)) {
+            fs::create_directories(file.parent_path(), ec);
+            if (ec) {
+                GoUnwritable("cannot create " + file.parent_path().string() + ": " + ec.message());
+                return;
+            }
+        }
+
+        std::string why;
+        Verdict verdict = Attach(file, why);
+        if (verdict == Verdict::NotASave) {
+            Warn(file.string() + " is not a readable save (" + why + ")");
+            std::string moveError;
+            fs::path aside = MoveAside(file, moveError);
+            if (aside.empty()) {
+                // Never write over it: play on with the backup, in memory.
+                values.clear();
+                LoadReadOnly(WithSuffix(file, ".bak"));
+                GoUnwritable("cannot move " + file.string() + " aside: " + moveError);
+                return;
+            }
+            Warn("moved it to " + aside.string());
+            status.movedAside = aside.string();
+            bool restored = RestoreBackup(file);
+            status.kind = restored ? StoreStatus::Kind::RecoveredFromBackup : StoreStatus::Kind::StartedFresh;
+            status.notice = restored ? kNoticeRecovered : kNoticeFresh;
+            verdict = Attach(file, why);
+        }
+        if (verdict != Verdict::Ours) {
+            if (!db.db) {
+                values.clear();
+                LoadReadOnly(file);
+            }
+            GoUnwritable(file.string() + ": " + why);
+            return;
+        }
+        if (status.kind == StoreStatus::Kind::Ok)
+            WriteBackup(file);
+        writer = std::thread([this] { WriterLoop(); });
+    }
+
+    void Write(std::string_view key, int value)
+    {
+        auto it = values.find(key);
+        if (it == values.end()) {
+            it = values.emplace(std::string(key), Slot{value, false}).first;
+        } else if (it->second.value == value) {
+            return; // already on disk or on its way there
+        }
+        it->second.value = value;
+        if (!it->second.dirty) {
+            it->second.dirty = true;
+            dirty.push_back(&*it);
+        }
+    }
+
+    void HandOver()
+    {
+        if (dirty.empty())
+            return;
+        Batch batch;
+        batch.reserve(dirty.size());
+        for (auto* entry : dirty) {
+            batch.emplace_back(entry->first, entry->second.value);
+            entry->second.dirty = false;
+        }
+        dirty.clear();
+        if (!writer.joinable())
+            return;
+        {
+            std::lock_guard lock(mutex);
+            if (queued.empty())
+                queued = std::move(batch);
+            else
+                queued.insert(queued.end(), std::make_move_iterator(batch.begin()),
+                              std::make_move_iterator(batch.end()));
+            queuedUpTo = ++handedOver;
+        }
+        wake.notify_one();
+    }
+
+    void WaitUntilWritten()
+    {
+        if (!writer.joinable())
+            return;
+        std::unique_lock lock(mutex);
+        done.wait(lock, [&] { return processed >= handedOver; });
+    }
+
+    void Stop()
+    {
+        if (!writer.joinable())
+            return;
+        HandOver();
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_one();
+        writer.join();
+    }
+
+    bool Step(sqlite3_stmt* stmt)
+    {
+        int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        return rc == SQLITE_DONE;
+    }
+
+    bool Put(const std::string& key, int value)
+    {
+        sqlite3_bind_text(upsert.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert.stmt, 2, value);
+        bool ok = Step(upsert.stmt);
+        sqlite3_clear_bindings(upsert.stmt);
+        return ok;
+    }
+
+    bool Commit(const Batch& batch)
+    {
+        if (!Step(begin.stmt))
+            return false;
+        bool ok = true;
+        for (const auto& [key, value] : carried)
+            ok = ok && Put(key, value);
+        for (const auto& [key, value] : batch)
+            ok = ok && Put(key, value);
+        if (ok && Step(commit.stmt))
+            return true;
+        if (!sqlite3_get_autocommit(db.db))
+            Step(rollback.stmt);
+        return false;
+    }
+
+    void WriterLoop()
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return stopping || !queued.empty(); });
+            if (queued.empty() && stopping)
+                break;
+            Batch batch = std::move(queued);
+            queued.clear();
+            uint64_t upTo = queuedUpTo;
+            lock.unlock();
+
+            if (Commit(batch)) {
+                carried.clear();
+                commits.fetch_add(1, std::memory_order_relaxed);
+                if (failing)
+                    Warn("saving works again");
+                failing = false;
+            } else {
+                if (!failing)
+                    Warn("could not save (" + db.Error() + "); will try again with the next change");
+                failing = true;
+                for (auto& [key, value] : batch)
+                    carried[std::move(key)] = value;
+            }
+
+            lock.lock();
+            processed = upTo;
+            done.notify_all();
+        }
+    }
+};
+
+namespace {
+SaveStore* installed = nullptr;
+} // namespace
+
+SaveStore::SaveStore() : impl_(std::make_unique<Impl>()) {}
+
+SaveStore::~SaveStore()
+{
+    if (installed == this)
+        installed = nullptr;
+    impl_->Stop();
+}
+
+int SaveStore::ReadInt(std::string_view key, int fallback)
+{
+    return Current().Read(key, fallback);
+}
+
+void SaveStore::WriteInt(std::string_view key, int value)
+{
+    Current().Write(key, value);
+}
+
+SaveStore& SaveStore::Current()
+{
+    if (installed)
+        return *installed;
+    static std::unique_ptr<SaveStore> fallback = InMemory();
+    return *fallback;
+}
+
+void SaveStore::SetCurrent(SaveStore* store)
+{
+    installed = store;
+}
+
+std::unique_ptr<SaveStore> SaveStore::InMemory()
+{
+    return std::unique_ptr<SaveStore>(new SaveStore());
+}
+
+std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& file)
+{
+    std::unique_ptr<SaveStore> store(new SaveStore());
+    try {
+        store->impl_->OpenFile(file);
+    } catch (const std::exception& e) {
+        store->impl_->GoUnwritable(e.what());
+    }
+    return store;
+}
+
+fs::path SaveStore::DefaultPath()
+{
+    const fs::path tail = fs::path("brickfield") / "save.db";
+    // Relative values are to be ignored, as the XDG base directory rules say.
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/')
+        return fs::path(data) / tail;
+    if (const char* home = std::getenv("HOME"); home && home[0] != '\0')
+        return fs::path(home) / ".local" / "share" / tail;
+    if (const passwd* user = getpwuid(getuid()); user && user->pw_dir)
+        return fs::path(user->pw_dir) / ".local" / "share" / tail;
+    return tail;
+}
+
+int SaveStore::Read(std::string_view key, int fallback) const
+{
+    auto it = impl_->values.find(key);
+    return it == impl_->values.end() ? fallback : it->second.value;
+}
+
+void SaveStore::Write(std::string_view key, int value)
+{
+    impl_->Write(key, value);
+}
+
+void SaveStore::EndOfFrame(double unscaledNow)
+{
+    if (impl_->dirty.empty())
+        return;
+    // A clock that went backwards (a new one) counts as due.
+    if (unscaledNow - impl_->lastHandOver < kCommitInterval && unscaledNow >= impl_->lastHandOver)
+        return;
+    impl_->lastHandOver = unscaledNow;
+    impl_->HandOver();
+}
+
+void SaveStore::CommitSoon()
+{
+    impl_->HandOver();
+}
+
+void SaveStore::Flush()
+{
+    impl_->HandOver();
+    impl_->WaitUntilWritten();
+}
+
+const StoreStatus& SaveStore::status() const
+{
+    return impl_->status;
+}
+
+std::vector<std::pair<std::string, int>> SaveStore::Entries() const
+{
+    std::vector<std::pair<std::string, int>> entries;
+    entries.reserve(impl_->values.size());
+    for (const auto& [key, slot] : impl_->values)
+        entries.emplace_back(key, slot.value);
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+uint64_t SaveStore::ContentHash() const
+{
+    // FNV-1a over the sorted entries, so equal contents hash equal whatever the map's order.
+    uint64_t hash = 14695981039346656037ull;
+    auto mix = [&](unsigned char byte) {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    };
+    for (const auto& [key, value] : Entries()) {
+        for (char c : key)
+            mix(static_cast<unsigned char>(c));
+        mix(0);
+        auto bits = static_cast<uint32_t>(value);
+        for (int shift = 0; shift < 32; shift += 8)
+            mix(static_cast<unsigned char>(bits >> shift));
+    }
+    return hash;
+}
+
+long SaveStore::CommitCount() const
+{
+    return impl_->commits.load(std::memory_order_relaxed);
+}
+
+int SaturatingAdd(int a, long long b)
+{
+    constexpr long long lo = std::numeric_limits<int>::min();
+    constexpr long long hi = std::numeric_limits<int>::max();
+    if (b > hi - a)
+        return static_cast<int>(hi);
+    if (b < lo - a)
+        return static_cast<int>(lo);
+    return static_cast<int>(a + b);
+}
