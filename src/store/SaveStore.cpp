@@ -263,7 +263,7 @@ struct Slot
     bool dirty = false; ///< written since the last hand-over
 };
 
-using Batch = std::vector<std::pair<std::string, int>>;
+using Batch = std::unordered_map<std::string, int>;
 
 } // namespace
 
@@ -506,7 +506,7 @@ struct SaveStore::Impl
     {
         if (dirty.empty())
             return;
-        Batch batch;
+        std::vector<std::pair<std::string, int>> batch;
         batch.reserve(dirty.size());
         for (auto* entry : dirty) {
             batch.emplace_back(entry->first, entry->second.value);
@@ -517,11 +517,9 @@ struct SaveStore::Impl
             return;
         {
             std::lock_guard lock(mutex);
-            if (queued.empty())
-                queued = std::move(batch);
-            else
-                queued.insert(queued.end(), std::make_move_iterator(batch.begin()),
-                              std::make_move_iterator(batch.end()));
+            // Keyed, so a writer held up by the disk never sees the same key twice.
+            for (auto& [key, value] : batch)
+                queued.insert_or_assign(std::move(key), value);
             queuedUpTo = ++handedOver;
         }
         wake.notify_one();
