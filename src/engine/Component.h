@@ -16,6 +16,8 @@ public:
     virtual ~Component() = default;
 
     GameObject& gameObject() const { return *owner_; }
+    /// Attached to an object (an inert stand-in is not).
+    bool owned() const { return owner_ != nullptr; }
     Transform& transform() const;
 
     /// A copy for a clone of the owning object, or null when this kind is never cloned.

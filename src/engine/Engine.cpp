@@ -12,6 +12,8 @@ Engine* current = nullptr;
 
 Engine::Engine(Platform platform, uint64_t seed) : platform_(platform), random_(seed)
 {
+    static uint64_t nextId = 1;
+    id_ = nextId++;
     if (!platform_.audio) {
         ownedAudio_ = std::make_unique<NullAudio>();
         platform_.audio = ownedAudio_.get();
@@ -145,6 +147,8 @@ void Engine::DontDestroyOnLoad(GameObject& object)
 
 GameObject* Engine::Resolve(ObjectHandle h) const
 {
+    if (this != current)
+        return nullptr;
     if (h.index >= slots_.size())
         return nullptr;
     const Slot& s = slots_[h.index];

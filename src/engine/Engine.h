@@ -41,6 +41,8 @@ public:
 
     static Engine& Current();
     static bool HasCurrent();
+    /// Unique per engine made in this process, so stale references to an older one never resolve.
+    uint64_t id() const { return id_; }
 
     // --- objects ---
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -141,6 +143,7 @@ private:
     void ClearScene();
     void CollectRemoved();
 
+    uint64_t id_;
     Platform platform_;
     std::unique_ptr<AudioBackend> ownedAudio_;
     std::unique_ptr<Device> ownedDevice_;

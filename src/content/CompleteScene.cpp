@@ -1,0 +1,34 @@
+#include "content/PlayContent.h"
+#include "content/SceneKit.h"
+
+#include "title/Endroll.h"
+
+namespace {
+const char* const kCards[] = {
+    "STAFF\nMORVELLE",
+    "CHARACTER DESIGN\nMORVELLE",
+    "SYSTEM DESIGN\nMORVELLE",
+    "SOUND EFFECTS\nBRICKFIELD SYNTH KIT\nSQUARE & NOISE WORKS\nTHE BLOCK CHOIR",
+    "BACKGROUND MUSIC\nBRICKFIELD SEQUENCER",
+    "SPECIAL THANKS\nTHE BOX2D COMMUNITY\nTHE SDL COMMUNITY\nTHE NOTO FONTS TEAM\nAND YOU",
+    "EXECUTIVE PRODUCER\nMORVELLE",
+    "PRODUCTION\nMORVELLE",
+};
+} // namespace
+
+void BuildCompleteScene(Engine& e)
+{
+    kit::EnsureServices(e);
+    GameObject& canvas = kit::Canvas(e);
+    kit::Panel(e, "Backdrop", canvas, RectTransform{}, {0.05f, 0.06f, 0.16f, 1});
+    auto& card = kit::Label(e, "endrollText", canvas, RectTransform::At({0.5f, 0.55f}, {1000, 900}), "", 80);
+    card.gameObject().AddComponent<Animator>();
+    auto& title = kit::ButtonWithCaption(e, "TitleButton", canvas, RectTransform::At({0.5f, 0.15f}, {600, 160}),
+                                         "TITLE", {0.3f, 0.45f, 0.85f, 1}, 64);
+    title.onClick = [&e] { e.LoadScene("title"); };
+
+    auto& roll = e.CreateObject("Endroll").AddComponent<Endroll>();
+    roll.endrollText = &card;
+    roll.titleBtn = ObjectRef(title.gameObject());
+    roll.cards.assign(std::begin(kCards), std::end(kCards));
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include "content/StageLayouts.h"
+#include "engine/Engine.h"
+
+#include <array>
+
+class GameManager;
+class LevelController;
+class PanelManager;
+class Text;
+class Slider;
+
+/// What the Play scene's builders share while they wire the scene.
+struct PlaySceneRefs
+{
+    Engine& engine;
+    GameObject* canvas = nullptr;    ///< interface root
+    GameObject* hud = nullptr;       ///< labels and buttons over the field
+    GameManager* gameManager = nullptr;
+    LevelController* levelController = nullptr;
+    PanelManager* panelManager = nullptr;
+    GameObject* player = nullptr;    ///< the paddle
+    GameObject* wallBottom = nullptr;
+    GameObject* ballTemplate = nullptr;
+    Slider* slider = nullptr;
+    Text* lifeText = nullptr;
+    Text* timerText = nullptr;
+    std::array<GameObject*, 50> layouts{};
+};
+
+/// The bosses, sub-bosses, parts and UFOs (inactive), the enemy projectile
+/// templates and the paddle's hit points.
+void BuildEnemies(PlaySceneRefs& refs);
+/// The pickup and shot templates, the item button and item panel.
+void BuildPowerups(PlaySceneRefs& refs);
+/// Makes `block` (already placed under its layout, with a collider and a look)
+/// an item block of the given kind.
+void MakeItemBlock(PlaySceneRefs& refs, GameObject& block, BlockKind kind, int hp);
+
+/// The Play scene.
+void BuildPlayScene(Engine& e);
+/// The end roll.
+void BuildCompleteScene(Engine& e);

@@ -1,0 +1,3 @@
+#include "content/PlayContent.h"
+
+void BuildEnemies(PlaySceneRefs&) {}

@@ -1,0 +1,262 @@
+#include "content/PlayContent.h"
+#include "content/SceneKit.h"
+
+#include "engine/Log.h"
+#include "play/Ball.h"
+#include "play/Block.h"
+#include "play/Con_Button.h"
+#include "play/GameClear.h"
+#include "play/GameManager.h"
+#include "play/GameOver.h"
+#include "play/LevelController.h"
+#include "play/PanelManager.h"
+#include "play/Player.h"
+#include "play/Tags.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr Color kWallColor{0.35f, 0.38f, 0.5f, 1};
+
+/// Colours of the five pictures: each hit point its own colour, and the
+/// picture carries the number too, so colour is never the only cue.
+constexpr Color kBlockColors[] = {
+    {0.35f, 0.8f, 0.45f, 1}, {0.3f, 0.6f, 0.95f, 1}, {0.95f, 0.85f, 0.3f, 1},
+    {0.95f, 0.55f, 0.2f, 1}, {0.9f, 0.25f, 0.3f, 1},
+};
+constexpr Color kSturdyColor{0.6f, 0.62f, 0.68f, 1};
+
+/// The layouts are read once per process: reloading the Play scene must stay cheap.
+const std::vector<StageLayout>& Layouts()
+{
+    static const std::vector<StageLayout> layouts = [] {
+        std::vector<StageLayout> out;
+        const auto dir = DefaultAssetsDir() / "stages";
+        for (int n = 1; n <= LevelController::kStages; ++n) {
+            char file[32];
+            std::snprintf(file, sizeof file, "stage%02d.txt", n);
+            auto path = dir / file;
+            std::ifstream in(path);
+            if (!in) {
+                Log::Error(path.string() + ": missing stage layout; the stage is empty");
+                out.push_back({n, {}, {}});
+                continue;
+            }
+            std::stringstream text;
+            text << in.rdbuf();
+            try {
+                out.push_back(ParseStageLayout(text.str(), path.string(), n));
+            } catch (const LayoutError& err) {
+                Log::Error(std::string(err.what()) + "; the stage is empty");
+                out.push_back({n, {}, {}});
+            }
+        }
+        return out;
+    }();
+    return layouts;
+}
+
+void BuildWalls(PlaySceneRefs& refs)
+{
+    Engine& e = refs.engine;
+    kit::WorldBox(e, "Wall Left", Tags::Wall, {-5.75f, 1.5f, 0}, {0.5f, 17}, "wall", kWallColor, Layer::Wall);
+    kit::WorldBox(e, "Wall Right", Tags::Wall, {5.75f, 1.5f, 0}, {0.5f, 17}, "wall", kWallColor, Layer::Wall);
+    kit::WorldBox(e, "Wall Top", Tags::Wall, {0, 9.75f, 0}, {12, 0.5f}, "wall", kWallColor, Layer::Wall);
+    auto& bottom =
+        kit::WorldBox(e, ObjectNames::WallBottom, Tags::Wall, {0, -6.75f, 0}, {12, 0.5f}, "wall", kWallColor, Layer::Wall);
+    refs.wallBottom = &bottom;
+}
+
+void BuildBallTemplate(PlaySceneRefs& refs)
+{
+    Engine& e = refs.engine;
+    auto& ball = e.CreateTemplate("Ball");
+    ball.SetTag(Tags::Ball);
+    auto& rb = ball.AddComponent<RigidBody>();
+    rb.type = BodyType::Dynamic;
+    rb.shape = ShapeType::Circle;
+    rb.radius = 0.2f;
+    rb.bullet = true;
+    rb.restitution = 1;
+    rb.category = Layer::Ball;
+    // Balls pass through each other, the shots and the falling hazards.
+    rb.mask = Layer::All & ~(Layer::Ball | Layer::PlayerShot | Layer::EnemyShot | Layer::Pickup);
+    auto& r = ball.AddComponent<Renderer>("ball", Color{0.95f, 0.95f, 1, 1});
+    r.size = {0.4f, 0.4f, 0.4f};
+    ball.AddComponent<Ball>();
+    refs.ballTemplate = &ball;
+}
+
+void BuildPaddle(PlaySceneRefs& refs)
+{
+    Engine& e = refs.engine;
+    auto& paddle = e.CreateObject("Player");
+    paddle.SetTag(Tags::Player);
+    paddle.transform().SetPosition({0, Player::kY, 0});
+    paddle.transform().SetScale({2, 0.5f, 0});
+    auto& rb = paddle.AddComponent<RigidBody>();
+    rb.type = BodyType::Kinematic;
+    rb.boxSize = {1, 1};
+    rb.restitution = 1;
+    rb.category = Layer::Paddle;
+    auto& r = paddle.AddComponent<Renderer>("paddle", Color{0.3f, 0.85f, 0.95f, 1});
+    r.size = {1, 1, 0.6f};
+    paddle.AddComponent<Animator>();
+    auto& player = paddle.AddComponent<Player>();
+    player.mySlider = refs.slider;
+    refs.player = &paddle;
+}
+
+void BuildHud(PlaySceneRefs& refs)
+{
+    Engine& e = refs.engine;
+    refs.canvas = &kit::Canvas(e);
+    refs.hud = &kit::UiObject(e, "SafeArea", *refs.canvas, RectTransform{});
+    GameObject& hud = *refs.hud;
+
+    auto& sliderObj = kit::UiObject(e, "Slider", hud, RectTransform::At({0.5f, 0}, {1000, 140}));
+    sliderObj.GetComponent<RectTransform>()->offsetMin.y = 40;
+    sliderObj.GetComponent<RectTransform>()->offsetMax.y = 180;
+    auto& slider = sliderObj.AddComponent<Slider>();
+    slider.SetRange(Player::kNormalMin, Player::kNormalMax);
+    slider.SetValue(0);
+    refs.slider = &slider;
+}
+
+Text& HudLabel(Engine& e, GameObject& hud, const char* name, Vector2 anchor, Vector2 size, float fontSize,
+               TextAlign align, const char* text = "")
+{
+    return kit::Label(e, name, hud, RectTransform::At(anchor, size), text, fontSize, align);
+}
+
+void BuildLayouts(PlaySceneRefs& refs, GameObject* itemButton)
+{
+    Engine& e = refs.engine;
+    const auto& layouts = Layouts();
+    for (int n = 1; n <= LevelController::kStages; ++n) {
+        auto& layout = e.CreateObject("Blocks_level" + std::to_string(n));
+        auto& watcher = layout.AddComponent<GameClear>();
+        watcher.Item_Ball = ObjectRef(itemButton);
+        refs.layouts[n - 1] = &layout;
+        for (const BlockSpec& spec : layouts[n - 1].blocks) {
+            int hp = spec.hp;
+            Color color = hp >= 1 && hp <= 5 ? kBlockColors[hp - 1] : kSturdyColor;
+            auto& block = kit::WorldBox(e, "Block", Tags::Block, {spec.x, spec.y, 0}, {kBlockWidth, kBlockHeight},
+                                        "block", color, Layer::Block, BodyType::Static, &layout);
+            if (spec.kind != BlockKind::Plain) {
+                MakeItemBlock(refs, block, spec.kind, hp);
+                continue;
+            }
+            auto& b = block.AddComponent<Block>();
+            b.HP = static_cast<int8_t>(hp);
+            b.image0 = {"block_hp1"};
+            b.image1 = {"block_hp2"};
+            b.image2 = {"block_hp3"};
+            b.image3 = {"block_hp4"};
+            b.image4 = {"block_hp5"};
+            if (hp > 5)
+                block.GetComponent<Renderer>()->mainTexture = {"block_sturdy"};
+        }
+        layout.SetActive(false);
+    }
+}
+
+void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
+{
+    Engine& e = refs.engine;
+    GameObject& hud = *refs.hud;
+    auto& pm = e.CreateObject(ObjectNames::PanelScript).AddComponent<PanelManager>();
+    refs.panelManager = &pm;
+
+    auto& panel = kit::Panel(e, "GOPanel", hud, RectTransform::At({0.5f, 0.5f}, {940, 1180}), {0.55f, 0.1f, 0.15f, 0.92f});
+    GameObject& p = panel.gameObject();
+    pm.GOPanel = ObjectRef(p);
+
+    auto& message = kit::Label(e, "GameClearMessage", p, RectTransform::At({0.5f, 0.86f}, {900, 200}), "", 120);
+    message.gameObject().AddComponent<Animator>();
+    pm.gameClearMessage = &message;
+
+    pm.scoreText = &kit::Label(e, "scoreText", p, RectTransform::At({0.5f, 0.66f}, {860, 110}), "", 68);
+    pm.stageBonusText = &kit::Label(e, "stageBonusText", p, RectTransform::At({0.5f, 0.56f}, {860, 110}), "", 68);
+    pm.coinText = &kit::Label(e, "coinText", p, RectTransform::At({0.5f, 0.44f}, {860, 130}), "", 84,
+                              TextAlign::Center, {1, 0.9f, 0.3f, 1});
+    for (Text* t : {pm.scoreText, pm.stageBonusText})
+        t->gameObject().SetActive(false);
+
+    auto& con = kit::ButtonWithCaption(e, "Con_Button", p, RectTransform::At({0.5f, 0.28f}, {640, 150}), "CONTINUE",
+                                       {0.2f, 0.65f, 0.3f, 1}, 64);
+    auto& conBehaviour = con.gameObject().AddComponent<Con_Button>();
+    conBehaviour.lifeText = &lifeText;
+    con.onClick = [&conBehaviour] { conBehaviour.OnClick(); };
+    pm.Con_Button = ObjectRef(con.gameObject());
+
+    auto& title = kit::ButtonWithCaption(e, "Title_Button", p, RectTransform::At({0.27f, 0.1f}, {400, 130}), "TITLE",
+                                         {0.3f, 0.35f, 0.5f, 1}, 52);
+    title.onClick = [&e] { e.LoadScene("title"); };
+    pm.Title_Button = ObjectRef(title.gameObject());
+    auto& shop = kit::ButtonWithCaption(e, "ITemBuyBtn", p, RectTransform::At({0.73f, 0.1f}, {400, 130}), "ITEM SHOP",
+                                        {0.75f, 0.5f, 0.15f, 1}, 52);
+    shop.onClick = [&e] { e.LoadScene("menu"); };
+    pm.ITemBuyBtn = ObjectRef(shop.gameObject());
+    for (GameObject* o : {&con.gameObject(), &title.gameObject(), &shop.gameObject()})
+        o->SetActive(false);
+
+    // The banner that the stage-clear tally animates.
+    auto& banner = kit::Panel(e, ObjectNames::GameOver, hud, RectTransform::At({0.5f, 0.5f}, {1080, 16}),
+                              {1, 1, 1, 0.0f});
+    banner.sprite = "clear_burst";
+    banner.gameObject().AddComponent<Animator>();
+}
+
+} // namespace
+
+void BuildPlayScene(Engine& e)
+{
+    kit::EnsureServices(e);
+    PlaySceneRefs refs{e};
+    BuildHud(refs);
+    GameObject& hud = *refs.hud;
+
+    Text& levelText = HudLabel(e, hud, "levelText", {0.2f, 0.965f}, {400, 80}, 52, TextAlign::Left);
+    Text& timer = HudLabel(e, hud, "timer", {0.5f, 0.965f}, {360, 80}, 52, TextAlign::Center, "TIME: 0");
+    Text& coin = HudLabel(e, hud, "coin", {0.8f, 0.965f}, {400, 80}, 52, TextAlign::Right);
+    coin.color = {1, 0.88f, 0.3f, 1};
+    Text& lifeText = HudLabel(e, hud, "lifeText", {0.2f, 0.925f}, {400, 70}, 44, TextAlign::Left);
+    Text& timerText = HudLabel(e, hud, "timerText", {0.5f, 0.52f}, {900, 300}, 200, TextAlign::Center);
+    refs.lifeText = &lifeText;
+    refs.timerText = &timerText;
+
+    BuildWalls(refs);
+    BuildBallTemplate(refs);
+    BuildPaddle(refs);
+
+    auto& gmObject = e.CreateObject(ObjectNames::GameManager);
+    auto& gm = gmObject.AddComponent<GameManager>();
+    refs.gameManager = &gm;
+    gm.Ball = ObjectRef(refs.ballTemplate);
+    gm.timer = &timer;
+    gm.timerText = &timerText;
+    gm.lifeText = &lifeText;
+    gm.coin = &coin;
+    gm.player = ObjectRef(refs.player);
+    auto& over = refs.wallBottom->AddComponent<GameOver>();
+    over.timerText = &timerText;
+    over.lifeText = &lifeText;
+    over.Ball = ObjectRef(refs.ballTemplate);
+
+    auto& lc = e.CreateObject("LevelController").AddComponent<LevelController>();
+    lc.levelText = &levelText;
+    refs.levelController = &lc;
+
+    BuildPowerups(refs);  // the item button exists after this
+    BuildEnemies(refs);
+
+    // A clear hides the item button: nothing is left to use an item on.
+    BuildLayouts(refs, gm.Item_Button.get());
+    for (int n = 0; n < LevelController::kStages; ++n)
+        lc.Blocks_level[n] = ObjectRef(refs.layouts[n]);
+
+    BuildEndPanel(refs, lifeText);
+}

@@ -1,0 +1,113 @@
+#include "content/SceneKit.h"
+
+#include "services/AnalyticsManager.h"
+#include "services/BGM.h"
+#include "services/SeManager.h"
+
+namespace kit {
+
+GameObject& Canvas(Engine& e, const char* name)
+{
+    auto& canvas = e.CreateObject(name);
+    canvas.AddComponent<RectTransform>();
+    return canvas;
+}
+
+GameObject& UiObject(Engine& e, const std::string& name, GameObject& parent, const RectTransform& rect)
+{
+    auto& o = e.CreateObject(name, &parent);
+    o.AddComponent<RectTransform>(rect);
+    return o;
+}
+
+Text& Label(Engine& e, const std::string& name, GameObject& parent, const RectTransform& rect, std::string text,
+            float size, TextAlign align, Color color)
+{
+    auto& t = UiObject(e, name, parent, rect).AddComponent<Text>(std::move(text), size);
+    t.align = align;
+    t.color = color;
+    return t;
+}
+
+Button& ButtonWithCaption(Engine& e, const std::string& name, GameObject& parent, const RectTransform& rect,
+                          std::string caption, Color color, float captionSize)
+{
+    auto& o = UiObject(e, name, parent, rect);
+    auto& b = o.AddComponent<Button>();
+    b.color = color;
+    Label(e, name + " Text", o, RectTransform{}, std::move(caption), captionSize);
+    return b;
+}
+
+Image& Panel(Engine& e, const std::string& name, GameObject& parent, const RectTransform& rect, Color color)
+{
+    auto& img = UiObject(e, name, parent, rect).AddComponent<Image>();
+    img.color = color;
+    return img;
+}
+
+GameObject& WorldBox(Engine& e, const std::string& name, const char* tag, Vector3 position, Vector2 size,
+                     const char* model, Color color, uint16_t category, BodyType type, GameObject* parent)
+{
+    auto& o = e.CreateObject(name, parent);
+    o.SetTag(tag);
+    o.transform().SetPosition(position);
+    auto& rb = o.AddComponent<RigidBody>();
+    rb.type = type;
+    rb.boxSize = size;
+    rb.restitution = 1;
+    rb.category = category;
+    auto& r = o.AddComponent<Renderer>(model, color);
+    r.size = {size.x, size.y, 0.8f};
+    return o;
+}
+
+void EnsureServices(Engine& e)
+{
+    if (!SeManager::Live()) {
+        auto& o = e.CreateObject("SeManager");
+        o.AddComponent<AudioSource>(AudioGroup::Effects);
+        auto& se = o.AddComponent<SeManager>();
+        se.btnSound = {"btnSound"};
+        se.okSound = {"okSound"};
+        se.bulletPlayer = {"bulletPlayer"};
+        se.countDown = {"countDown"};
+        se.gameOver = {"gameOver"};
+        se.gameClear = {"gameClear"};
+        se.block1 = {"block1"};
+        se.block2 = {"block2"};
+        se.ball = {"ball"};
+        se.coin = {"coin"};
+        se.retry = {"retry"};
+        se.item = {"item"};
+        se.bossBullet = {"bossBullet"};
+        se.bossHP = {"bossHP"};
+        se.playerHP = {"playerHP"};
+    }
+    if (!BGM::Live()) {
+        auto& o = e.CreateObject("BGM");
+        o.AddComponent<AudioSource>(AudioGroup::Music);
+        auto& bgm = o.AddComponent<BGM>();
+        bgm.title = {"title"};
+        bgm.stage1_3 = {"stage1_3"};
+        bgm.stage4_6 = {"stage4_6"};
+        bgm.stage7_9 = {"stage7_9"};
+        bgm.stage11_13 = {"stage11_13"};
+        bgm.stage14_16 = {"stage14_16"};
+        bgm.stage17_19 = {"stage17_19"};
+        bgm.stage21_23 = {"stage21_23"};
+        bgm.stage24_26 = {"stage24_26"};
+        bgm.stage27_29 = {"stage27_29"};
+        bgm.boss1_2 = {"boss1_2"};
+        bgm.boss3 = {"boss3"};
+        bgm.ending = {"ending"};
+    }
+    // One analytics object for the whole run: every object of the class would
+    // run its own check and send its own app-open event.
+    if (!e.FindObjectOfType<AnalyticsManager>()) {
+        auto& o = e.CreateObject("AnalyticsManager");
+        o.AddComponent<AnalyticsManager>();
+    }
+}
+
+} // namespace kit

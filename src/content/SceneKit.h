@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/Engine.h"
+#include "engine/Ui.h"
+
+#include <string>
+
+/// Small builders shared by the scene contents.
+namespace kit {
+
+/// A root interface panel filling the canvas.
+GameObject& Canvas(Engine& e, const char* name = "Canvas");
+GameObject& UiObject(Engine& e, const std::string& name, GameObject& parent, const RectTransform& rect);
+Text& Label(Engine& e, const std::string& name, GameObject& parent, const RectTransform& rect, std::string text,
+            float size, TextAlign align = TextAlign::Center, Color color = {1, 1, 1, 1});
+/// A button with its caption as a child label.
+Button& ButtonWithCaption(Engine& e, const std::string& name, GameObject& parent, const RectTransform& rect,
+                          std::string caption, Color color, float captionSize = 56);
+Image& Panel(Engine& e, const std::string& name, GameObject& parent, const RectTransform& rect, Color color);
+
+/// A static or kinematic box in the playfield.
+GameObject& WorldBox(Engine& e, const std::string& name, const char* tag, Vector3 position, Vector2 size,
+                     const char* model, Color color, uint16_t category, BodyType type = BodyType::Static,
+                     GameObject* parent = nullptr);
+
+/// The sound and analytics objects, made only when the scene has no live ones
+/// (they are kept across scenes).
+void EnsureServices(Engine& e);
+
+} // namespace kit

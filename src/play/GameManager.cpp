@@ -1,0 +1,143 @@
+#include "play/GameManager.h"
+
+#include "engine/Engine.h"
+#include "engine/Format.h"
+#include "engine/Log.h"
+#include "play/Tags.h"
+#include "services/SeManager.h"
+#include "store/Keys.h"
+#include "store/SaveStore.h"
+
+namespace {
+void SetShown(ObjectRef& o, bool shown)
+{
+    if (o)
+        o->SetActive(shown);
+}
+} // namespace
+
+void GameManager::Start()
+{
+    if (timer)
+        timer->SetText("TIME: 0");
+    life = SaveStore::ReadInt(Keys::PlayerLife, 0);
+    if (timerText)
+        timerText->SetText("");
+    if (lifeText)
+        lifeText->SetText("LIFE: " + std::to_string(life));
+    SetShown(Ball, false);
+    SetShown(Item_Button, false);
+    SetShown(Item_Panel, false);
+    for (const char* key :
+         {Keys::Long_Time, Keys::Ball_Speed_UP, Keys::Ball_Speed_Down, Keys::BallSPUP, Keys::BallSPDW, Keys::Bullet,
+          Keys::AddBall, Keys::Retry, Keys::IsGameClear, Keys::IsGameOver})
+        SaveStore::WriteInt(key, 0);
+    engine().UnloadUnusedAssets();
+    Log::Info("メモリ開放");
+}
+
+void GameManager::Update()
+{
+    gameOver = SaveStore::ReadInt(Keys::IsGameOver, 0);
+    retry = SaveStore::ReadInt(Keys::Retry, 0);
+    life = SaveStore::ReadInt(Keys::PlayerLife, 0);
+    if (lifeText)
+        lifeText->SetText("LIFE: " + std::to_string(life));
+
+    if (retry == 1 || gameOver == 1) {
+        StopRoutine("BallCount");
+        StopRoutine("BulletCount");
+    }
+
+    if (timerStart) {
+        clear = SaveStore::ReadInt(Keys::IsGameClear, 0);
+        if (clear == 0 && life > 0) {
+            second += engine().clock().deltaTime;
+            timeput = static_cast<int>(second);
+            if (timer)
+                timer->SetText("TIME: " + std::to_string(timeput));
+            SaveStore::WriteInt(Keys::Second, timeput);
+        }
+    }
+
+    Coin();
+
+    if (countUP == 0) {
+        StartRoutine("CountDownTimer", CountDownTimer());
+        countUP = 1;
+        SaveStore::WriteInt(Keys::CountUP, 1);
+    }
+
+    ball_Activ = SaveStore::ReadInt(Keys::Ball_Activ, 0);
+    if (ball_Activ == 1) {
+        StartRoutine("BallCount", BallCount());
+        SaveStore::WriteInt(Keys::Ball_Activ, 0);
+    }
+
+    bullet_Activ = SaveStore::ReadInt(Keys::Bullet_Activ, 0);
+    if (bullet_Activ == 1) {
+        StartRoutine("BulletCount", BulletCount());
+        SaveStore::WriteInt(Keys::Bullet_Activ, 0);
+    }
+
+    tagObjects_boss = engine().FindGameObjectsWithTag(Tags::BOSS);
+    bossLevel = SaveStore::ReadInt(Keys::BossLevel, 0);
+    if (!tagObjects_boss.empty() && !item_random) {
+        for (ObjectRef* t : {&Item_Ball, &Item_BallDW, &Item_BallUP, &Item_Long, &Item_Bullet})
+            SetShown(*t, false);
+        StartRoutine("ItemController", ItemController());
+        StartFireSchedules();
+        item_random = true;
+    }
+
+    if (SaveStore::ReadInt(Keys::UFO_Beam, 0) == 1) {
+        StartUfoBeams();
+        SaveStore::WriteInt(Keys::UFO_Beam, 0);
+    }
+}
+
+void GameManager::Coin()
+{
+    if (coin)
+        coin->SetText(FormatN0(SaveStore::ReadInt(Keys::Coin, 0)));
+}
+
+Routine GameManager::CountDownTimer()
+{
+    co_await Wait(1.0f);
+    SeManager::Instance()->SettingPlaySE_CountDown();
+    if (timerText)
+        timerText->SetText("3");
+    co_await Wait(1.0f);
+    if (timerText)
+        timerText->SetText("2");
+    co_await Wait(1.0f);
+    if (timerText)
+        timerText->SetText("1");
+    co_await Wait(1.0f);
+    if (timerText)
+        timerText->SetText("Go!");
+    co_await Wait(1.0f);
+    timerStart = true;
+    if (timerText)
+        timerText->gameObject().SetActive(false);
+    SetShown(Ball, true);
+    SetShown(Item_Button, true);
+    if (Ball)
+        engine().Instantiate(*Ball, {0, -2, 0});
+    meteo = SaveStore::ReadInt(Keys::Meteo, 0);
+    if (meteo == 1)
+        StartMeteors();
+}
+
+Routine GameManager::BallCount()
+{
+    SaveStore::WriteInt(Keys::AddBall, 1);
+    co_await Wait(0.5f);
+    if (Ball)
+        engine().Instantiate(*Ball, {0, -4, 0});
+    co_await Wait(0.5f);
+    if (Ball)
+        engine().Instantiate(*Ball, {0, -4, 0});
+    SaveStore::WriteInt(Keys::AddBall, 0);
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/Behaviour.h"
+#include "engine/Ui.h"
+
+#include <vector>
+
+/// On the bottom wall: removes arriving balls; the last one costs a life and
+/// starts the retry sequence, or ends the stage when no life is left.
+class GameOver final : public Behaviour
+{
+public:
+    void OnCollisionEnter(const Collision& collision) override;
+
+    /// The retry sequence: three seconds, then a new ball.
+    Routine Retry();
+
+    std::vector<GameObject*> tagObjects_ball;
+    Text* timerText = nullptr;
+    Text* lifeText = nullptr;
+    ObjectRef Ball;
+};
+
+/// Writes 0 under every running flag of the item kinds (a lost ball or a game over).
+void ClearRunningFlags();

@@ -1,0 +1,176 @@
+#include "play/PanelManager.h"
+
+#include "engine/Engine.h"
+#include "engine/Format.h"
+#include "play/GameManager.h"
+#include "play/Tags.h"
+#include "services/AnalyticsManager.h"
+#include "services/BGM.h"
+#include "services/SeManager.h"
+#include "store/Keys.h"
+#include "store/SaveStore.h"
+
+namespace {
+void SetShown(ObjectRef& o, bool shown)
+{
+    if (o)
+        o->SetActive(shown);
+}
+
+void SetShown(Text* t, bool shown)
+{
+    if (t)
+        t->gameObject().SetActive(shown);
+}
+
+void Fire(Text* t, const char* trigger)
+{
+    if (t)
+        if (auto* a = t->gameObject().GetComponent<Animator>())
+            a->SetTrigger(trigger);
+}
+} // namespace
+
+void PanelManager::Start()
+{
+    engine().clock().timeScale = 1;
+    Playgame();
+}
+
+void PanelManager::Playgame() { SetShown(GOPanel, false); }
+
+void PanelManager::SetPanelColor(const Color& c)
+{
+    if (GOPanel)
+        if (auto* img = GOPanel->GetComponent<Image>())
+            img->color = c;
+}
+
+void PanelManager::Stopgame()
+{
+    BGM::Instance()->StopBGM();
+    // A stage end is a moment the save must reach the disk.
+    SaveStore::Current().CommitSoon();
+    clear = SaveStore::ReadInt(Keys::IsGameClear, 0);
+    int stage = SaveStore::ReadInt(Keys::StageLevel, 0);
+    if (stage < 50 && clear == 1) {
+        SeManager::Instance()->SettingPlaySE_GameClear();
+        SetPanelColor(kClearColor);
+        SetShown(GOPanel, true);
+        Fire(gameClearMessage, "GameClear");
+        StartRoutine("StageClearText", StageClearText());
+    } else if (clear == 1 && stage == 50) {
+        SeManager::Instance()->SettingPlaySE_GameClear();
+        AnalyticsManager::Instance()->LogGameClear();
+        StartRoutine("GameComplete", GameComplete());
+    }
+    if (clear != 0)
+        return;
+    SeManager::Instance()->SettingPlaySE_GameOver();
+    SetShown(GOPanel, true);
+    SetShown(gameClearMessage, true);
+    Fire(gameClearMessage, "GameOver");
+    if (gameClearMessage)
+        gameClearMessage->SetText("Game Over");
+    SetShown(Con_Button, true);
+    SetShown(Title_Button, true);
+}
+
+void PanelManager::TallyScore()
+{
+    SetShown(scoreText, true);
+    second = SaveStore::ReadInt(Keys::Second, 0);
+    score = 10 * second;
+    StartRoutine("ScoreAnimation", CountUp(Tally::Score, 0, score, 1));
+    SeManager::Instance()->SettingPlaySE_Coin();
+}
+
+void PanelManager::TallyCoins()
+{
+    coin = SaveStore::ReadInt(Keys::Coin, 0);
+    newCoin = SaturatingAdd(coin, static_cast<long long>(score) + bonus);
+    SaveStore::WriteInt(Keys::Coin, newCoin);
+    StartRoutine("CoinAnimation", CountUp(Tally::Coin, coin, newCoin, 1));
+    SeManager::Instance()->SettingPlaySE_Coin();
+}
+
+Routine PanelManager::StageClearText()
+{
+    SetShown(gameClearMessage, true);
+    if (GameObject* banner = engine().Find(ObjectNames::GameOver))
+        if (auto* a = banner->GetComponent<Animator>())
+            a->SetTrigger("GameClear");
+    if (gameClearMessage)
+        gameClearMessage->SetText("Stage Clear");
+    co_await Wait(1.0f);
+    co_await Wait(1.0f);
+    TallyScore();
+    co_await Wait(1.0f);
+    SetShown(stageBonusText, true);
+    clearStage = SaveStore::ReadInt(Keys::ClearStageNon, 0);
+    bonus = 100 * clearStage;
+    StartRoutine("BonusAnimation", CountUp(Tally::Bonus, 0, bonus, 1));
+    SeManager::Instance()->SettingPlaySE_Coin();
+    co_await Wait(1.0f);
+    TallyCoins();
+    co_await Wait(1.0f);
+    SetShown(Con_Button, true);
+    SetShown(Title_Button, true);
+    SetShown(ITemBuyBtn, true);
+    if (Con_Button)
+        if (auto* caption = Con_Button->GetComponentInChildren<Text>())
+            caption->SetText("NEXT STAGE");
+    co_await Wait(1.0f);
+}
+
+Routine PanelManager::GameComplete()
+{
+    SetPanelColor(kCompleteColor);
+    SetShown(GOPanel, true);
+    Fire(gameClearMessage, "GameClear");
+    if (gameClearMessage)
+        gameClearMessage->SetText("Complete");
+    SaveStore::WriteInt(Keys::IsGameClear, 1);
+    complete = SaveStore::ReadInt(Keys::Complete, 0) + 1;
+    SaveStore::WriteInt(Keys::Complete, complete);
+    if (GameObject* gm = engine().Find(ObjectNames::GameManager))
+        if (auto* manager = gm->GetComponent<GameManager>())
+            manager->StopRoutine("MeteoController");
+    co_await Wait(1.0f);
+    co_await Wait(1.0f);
+    TallyScore();
+    co_await Wait(1.0f);
+    SetShown(stageBonusText, true);
+    clearStage = SaveStore::ReadInt(Keys::ClearStageNon, 0);
+    complete = SaveStore::ReadInt(Keys::Complete, 0);
+    bonus = clearStage * (complete == 1 ? 10000 : 1000);
+    StartRoutine("BonusAnimation", CountUp(Tally::Bonus, 0, bonus, 1));
+    SeManager::Instance()->SettingPlaySE_Coin();
+    co_await Wait(1.0f);
+    TallyCoins();
+    co_await Wait(1.0f);
+    engine().LoadScene("Complete");
+}
+
+Routine PanelManager::CountUp(Tally line, int start, int end, int duration)
+{
+    const double t0 = engine().clock().time;
+    const double t1 = t0 + duration;
+    Text* label = line == Tally::Score ? scoreText : line == Tally::Bonus ? stageBonusText : coinText;
+    for (;;) {
+        double now = engine().clock().time;
+        if (now >= t1) {
+            if (label)
+                label->SetText(line == Tally::Score   ? "SCORE  " + std::to_string(score)
+                               : line == Tally::Bonus ? "STAGE BONUS  " + std::to_string(bonus)
+                                                      : FormatN0(newCoin));
+            co_return;
+        }
+        auto v = static_cast<long long>(start + (now - t0) / duration * (static_cast<double>(end) - start));
+        if (label)
+            label->SetText(line == Tally::Score   ? "SCORE " + FormatF0(v)
+                           : line == Tally::Bonus ? "STAGE BONUS  " + FormatF0(v)
+                                                  : FormatN0(v));
+        co_await NextFrame();
+    }
+}
