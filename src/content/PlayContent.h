@@ -14,12 +14,12 @@ class Slider;
 struct PlaySceneRefs
 {
     Engine& engine;
-    GameObject* canvas = nullptr;    ///< interface root
-    GameObject* hud = nullptr;       ///< labels and buttons over the field
+    GameObject* canvas = nullptr; ///< interface root
+    GameObject* hud = nullptr;    ///< labels and buttons over the field
     GameManager* gameManager = nullptr;
     LevelController* levelController = nullptr;
     PanelManager* panelManager = nullptr;
-    GameObject* player = nullptr;    ///< the paddle
+    GameObject* player = nullptr; ///< the paddle
     GameObject* wallBottom = nullptr;
     GameObject* ballTemplate = nullptr;
     Slider* slider = nullptr;

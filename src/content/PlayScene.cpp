@@ -64,8 +64,8 @@ void BuildWalls(PlaySceneRefs& refs)
     kit::WorldBox(e, "Wall Left", Tags::Wall, {-5.75f, 1.5f, 0}, {0.5f, 17}, "wall", kWallColor, Layer::Wall);
     kit::WorldBox(e, "Wall Right", Tags::Wall, {5.75f, 1.5f, 0}, {0.5f, 17}, "wall", kWallColor, Layer::Wall);
     kit::WorldBox(e, "Wall Top", Tags::Wall, {0, 9.75f, 0}, {12, 0.5f}, "wall", kWallColor, Layer::Wall);
-    auto& bottom =
-        kit::WorldBox(e, ObjectNames::WallBottom, Tags::Wall, {0, -6.75f, 0}, {12, 0.5f}, "wall", kWallColor, Layer::Wall);
+    auto& bottom = kit::WorldBox(e, ObjectNames::WallBottom, Tags::Wall, {0, -6.75f, 0}, {12, 0.5f}, "wall", kWallColor,
+                                 Layer::Wall);
     refs.wallBottom = &bottom;
 }
 
@@ -170,7 +170,8 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
     auto& pm = e.CreateObject(ObjectNames::PanelScript).AddComponent<PanelManager>();
     refs.panelManager = &pm;
 
-    auto& panel = kit::Panel(e, "GOPanel", hud, RectTransform::At({0.5f, 0.5f}, {940, 1180}), {0.55f, 0.1f, 0.15f, 0.92f});
+    auto& panel =
+        kit::Panel(e, "GOPanel", hud, RectTransform::At({0.5f, 0.5f}, {940, 1180}), {0.55f, 0.1f, 0.15f, 0.92f});
     GameObject& p = panel.gameObject();
     pm.GOPanel = ObjectRef(p);
 
@@ -180,8 +181,8 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
 
     pm.scoreText = &kit::Label(e, "scoreText", p, RectTransform::At({0.5f, 0.66f}, {860, 110}), "", 68);
     pm.stageBonusText = &kit::Label(e, "stageBonusText", p, RectTransform::At({0.5f, 0.56f}, {860, 110}), "", 68);
-    pm.coinText = &kit::Label(e, "coinText", p, RectTransform::At({0.5f, 0.44f}, {860, 130}), "", 84,
-                              TextAlign::Center, {1, 0.9f, 0.3f, 1});
+    pm.coinText = &kit::Label(e, "coinText", p, RectTransform::At({0.5f, 0.44f}, {860, 130}), "", 84, TextAlign::Center,
+                              {1, 0.9f, 0.3f, 1});
     for (Text* t : {pm.scoreText, pm.stageBonusText})
         t->gameObject().SetActive(false);
 
@@ -204,8 +205,8 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
         o->SetActive(false);
 
     // The banner that the stage-clear tally animates.
-    auto& banner = kit::Panel(e, ObjectNames::GameOver, hud, RectTransform::At({0.5f, 0.5f}, {1080, 16}),
-                              {1, 1, 1, 0.0f});
+    auto& banner =
+        kit::Panel(e, ObjectNames::GameOver, hud, RectTransform::At({0.5f, 0.5f}, {1080, 16}), {1, 1, 1, 0.0f});
     banner.sprite = "clear_burst";
     banner.gameObject().AddComponent<Animator>();
 }
@@ -250,7 +251,7 @@ void BuildPlayScene(Engine& e)
     lc.levelText = &levelText;
     refs.levelController = &lc;
 
-    BuildPowerups(refs);  // the item button exists after this
+    BuildPowerups(refs); // the item button exists after this
     BuildEnemies(refs);
 
     // A clear hides the item button: nothing is left to use an item on.

@@ -42,8 +42,8 @@ void BuildMenuScene(Engine& e)
         int row = (n - 1) / 5, col = (n - 1) % 5;
         Vector2 anchor{0.14f + 0.18f * col, 0.84f - 0.072f * row};
         auto& b = kit::ButtonWithCaption(e, "Stage" + std::to_string(n), canvas, RectTransform::At(anchor, {170, 110}),
-                                         std::to_string(n), n % 10 == 0 ? Color{0.7f, 0.2f, 0.25f, 1} : Color{0.25f, 0.4f, 0.75f, 1},
-                                         56);
+                                         std::to_string(n),
+                                         n % 10 == 0 ? Color{0.7f, 0.2f, 0.25f, 1} : Color{0.25f, 0.4f, 0.75f, 1}, 56);
         b.interactable = cleared >= n - 1;
         b.onClick = [&e, n] {
             SeManager::Instance()->SettingPlaySE_OK();

@@ -16,8 +16,14 @@ int PeriodTicks(int level)
 
 namespace {
 // Sines of 5° and 65° bound x, of 25° and 85° bound y; zero counts as not negative.
-float LimitX(float x) { return x >= 0 ? std::clamp(x, 0.0871558f, 0.9063078f) : std::clamp(x, -0.9063078f, -0.0871557f); }
-float LimitY(float y) { return y >= 0 ? std::clamp(y, 0.4226183f, 0.9961947f) : std::clamp(y, -0.9961947f, -0.4226183f); }
+float LimitX(float x)
+{
+    return x >= 0 ? std::clamp(x, 0.0871558f, 0.9063078f) : std::clamp(x, -0.9063078f, -0.0871557f);
+}
+float LimitY(float y)
+{
+    return y >= 0 ? std::clamp(y, 0.4226183f, 0.9961947f) : std::clamp(y, -0.9961947f, -0.4226183f);
+}
 } // namespace
 
 void Ball::Start()
@@ -61,7 +67,10 @@ void Ball::SpeedChange()
     body_->SetVelocity({speed * LimitX(dir.x), speed * LimitY(dir.y), 0});
 }
 
-Vector3 Ball::Velocity() const { return body_ ? body_->velocity() : Vector3{}; }
+Vector3 Ball::Velocity() const
+{
+    return body_ ? body_->velocity() : Vector3{};
+}
 
 void Ball::BallSpeed()
 {

@@ -22,8 +22,8 @@ public:
     float speed = 9.0f;
     int ball_SpeedUP = 0;
     int ball_SpeedDW = 0;
-    bool a = false;  ///< speed-up taken up, its reset not yet run
-    bool b = false;  ///< the same for speed-down
+    bool a = false; ///< speed-up taken up, its reset not yet run
+    bool b = false; ///< the same for speed-down
     int retry = 0, clear = 0, over = 0;
     int level = 0;
     int upValidTime = 0;

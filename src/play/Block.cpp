@@ -3,7 +3,10 @@
 #include "engine/Engine.h"
 #include "services/SeManager.h"
 
-void Block::Start() { ShowPicture(); }
+void Block::Start()
+{
+    ShowPicture();
+}
 
 void Block::ShowPicture()
 {

@@ -13,7 +13,7 @@ public:
     void OnCollisionEnter(const Collision& collision) override;
 
     int8_t HP = 2;
-    Texture image0, image1, image2, image3, image4;  ///< pictures for 1 to 5 hit points
+    Texture image0, image1, image2, image3, image4; ///< pictures for 1 to 5 hit points
 
 private:
     void ShowPicture();

@@ -19,5 +19,5 @@ public:
 
 private:
     void ClearSteps();
-    bool cleared_ = false;  ///< a stage is cleared once, whatever breaks after its boss
+    bool cleared_ = false; ///< a stage is cleared once, whatever breaks after its boss
 };

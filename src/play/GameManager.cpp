@@ -28,9 +28,8 @@ void GameManager::Start()
     SetShown(Ball, false);
     SetShown(Item_Button, false);
     SetShown(Item_Panel, false);
-    for (const char* key :
-         {Keys::Long_Time, Keys::Ball_Speed_UP, Keys::Ball_Speed_Down, Keys::BallSPUP, Keys::BallSPDW, Keys::Bullet,
-          Keys::AddBall, Keys::Retry, Keys::IsGameClear, Keys::IsGameOver})
+    for (const char* key : {Keys::Long_Time, Keys::Ball_Speed_UP, Keys::Ball_Speed_Down, Keys::BallSPUP, Keys::BallSPDW,
+                            Keys::Bullet, Keys::AddBall, Keys::Retry, Keys::IsGameClear, Keys::IsGameOver})
         SaveStore::WriteInt(key, 0);
     engine().UnloadUnusedAssets();
     Log::Info("メモリ開放");

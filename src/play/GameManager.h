@@ -25,7 +25,7 @@ public:
     ObjectRef Bullet;
     ObjectRef Bullet_BOSS1, Bullet_BOSS2, Bullet_BOSS3, UFO_Beam1, Meteo;
 
-    ObjectRef Item_Button;  ///< the item button's object
+    ObjectRef Item_Button; ///< the item button's object
     ObjectRef Item_Panel;
     Text* timerText = nullptr;
     Text* timer = nullptr;

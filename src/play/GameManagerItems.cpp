@@ -6,5 +6,11 @@
 void GameManager::BulletLevel() {}
 void GameManager::ItemSerect() {}
 
-Routine GameManager::BulletCount() { co_return; }
-Routine GameManager::ItemController() { co_return; }
+Routine GameManager::BulletCount()
+{
+    co_return;
+}
+Routine GameManager::ItemController()
+{
+    co_return;
+}

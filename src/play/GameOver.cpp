@@ -9,9 +9,8 @@
 
 void ClearRunningFlags()
 {
-    for (const char* key :
-         {Keys::Long_Time, Keys::Ball_Speed_UP, Keys::Ball_Speed_Down, Keys::BallSPUP, Keys::BallSPDW, Keys::Bullet,
-          Keys::AddBall})
+    for (const char* key : {Keys::Long_Time, Keys::Ball_Speed_UP, Keys::Ball_Speed_Down, Keys::BallSPUP, Keys::BallSPDW,
+                            Keys::Bullet, Keys::AddBall})
         SaveStore::WriteInt(key, 0);
 }
 

@@ -29,7 +29,9 @@ void PlayStageMusic(int level)
     }
     int inDecade = level % 10;
     if (level < 10) {
-        inDecade <= 3 ? bgm.SettingPlaySE_Stage1_3() : inDecade <= 6 ? bgm.SettingPlaySE_Stage4_6() : bgm.SettingPlaySE_Stage7_9();
+        inDecade <= 3   ? bgm.SettingPlaySE_Stage1_3()
+        : inDecade <= 6 ? bgm.SettingPlaySE_Stage4_6()
+                        : bgm.SettingPlaySE_Stage7_9();
     } else if (level < 20) {
         inDecade <= 3   ? bgm.SettingPlaySE_Stage11_13()
         : inDecade <= 6 ? bgm.SettingPlaySE_Stage14_16()

@@ -37,7 +37,10 @@ void PanelManager::Start()
     Playgame();
 }
 
-void PanelManager::Playgame() { SetShown(GOPanel, false); }
+void PanelManager::Playgame()
+{
+    SetShown(GOPanel, false);
+}
 
 void PanelManager::SetPanelColor(const Color& c)
 {

@@ -30,7 +30,12 @@ public:
 private:
     Routine StageClearText();
     Routine GameComplete();
-    enum class Tally { Score, Bonus, Coin };
+    enum class Tally
+    {
+        Score,
+        Bonus,
+        Coin
+    };
     Routine CountUp(Tally line, int start, int end, int duration);
     void TallyScore();
     void TallyCoins();

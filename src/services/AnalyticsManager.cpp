@@ -51,11 +51,35 @@ void AnalyticsManager::Send(const char* event, const char* diagnostic)
         Log::Info(diagnostic);
 }
 
-void AnalyticsManager::LogAdRewardGet() { Send(EVENT_AD_REWARD_GET, "rewardget"); }
-void AnalyticsManager::LogAdRewardError() { Send(EVENT_AD_REWARD_CANCEL, nullptr); }
-void AnalyticsManager::LogBoss1() { Send(EVENT_GAME_BOSS_1, "boss1"); }
-void AnalyticsManager::LogBoss2() { Send(EVENT_GAME_BOSS_2, "boss2"); }
-void AnalyticsManager::LogBoss3() { Send(EVENT_GAME_BOSS_3, "boss3"); }
-void AnalyticsManager::LogBoss4() { Send(EVENT_GAME_BOSS_4, "boss4"); }
-void AnalyticsManager::LogBoss5() { Send(EVENT_GAME_BOSS_5, "boss5"); }
-void AnalyticsManager::LogGameClear() { Send(EVENT_GAME_CLEAR, "GameClear"); }
+void AnalyticsManager::LogAdRewardGet()
+{
+    Send(EVENT_AD_REWARD_GET, "rewardget");
+}
+void AnalyticsManager::LogAdRewardError()
+{
+    Send(EVENT_AD_REWARD_CANCEL, nullptr);
+}
+void AnalyticsManager::LogBoss1()
+{
+    Send(EVENT_GAME_BOSS_1, "boss1");
+}
+void AnalyticsManager::LogBoss2()
+{
+    Send(EVENT_GAME_BOSS_2, "boss2");
+}
+void AnalyticsManager::LogBoss3()
+{
+    Send(EVENT_GAME_BOSS_3, "boss3");
+}
+void AnalyticsManager::LogBoss4()
+{
+    Send(EVENT_GAME_BOSS_4, "boss4");
+}
+void AnalyticsManager::LogBoss5()
+{
+    Send(EVENT_GAME_BOSS_5, "boss5");
+}
+void AnalyticsManager::LogGameClear()
+{
+    Send(EVENT_GAME_CLEAR, "GameClear");
+}

@@ -7,8 +7,7 @@
 /// The live object of a class that survives scene changes. A second object
 /// of the class destroys itself when created; a destroyed instance counts as
 /// absent, so a later object takes its place.
-template <class T>
-class SingletonBehaviour : public Behaviour
+template <class T> class SingletonBehaviour : public Behaviour
 {
 public:
     /// The live instance, or an inert one (plays and sends nothing) when there is none.

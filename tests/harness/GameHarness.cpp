@@ -1,4 +1,4 @@
-#include "GameHarness.h"
+#include "harness/GameHarness.h"
 
 #include "content/Scenes.h"
 #include "store/Keys.h"
@@ -7,7 +7,9 @@
 
 GameHarness::GameHarness(HarnessOptions options)
 {
-    previousSink_ = Log::SetSink([this](LogLevel level, std::string_view line) { log_.push_back({level, std::string(line)}); });
+    previousSink_ = Log::SetSink([this](LogLevel level, std::string_view line) {
+        log_.push_back({level, std::string(line)});
+    });
     store_ = SaveStore::InMemory();
     SaveStore::SetCurrent(store_.get());
     analytics.status = options.analyticsAvailable ? DependencyStatus::Available : DependencyStatus::UnavailableMissing;
@@ -44,7 +46,10 @@ void GameHarness::RunFrames(int n)
     }
 }
 
-void GameHarness::RunFor(double seconds) { RunFrames(static_cast<int>(seconds * 60 + 0.5)); }
+void GameHarness::RunFor(double seconds)
+{
+    RunFrames(static_cast<int>(seconds * 60 + 0.5));
+}
 
 bool GameHarness::RunUntil(const std::function<bool()>& pred, double maxSeconds)
 {
@@ -57,8 +62,14 @@ bool GameHarness::RunUntil(const std::function<bool()>& pred, double maxSeconds)
     return false;
 }
 
-GameObject* GameHarness::Find(const std::string& name) const { return engine_->Find(name); }
-GameObject* GameHarness::FindAny(const std::string& name) const { return engine_->FindAny(name); }
+GameObject* GameHarness::Find(const std::string& name) const
+{
+    return engine_->Find(name);
+}
+GameObject* GameHarness::FindAny(const std::string& name) const
+{
+    return engine_->FindAny(name);
+}
 
 GameObject& GameHarness::Get(const std::string& name) const
 {
@@ -91,9 +102,15 @@ void GameHarness::Click(const std::string& name)
         b->onClick();
 }
 
-void GameHarness::DragSlider(const std::string& name, float value) { Component<Slider>(name).SetValue(value); }
+void GameHarness::DragSlider(const std::string& name, float value)
+{
+    Component<Slider>(name).SetValue(value);
+}
 
-std::string GameHarness::Label(const std::string& name) const { return Component<Text>(name).text; }
+std::string GameHarness::Label(const std::string& name) const
+{
+    return Component<Text>(name).text;
+}
 
 std::vector<std::string> GameHarness::Sounds() const
 {

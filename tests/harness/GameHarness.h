@@ -13,13 +13,13 @@
 struct HarnessOptions
 {
     std::string scene = "Play";
-    int stage = 0;     ///< written as "StageLevel" when not 0
-    int lives = 2;     ///< written as "PlayerLife" when stage is set
+    int stage = 0; ///< written as "StageLevel" when not 0
+    int lives = 2; ///< written as "PlayerLife" when stage is set
     uint64_t seed = 1;
-    std::vector<std::pair<std::string, int>> store;  ///< written before the scene starts
+    std::vector<std::pair<std::string, int>> store = {}; ///< written before the scene starts
     bool analyticsAvailable = true;
     /// Registers the scenes; the game's own by default.
-    std::function<void(Engine&)> scenes;
+    std::function<void(Engine&)> scenes = {};
 };
 
 /// Boots the game's scenes headless on an in-memory store, recording audio,
@@ -50,19 +50,14 @@ public:
     /// Any object by name, active or not.
     GameObject* FindAny(const std::string& name) const;
     GameObject& Get(const std::string& name) const;
-    template <class T>
-    T& Component(const std::string& name) const
+    template <class T> T& Component(const std::string& name) const
     {
         T* c = Get(name).GetComponent<T>();
         if (!c)
             throw std::runtime_error("no such component on " + name);
         return *c;
     }
-    template <class T>
-    T* FindComponent() const
-    {
-        return engine_->FindObjectOfType<T>();
-    }
+    template <class T> T* FindComponent() const { return engine_->FindObjectOfType<T>(); }
     std::vector<GameObject*> WithTag(const std::string& tag) const { return engine_->FindGameObjectsWithTag(tag); }
     int Count(const std::string& tag) const { return engine_->CountWithTag(tag); }
 
