@@ -1,6 +1,7 @@
 #include "content/PlayContent.h"
 #include "content/SceneKit.h"
 
+#include "play/Tags.h"
 #include "title/Endroll.h"
 
 namespace {
@@ -25,7 +26,7 @@ void BuildCompleteScene(Engine& e)
     card.gameObject().AddComponent<Animator>();
     auto& title = kit::ButtonWithCaption(e, "TitleButton", canvas, RectTransform::At({0.5f, 0.15f}, {600, 160}),
                                          "TITLE", {0.3f, 0.45f, 0.85f, 1}, 64);
-    title.onClick = [&e] { e.LoadScene("title"); };
+    title.onClick = [&e] { e.LoadScene(SceneNames::Title); };
 
     auto& roll = e.CreateObject("Endroll").AddComponent<Endroll>();
     roll.endrollText = &card;

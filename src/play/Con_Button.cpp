@@ -1,6 +1,7 @@
 #include "play/Con_Button.h"
 
 #include "engine/Engine.h"
+#include "play/Tags.h"
 #include "services/SeManager.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
@@ -11,7 +12,7 @@ void Con_Button::OnClick()
     if (SaveStore::ReadInt(Keys::IsGameClear, 0) == 1) {
         level = SaveStore::ReadInt(Keys::StageLevel, 0) + 1;
         SaveStore::WriteInt(Keys::StageLevel, level);
-        engine().LoadScene("Play");
+        engine().LoadScene(SceneNames::Play);
         SaveStore::WriteInt(Keys::IsGameClear, 0);
         return;
     }
@@ -19,5 +20,5 @@ void Con_Button::OnClick()
     life = SaveStore::ReadInt(Keys::PlayerLife, 0);
     if (lifeText)
         lifeText->SetText("LIFE: " + std::to_string(life));
-    engine().LoadScene("Play");
+    engine().LoadScene(SceneNames::Play);
 }

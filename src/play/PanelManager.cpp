@@ -152,7 +152,7 @@ Routine PanelManager::GameComplete()
     co_await Wait(1.0f);
     TallyCoins();
     co_await Wait(1.0f);
-    engine().LoadScene("Complete");
+    engine().LoadScene(SceneNames::Complete);
 }
 
 Routine PanelManager::CountUp(Tally line, int start, int end, int duration)

@@ -31,3 +31,11 @@ inline constexpr const char* PanelScript = "PanelScript";
 inline constexpr const char* WallBottom = "Wall Bottom";
 inline constexpr const char* GameOver = "GameOver";
 } // namespace ObjectNames
+
+/// Scene names.
+namespace SceneNames {
+inline constexpr const char* Title = "title";
+inline constexpr const char* Menu = "menu";
+inline constexpr const char* Play = "Play";
+inline constexpr const char* Complete = "Complete";
+} // namespace SceneNames
