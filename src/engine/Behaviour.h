@@ -43,6 +43,7 @@ public:
 
 private:
     friend class Engine;
+    friend class GameObject;
     bool started_ = false;
     bool awoken_ = false;
     bool listed_ = false;   ///< in the engine's update list

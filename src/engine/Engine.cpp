@@ -103,6 +103,7 @@ GameObject& Engine::CreateTemplate(std::string name)
 GameObject* Engine::Instantiate(const GameObject& original, const Vector3& position)
 {
     GameObject& o = CreateObject(original.name + "(Clone)");
+    o.awoken_ = false; // wakes once every component is in place
     o.SetTag(original.tag_);
     o.active_ = original.active_;
     o.transform_.SetScale(original.transform_.scale());

@@ -8,6 +8,7 @@
 GameObject::GameObject(Engine& engine, std::string name_, bool isTemplate)
     : name(std::move(name_)), engine_(&engine), template_(isTemplate)
 {
+    awoken_ = !isTemplate && !engine.building_;
 }
 
 GameObject::~GameObject() = default;
@@ -74,8 +75,14 @@ void GameObject::Attach(std::unique_ptr<Component> c)
         return;
     if (auto* body = dynamic_cast<RigidBody*>(raw))
         engine_->physics().Add(body);
-    if (dynamic_cast<Behaviour*>(raw) && handle_.index != UINT32_MAX)
+    if (auto* b = dynamic_cast<Behaviour*>(raw); b && handle_.index != UINT32_MAX) {
         engine_->ListBehaviours(*this);
+        // Added to a live object at run time, a behaviour wakes at once.
+        if (!engine_->building_ && awoken_ && !b->awoken_ && activeInHierarchy()) {
+            b->awoken_ = true;
+            b->Awake();
+        }
+    }
 }
 
 ObjectRef::ObjectRef(GameObject* o)

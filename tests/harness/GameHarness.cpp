@@ -3,6 +3,8 @@
 #include "content/Scenes.h"
 #include "store/Keys.h"
 
+#include "engine/Ui.h"
+
 #include <gtest/gtest.h>
 
 GameHarness::GameHarness(HarnessOptions options)
@@ -12,6 +14,7 @@ GameHarness::GameHarness(HarnessOptions options)
     });
     store_ = SaveStore::InMemory();
     SaveStore::SetCurrent(store_.get());
+    autopilot = options.autopilot;
     analytics.status = options.analyticsAvailable ? DependencyStatus::Available : DependencyStatus::UnavailableMissing;
     engine_ = std::make_unique<Engine>(Platform{&audio, &device, &ads, &analytics}, options.seed);
     if (options.stage != 0) {
@@ -41,6 +44,8 @@ GameHarness::~GameHarness()
 void GameHarness::RunFrames(int n)
 {
     for (int i = 0; i < n; ++i) {
+        if (autopilot)
+            Steer();
         engine_->Frame(kDt);
         store_->EndOfFrame(engine_->clock().unscaledTime);
     }
@@ -60,6 +65,19 @@ bool GameHarness::RunUntil(const std::function<bool()>& pred, double maxSeconds)
             return true;
     }
     return false;
+}
+
+void GameHarness::Steer()
+{
+    GameObject* slider = engine_->Find("Slider");
+    if (!slider)
+        return;
+    GameObject* lowest = nullptr;
+    for (GameObject* b : engine_->FindGameObjectsWithTag("ball"))
+        if (!lowest || b->transform().position().y < lowest->transform().position().y)
+            lowest = b;
+    if (lowest)
+        slider->GetComponent<Slider>()->SetValue(lowest->transform().position().x);
 }
 
 GameObject* GameHarness::Find(const std::string& name) const

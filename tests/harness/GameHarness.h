@@ -18,6 +18,8 @@ struct HarnessOptions
     uint64_t seed = 1;
     std::vector<std::pair<std::string, int>> store = {}; ///< written before the scene starts
     bool analyticsAvailable = true;
+    /// Steers the slider named "Slider" under the lowest ball before every frame.
+    bool autopilot = false;
     /// Registers the scenes; the game's own by default.
     std::function<void(Engine&)> scenes = {};
 };
@@ -40,6 +42,7 @@ public:
     RecordingAnalytics analytics;
 
     void RunFrames(int n);
+    bool autopilot = false;
     void RunFor(double seconds);
     /// Runs until `pred` holds (checked after every frame); false when it never did.
     bool RunUntil(const std::function<bool()>& pred, double maxSeconds);
@@ -80,6 +83,7 @@ public:
     bool Logged(const std::string& text) const;
 
 private:
+    void Steer();
     std::unique_ptr<SaveStore> store_;
     std::unique_ptr<Engine> engine_;
     std::vector<Log::Line> log_;

@@ -1,0 +1,149 @@
+#include "harness/GameHarness.h"
+
+#include "play/Ball.h"
+#include "store/Keys.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A stage with its first ball just launched.
+struct Launched
+{
+    GameHarness game;
+    Ball* ball = nullptr;
+    explicit Launched(HarnessOptions o = {.stage = 1}) : game(std::move(o))
+    {
+        game.autopilot = true;
+        game.RunUntil([&] { return game.Count("ball") == 1; }, 6);
+        game.RunFrames(1); // the clone starts
+        ball = game.WithTag("ball")[0]->GetComponent<Ball>();
+    }
+};
+
+TEST(Ball, LaunchesFromItsPointUpAndToTheRightAtSpeedNine)
+{
+    for (uint64_t seed : {1, 2, 3, 4, 5}) {
+        Launched s{{.stage = 1, .seed = seed}};
+        Vector3 p = s.ball->gameObject().transform().position();
+        EXPECT_NEAR(p.x, 0, 0.3f);
+        EXPECT_NEAR(p.y, -5, 0.3f);
+        Vector3 v = s.ball->Velocity();
+        float angle = std::atan2(v.y, v.x) * 180 / 3.14159265f;
+        EXPECT_GE(angle, 24.9f) << seed;
+        EXPECT_LE(angle, 84.5f) << seed;
+        EXPECT_NEAR(v.length(), 9, 0.3f);
+        EXPECT_EQ(s.ball->speed, 9);
+    }
+}
+
+struct DirectionCase
+{
+    Vector3 in;
+    Vector3 out;
+};
+
+TEST(Ball, SpeedChangeKeepsTheDirectionAwayFromTheAxes)
+{
+    const DirectionCase cases[] = {
+        {{0, 1, 0}, {0.0871558f, 0.9961947f, 0}},     // straight up: 5° right of vertical
+        {{1, 0, 0}, {0.9063078f, 0.4226183f, 0}},     // horizontal: 25° above
+        {{-1, -1, 0}, {-0.7071068f, -0.7071068f, 0}}, // inside the limits: unchanged
+        {{-1, 0.01f, 0}, {-0.9063078f, 0.4226183f, 0}},    {{0.01f, -1, 0}, {0.0871558f, -0.9961947f, 0}},
+        {{-0.001f, -1, 0}, {-0.0871557f, -0.9961947f, 0}},
+    };
+    Launched s;
+    auto& rb = *s.ball->gameObject().GetComponent<RigidBody>();
+    for (const auto& c : cases) {
+        rb.SetVelocity(c.in * 9.0f);
+        s.ball->SpeedChange();
+        EXPECT_NEAR(s.ball->Velocity().x / 9.0f, c.out.x, 1e-5f) << c.in;
+        EXPECT_NEAR(s.ball->Velocity().y / 9.0f, c.out.y, 1e-5f) << c.in;
+        EXPECT_EQ(s.ball->Velocity().z, 0);
+    }
+}
+
+TEST(Ball, LeavesThePaddleAlongTheLineFromItsCentre)
+{
+    Launched s;
+    s.game.autopilot = false;
+    GameObject& ballObj = s.ball->gameObject();
+    auto& rb = *ballObj.GetComponent<RigidBody>();
+    s.game.DragSlider("Slider", 0.5f);
+    s.game.RunFrames(2);
+    rb.SetPosition({1.1f, -4.6f, 0});
+    rb.SetVelocity({0, -9, 0});
+    Vector3 atHit{};
+    s.game.RunUntil(
+        [&] {
+            Vector3 v = s.ball->Velocity();
+            if (v.y > 0)
+                atHit = ballObj.transform().position();
+            return v.y > 0;
+        },
+        1);
+    Vector3 expected = (atHit - Vector3{0.5f, -5.5f, 0}).normalized();
+    Vector3 dir = s.ball->Velocity().normalized();
+    EXPECT_NEAR(dir.x, expected.x, 0.02f);
+    EXPECT_NEAR(dir.y, expected.y, 0.02f);
+    EXPECT_GT(s.game.SoundCount("ball"), 0);
+}
+
+struct PeriodCase
+{
+    const char* signal;
+    const char* levelKey;
+    int level;
+    float speed;
+    double seconds;
+};
+
+TEST(Ball, SpeedPeriodsLastByBoostLevel)
+{
+    const PeriodCase cases[] = {
+        {Keys::Ball_Speed_UP, Keys::UpLevel, 1, 15, 3.0},
+        {Keys::Ball_Speed_UP, Keys::UpLevel, 10, 15, 8.0},
+        {Keys::Ball_Speed_Down, Keys::DwLevel, 1, 5, 3.0},
+        {Keys::Ball_Speed_Down, Keys::DwLevel, 10, 5, 8.0},
+    };
+    for (const auto& c : cases) {
+        Launched s{{.stage = 1, .store = {{c.levelKey, c.level}}}};
+        s.game.Write(c.signal, 1);
+        s.game.RunFrames(1);
+        const double t0 = s.game.Time();
+        EXPECT_EQ(s.ball->speed, c.speed) << c.signal << " " << c.level;
+        s.game.RunUntil([&] { return s.ball->speed != c.speed; }, 10);
+        EXPECT_NEAR(s.game.Time() - t0, c.seconds, 0.02) << c.signal << " " << c.level;
+        EXPECT_EQ(s.ball->speed, 9);
+    }
+}
+
+TEST(Ball, TheSignalStaysUpTwoSecondsAndTheSlowerSignalWinsAFrame)
+{
+    Launched s;
+    s.game.Write(Keys::Ball_Speed_UP, 1);
+    s.game.Write(Keys::Ball_Speed_Down, 1);
+    s.game.RunFrames(1);
+    EXPECT_EQ(s.ball->speed, 5);
+    EXPECT_EQ(s.game.Read(Keys::BallSPUP), 1);
+    EXPECT_EQ(s.game.Read(Keys::BallSPDW), 1);
+    s.game.RunFor(2.0);
+    EXPECT_EQ(s.game.Read(Keys::Ball_Speed_UP), 0);
+    EXPECT_EQ(s.game.Read(Keys::BallSPUP), 0);
+    EXPECT_EQ(s.ball->speed, 5);
+    s.game.RunFor(1.0);
+    EXPECT_EQ(s.ball->speed, 9); // whichever period ends first sets 9
+}
+
+TEST(Ball, RemovesItselfOnClearGameOverOrRetry)
+{
+    for (const char* key : {Keys::IsGameClear, Keys::IsGameOver, Keys::Retry}) {
+        Launched s;
+        s.game.Write(key, 1);
+        s.game.RunFrames(2);
+        EXPECT_EQ(s.game.Count("ball"), 0) << key;
+    }
+}
+
+} // namespace

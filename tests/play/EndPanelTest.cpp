@@ -1,0 +1,148 @@
+#include "harness/GameHarness.h"
+
+#include "play/GameManager.h"
+#include "play/GameOver.h"
+#include "store/Keys.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// Breaks every block of the shown layout, as the last ball hit would.
+void ClearLayout(GameHarness& game, int stage)
+{
+    GameObject& layout = game.Get("Blocks_level" + std::to_string(stage));
+    for (GameObject* block : layout.children())
+        game.engine().Destroy(*block);
+}
+
+TEST(EndPanel, TalliesScoreBonusAndCoinsAfterAClear)
+{
+    GameHarness game{{.stage = 4, .store = {{Keys::Coin, 1000}, {Keys::ClearStageNon, 2}, {Keys::CLEAR, 3}}}};
+    game.autopilot = true;
+    game.RunFor(5.0);
+    auto& gm = game.Component<GameManager>("GameManager");
+    game.RunUntil([&] { return gm.timeput == 37; }, 60);
+    ClearLayout(game, 4);
+    game.RunFrames(2);
+    EXPECT_EQ(game.Read(Keys::IsGameClear), 1);
+    EXPECT_EQ(game.Read(Keys::ClearStageNon), 3);
+    EXPECT_EQ(game.Read(Keys::CLEAR), 4);
+    EXPECT_EQ(game.Read(Keys::Unlock(4)), 1);
+    EXPECT_EQ(game.Count("ball"), 0);
+    EXPECT_EQ(game.Label("GameClearMessage"), "Stage Clear");
+    EXPECT_EQ(game.SoundCount("gameClear"), 1);
+    ASSERT_FALSE(game.audio.stops.empty());
+    EXPECT_EQ(game.audio.stops.back().first, AudioGroup::Music);
+    EXPECT_EQ(game.Label("timer"), "TIME: 37");
+    const double t0 = game.Time();
+
+    game.RunUntil([&] { return game.Find("scoreText"); }, 3);
+    EXPECT_NEAR(game.Time() - t0, 2.0, 0.05);
+    game.RunFor(1.1);
+    EXPECT_EQ(game.Label("scoreText"), "SCORE  370");
+    game.RunFor(1.0);
+    EXPECT_EQ(game.Label("stageBonusText"), "STAGE BONUS  300");
+    EXPECT_EQ(game.Read(Keys::Coin), 1670);
+    std::vector<std::string> seen;
+    for (int i = 0; i < 70; ++i) {
+        game.RunFrames(1);
+        if (seen.empty() || seen.back() != game.Label("coinText"))
+            seen.push_back(game.Label("coinText"));
+    }
+    ASSERT_GE(seen.size(), 10u);
+    EXPECT_EQ(seen.front().substr(0, 2), "1,");
+    EXPECT_EQ(seen.back(), "1,670");
+    EXPECT_EQ(game.SoundCount("coin"), 3);
+    EXPECT_TRUE(game.Pressable("Con_Button"));
+    EXPECT_TRUE(game.Find("ITemBuyBtn"));
+    EXPECT_EQ(game.Label("Con_Button Text"), "NEXT STAGE");
+
+    game.Click("Con_Button");
+    EXPECT_EQ(game.Read(Keys::StageLevel), 5);
+    EXPECT_EQ(game.Read(Keys::IsGameClear), 0);
+    game.RunFrames(2); // the load at the end of the frame, the new scene's start on the next
+    EXPECT_TRUE(game.Find("Blocks_level5"));
+    EXPECT_EQ(game.Read(Keys::PlayerLife), 2); // lives carry over
+}
+
+TEST(EndPanel, ClearRaisesClearOnlyUpward)
+{
+    GameHarness game{{.stage = 7, .store = {{Keys::CLEAR, 12}}}};
+    game.RunFor(5.5);
+    ClearLayout(game, 7);
+    game.RunFrames(2);
+    EXPECT_EQ(game.Read(Keys::CLEAR), 12);
+    EXPECT_EQ(game.Read(Keys::Unlock(7)), 1);
+}
+
+TEST(EndPanel, AContinueRestartsTheStageWithTwoLivesAndKeepsTheRunCount)
+{
+    GameHarness game{{.stage = 12, .lives = 1, .store = {{Keys::ClearStageNon, 4}}}};
+    game.RunUntil([&] { return game.Count("ball") == 1; }, 6);
+    game.RunFrames(1);
+    game.Component<GameOver>("Wall Bottom").OnCollisionEnter(Collision{*game.WithTag("ball")[0]});
+    game.RunFrames(1);
+    game.Click("Con_Button");
+    EXPECT_EQ(game.Label("lifeText"), "LIFE: 2");
+    game.RunFrames(2);
+    EXPECT_TRUE(game.Find("Blocks_level12"));
+    EXPECT_EQ(game.Read(Keys::PlayerLife), 2);
+    EXPECT_EQ(game.Read(Keys::ClearStageNon), 4);
+    EXPECT_EQ(game.Read(Keys::IsGameOver), 0);
+}
+
+struct CompletionCase
+{
+    int completeBefore;
+    int clearsBefore;
+    int expectedBonus;
+};
+
+TEST(EndPanel, CompletingStageFiftyPaysItsBonusAndLoadsTheEndRoll)
+{
+    const CompletionCase cases[] = {{0, 49, 50 * 10000}, {3, 4, 5 * 1000}};
+    for (const auto& c : cases) {
+        GameHarness game{
+            {.stage = 50, .store = {{Keys::Complete, c.completeBefore}, {Keys::ClearStageNon, c.clearsBefore}}}};
+        game.RunFor(5.5);
+        // Stage 50 is won once no boss is left; here the layout is emptied with no boss in play.
+        for (GameObject* boss : game.WithTag("BOSS"))
+            game.engine().Destroy(*boss);
+        ClearLayout(game, 50);
+        game.RunFrames(2);
+        EXPECT_EQ(game.Read(Keys::Complete), c.completeBefore + 1);
+        EXPECT_EQ(game.Label("GameClearMessage"), "Complete");
+        EXPECT_EQ(game.Count("ball"), 0);
+        const double t0 = game.Time();
+        game.RunFor(4.05);
+        EXPECT_EQ(game.Label("stageBonusText"), "STAGE BONUS  " + std::to_string(c.expectedBonus));
+        EXPECT_FALSE(game.Find("Con_Button"));
+        game.RunUntil([&] { return game.engine().activeScene() == "Complete"; }, 3);
+        EXPECT_NEAR(game.Time() - t0, 5.0, 0.05);
+        EXPECT_EQ(game.Events().back(), "game_clear");
+    }
+}
+
+TEST(EndPanel, ABossStageIsClearedOnceWhenItsLastBossGoesAndBlocksRemain)
+{
+    GameHarness game{{.stage = 10}};
+    auto& boss = game.engine().CreateObject("TestBoss");
+    boss.SetTag("BOSS");
+    game.RunFor(5.5);
+    ASSERT_GT(game.Get("Blocks_level10").childCount(), 0);
+    game.engine().Destroy(boss);
+    game.RunFrames(2);
+    EXPECT_EQ(game.Read(Keys::IsGameClear), 1);
+    EXPECT_EQ(game.Read(Keys::BossLevel), 0);
+    EXPECT_EQ(game.Read(Keys::ClearStageNon), 1);
+    // A shot still in flight breaks the last blocks: no second clear.
+    game.Write(Keys::BossLevel, 9);
+    ClearLayout(game, 10);
+    game.RunFor(1.0);
+    EXPECT_EQ(game.Read(Keys::ClearStageNon), 1);
+    EXPECT_EQ(game.Read(Keys::BossLevel), 9);
+    EXPECT_EQ(game.SoundCount("gameClear"), 1);
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#include "harness/GameHarness.h"
+
+#include "services/AnalyticsManager.h"
+#include "services/BGM.h"
+#include "services/SeManager.h"
+#include "store/Keys.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Singletons, SurviveSceneLoadsAndASecondObjectRemovesItself)
+{
+    GameHarness game{{.scene = "title"}};
+    game.RunFrames(1);
+    GameObject* se = &SeManager::Live()->gameObject();
+    GameObject* bgm = &BGM::Live()->gameObject();
+    ObjectRef seRef{se};
+
+    auto& intruder = game.engine().CreateObject("SeManager");
+    intruder.AddComponent<AudioSource>();
+    auto& second = intruder.AddComponent<SeManager>();
+    second.btnSound = {"otherClick"};
+    game.RunFrames(1);
+    EXPECT_FALSE(game.Find("SeManager") != se && game.Find("SeManager"));
+    EXPECT_EQ(SeManager::Live(), se->GetComponent<SeManager>());
+
+    game.engine().LoadScene("Play");
+    game.RunFrames(2);
+    EXPECT_TRUE(seRef);
+    EXPECT_EQ(&BGM::Live()->gameObject(), bgm);
+    int objects = 0;
+    for (GameObject* o : game.engine().objects())
+        objects += o->name == "SeManager";
+    EXPECT_EQ(objects, 1);
+    SeManager::Instance()->SettingPlaySE();
+    EXPECT_EQ(game.Sounds().back(), "btnSound");
+}
+
+TEST(Singletons, PlayingWithNoInstanceDoesNothing)
+{
+    GameHarness game{{.scene = "", .scenes = [](Engine&) {}}};
+    SeManager::Instance()->SettingPlaySE_Coin();
+    BGM::Instance()->StopBGM();
+    EXPECT_TRUE(game.Sounds().empty());
+}
+
+TEST(Singletons, StopBGMSilencesMusicOnly)
+{
+    GameHarness game{{.stage = 1}};
+    game.RunFrames(1);
+    BGM::Instance()->StopBGM();
+    ASSERT_EQ(game.audio.stops.size(), 1u);
+    EXPECT_EQ(game.audio.stops[0].first, AudioGroup::Music);
+}
+
+TEST(Analytics, AFailedDependencyCheckSendsNothing)
+{
+    GameHarness game{{.stage = 10, .analyticsAvailable = false}};
+    game.RunFrames(1);
+    AnalyticsManager::Instance()->LogGameClear();
+    EXPECT_TRUE(game.Events().empty());
+    EXPECT_TRUE(game.Logged("UnavailableMissing"));
+}
+
+TEST(Analytics, AnEventBeforeTheCheckCompletesIsDropped)
+{
+    GameHarness game{{.scene = "", .scenes = [](Engine&) {}}};
+    game.analytics.delayMs = 50;
+    auto& o = game.engine().CreateObject("AnalyticsManager");
+    auto& am = o.AddComponent<AnalyticsManager>();
+    game.RunFrames(1);
+    am.LogBoss1();
+    game.analytics.Join();
+    am.LogBoss2();
+    EXPECT_EQ(game.Events(), (std::vector<std::string>{RecordingAnalytics::kAppOpen, "boss_stage_2"}));
+}
+
+TEST(Analytics, BossEventsAreSentOncePerBossStage)
+{
+    for (int boss = 1; boss <= 5; ++boss) {
+        GameHarness game{{.stage = boss * 10}};
+        game.RunFor(1.0);
+        EXPECT_EQ(game.analytics.Count("boss_stage_" + std::to_string(boss)), 1);
+        EXPECT_TRUE(game.Logged("boss" + std::to_string(boss)));
+        EXPECT_TRUE(game.device.backButtonLeavesApp);
+    }
+}
+
+} // namespace
