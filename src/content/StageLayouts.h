@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+/// What a cell of a stage layout holds. The item kinds release the pickup of the same name when they break.
 enum class BlockKind
 {
     Plain,
@@ -14,6 +16,8 @@ enum class BlockKind
     ItemBullet,
     ItemLife
 };
+
+/// One block of a layout: its grid cell, the centre of that cell in world units and its starting hit points.
 struct BlockSpec
 {
     int row, col;
@@ -21,17 +25,48 @@ struct BlockSpec
     int hp;
     BlockKind kind;
 };
+
+/// The blocks of one stage, in reading order (top row first, left to right).
 struct StageLayout
 {
     int stage;
     std::string title;
     std::vector<BlockSpec> blocks;
 };
-struct LayoutError : std::runtime_error
+
+/// A layout file that cannot be used. what() reads "file:line:column: message", or "file: message" when the
+/// fault has no place in the file (line and column are then 0).
+class LayoutError : public std::runtime_error
 {
-    using std::runtime_error::runtime_error;
+public:
+    LayoutError(std::string file, int line, int column, const std::string& message);
+
+    std::string file;
+    int line;
+    int column;
+    std::string message; ///< what() without the place
 };
-StageLayout ParseStageLayout(std::string_view text, const std::string& fileName, int stage);
-std::filesystem::path DefaultAssetsDir();
+
+inline constexpr int kStageCount = 50;
 inline constexpr int kGridColumns = 11, kGridRows = 16;
 inline constexpr float kBlockWidth = 0.96f, kBlockHeight = 0.46f;
+
+/// Centre of grid column c (0 = left) and of grid row r (0 = top), in world units.
+float ColumnX(int c);
+float RowY(int r);
+
+/// "stage07.txt" for stage 7.
+std::string StageFileName(int stage);
+/// "Blocks_level7" for stage 7: the scene object whose direct children are the stage's blocks.
+std::string LayoutObjectName(int stage);
+
+/// Parses one layout file's text; fileName is only used in error messages. Throws LayoutError.
+StageLayout ParseStageLayout(std::string_view text, const std::string& fileName, int stage);
+
+/// The assets folder: the BRICKFIELD_ASSETS environment variable if set, otherwise the build's assets folder.
+std::filesystem::path DefaultAssetsDir();
+
+/// Reads stage01.txt … stage50.txt from dir (the stages folder of the assets). Throws LayoutError, naming the
+/// first file that is missing or malformed.
+std::vector<StageLayout> LoadStageLayouts(const std::filesystem::path& dir = DefaultAssetsDir() / "stages");
+StageLayout LoadStageLayout(const std::filesystem::path& dir, int stage);
