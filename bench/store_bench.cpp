@@ -104,4 +104,3 @@ BENCHMARK(BM_StoreCommit)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -35,9 +35,7 @@ const std::vector<StageLayout>& Layouts()
         std::vector<StageLayout> out;
         const auto dir = DefaultAssetsDir() / "stages";
         for (int n = 1; n <= LevelController::kStages; ++n) {
-            char file[32];
-            std::snprintf(file, sizeof file, "stage%02d.txt", n);
-            auto path = dir / file;
+            auto path = dir / StageFileName(n);
             std::ifstream in(path);
             if (!in) {
                 Log::Error(path.string() + ": missing stage layout; the stage is empty");
