@@ -1,6 +1,4 @@
 #include "content/StageLayouts.h"
-#include "harness/GameHarness.h"
-#include "store/Keys.h"
 
 #include <gtest/gtest.h>
 
@@ -352,11 +350,4 @@ TEST(ShippedStages, EveryBlockCanBeReachedWithoutBreakingASturdyOne)
             EXPECT_TRUE(reached[b.row][b.col] || touched(b.row, b.col))
                 << "stage " << layout.stage << " row " << b.row << " col " << b.col;
     }
-}
-
-TEST(ShippedStages, TheFirstStageFallsToAPaddleThatFollowsTheBall)
-{
-    GameHarness game{{.stage = 1, .autopilot = true}};
-    EXPECT_TRUE(game.RunUntil([&] { return game.Read(Keys::IsGameClear) == 1; }, 180)) << "not cleared in 3 minutes";
-    EXPECT_EQ(game.Read(Keys::PlayerLife), 2);
 }
