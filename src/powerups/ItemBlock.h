@@ -1,0 +1,95 @@
+#pragma once
+#include "engine/Behaviour.h"
+#include "play/Tags.h"
+
+#include <cstdint>
+
+/// A block of the layout that carries one pickup. It takes hits like a block
+/// but never changes its look or plays a sound; when it breaks it releases
+/// its pickup, provided it bears its kind's tag.
+class ItemBlock : public Behaviour
+{
+public:
+    void Start() override;
+    void OnCollisionEnter(const Collision& collision) override;
+
+    int8_t HP = 2;
+
+protected:
+    explicit ItemBlock(const char* tag) : tag_(tag) {}
+    /// The kind's pickup template field.
+    virtual ObjectRef& PickupTemplate() = 0;
+    /// The release operation: clones the pickup at the origin; the pickup
+    /// moves itself to its column when it starts.
+    void Release();
+
+private:
+    const char* tag_;
+};
+
+class ItemBallTag final : public ItemBlock
+{
+public:
+    ItemBallTag() : ItemBlock(Tags::Item_Ball) {}
+    void ItemBall() { Release(); }
+    ObjectRef Item_Ball;
+
+private:
+    ObjectRef& PickupTemplate() override { return Item_Ball; }
+};
+
+class ItemBallSpeedUPTag final : public ItemBlock
+{
+public:
+    ItemBallSpeedUPTag() : ItemBlock(Tags::Item_SpeedUP) {}
+    void ItemBallSpeedUP() { Release(); }
+    ObjectRef Item_BallUP;
+
+private:
+    ObjectRef& PickupTemplate() override { return Item_BallUP; }
+};
+
+/// Its release operation bears the extra-ball block's name.
+class ItemSpeedDWTag final : public ItemBlock
+{
+public:
+    ItemSpeedDWTag() : ItemBlock(Tags::Item_SpeedDW) {}
+    void ItemBall() { Release(); }
+    ObjectRef Item_BallDW;
+
+private:
+    ObjectRef& PickupTemplate() override { return Item_BallDW; }
+};
+
+class ItemPlayerLongTag final : public ItemBlock
+{
+public:
+    ItemPlayerLongTag() : ItemBlock(Tags::Item_Long) {}
+    void ItemLong() { Release(); }
+    ObjectRef Item_Long;
+
+private:
+    ObjectRef& PickupTemplate() override { return Item_Long; }
+};
+
+class ItemBulletTag final : public ItemBlock
+{
+public:
+    ItemBulletTag() : ItemBlock(Tags::Item_Bullet) {}
+    void ItemBullet() { Release(); }
+    ObjectRef Item_Bullet;
+
+private:
+    ObjectRef& PickupTemplate() override { return Item_Bullet; }
+};
+
+class ItemLifeTag final : public ItemBlock
+{
+public:
+    ItemLifeTag() : ItemBlock(Tags::Item_Life) {}
+    void ItemLife() { Release(); }
+    ObjectRef Item_Life;
+
+private:
+    ObjectRef& PickupTemplate() override { return Item_Life; }
+};
