@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 namespace {
 
 TEST(Singletons, SurviveSceneLoadsAndASecondObjectRemovesItself)
@@ -85,6 +89,30 @@ TEST(Analytics, BossEventsAreSentOncePerBossStage)
         EXPECT_TRUE(game.Logged("boss" + std::to_string(boss)));
         EXPECT_TRUE(game.device.backButtonLeavesApp);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Title, TellsThePlayerWhenTheSaveCouldNotBeRead)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("bf-title-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto file = dir / "save.db";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "this is not a save file at all, just some bytes that look nothing like a database";
+    }
+    auto store = SaveStore::Open(file);
+    GameHarness game{{.scene = ""}};
+    SaveStore::SetCurrent(store.get());
+    game.engine().LoadSceneNow("title");
+    ASSERT_TRUE(game.Find("SaveNotice"));
+    EXPECT_FALSE(game.Label("SaveNotice").empty());
+    SaveStore::SetCurrent(nullptr);
+    store.reset();
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
