@@ -13,8 +13,7 @@
 #include "play/Player.h"
 #include "play/Tags.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 namespace {
 
@@ -29,26 +28,19 @@ constexpr Color kBlockColors[] = {
 constexpr Color kSturdyColor{0.6f, 0.62f, 0.68f, 1};
 
 /// The layouts are read once per process: reloading the Play scene must stay cheap.
-const std::vector<StageLayout>& Layouts()
+/// A stage whose file cannot be used is left out (no blocks, no clear watch):
+/// an empty layout would count as cleared the moment it starts.
+const std::vector<std::optional<StageLayout>>& Layouts()
 {
-    static const std::vector<StageLayout> layouts = [] {
-        std::vector<StageLayout> out;
+    static const std::vector<std::optional<StageLayout>> layouts = [] {
+        std::vector<std::optional<StageLayout>> out;
         const auto dir = DefaultAssetsDir() / "stages";
-        for (int n = 1; n <= LevelController::kStages; ++n) {
-            auto path = dir / StageFileName(n);
-            std::ifstream in(path);
-            if (!in) {
-                Log::Error(path.string() + ": missing stage layout; the stage is empty");
-                out.push_back({n, {}, {}});
-                continue;
-            }
-            std::stringstream text;
-            text << in.rdbuf();
+        for (int n = 1; n <= kStageCount; ++n) {
             try {
-                out.push_back(ParseStageLayout(text.str(), path.string(), n));
+                out.emplace_back(LoadStageLayout(dir, n));
             } catch (const LayoutError& err) {
-                Log::Error(std::string(err.what()) + "; the stage is empty");
-                out.push_back({n, {}, {}});
+                Log::Error(std::string(err.what()) + "; the stage cannot be played");
+                out.emplace_back(std::nullopt);
             }
         }
         return out;
@@ -134,11 +126,14 @@ void BuildLayouts(PlaySceneRefs& refs, GameObject* itemButton)
     Engine& e = refs.engine;
     const auto& layouts = Layouts();
     for (int n = 1; n <= LevelController::kStages; ++n) {
-        auto& layout = e.CreateObject("Blocks_level" + std::to_string(n));
+        auto& layout = e.CreateObject(LayoutObjectName(n));
+        refs.layouts[n - 1] = &layout;
+        layout.SetActive(false);
+        if (!layouts[n - 1])
+            continue;
         auto& watcher = layout.AddComponent<GameClear>();
         watcher.Item_Ball = ObjectRef(itemButton);
-        refs.layouts[n - 1] = &layout;
-        for (const BlockSpec& spec : layouts[n - 1].blocks) {
+        for (const BlockSpec& spec : layouts[n - 1]->blocks) {
             int hp = spec.hp;
             Color color = hp >= 1 && hp <= 5 ? kBlockColors[hp - 1] : kSturdyColor;
             auto& block = kit::WorldBox(e, "Block", Tags::Block, {spec.x, spec.y, 0}, {kBlockWidth, kBlockHeight},
@@ -157,7 +152,6 @@ void BuildLayouts(PlaySceneRefs& refs, GameObject* itemButton)
             if (hp > 5)
                 block.GetComponent<Renderer>()->mainTexture = {"block_sturdy"};
         }
-        layout.SetActive(false);
     }
 }
 

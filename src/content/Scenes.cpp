@@ -2,6 +2,7 @@
 
 #include "content/PlayContent.h"
 #include "content/SceneKit.h"
+#include "content/StageLayouts.h"
 #include "engine/Engine.h"
 #include "engine/Ui.h"
 #include "services/SeManager.h"
@@ -69,6 +70,16 @@ void BuildMenuScene(Engine& e)
 }
 
 } // namespace
+
+std::string CheckGameAssets()
+{
+    try {
+        LoadStageLayouts();
+    } catch (const LayoutError& err) {
+        return err.what();
+    }
+    return {};
+}
 
 void RegisterGameScenes(Engine& engine)
 {

@@ -28,6 +28,10 @@ int main(int argc, char** argv)
     CLI11_PARSE(app, argc, argv);
     Log::SetQuiet(!verbose);
 
+    if (std::string problem = CheckGameAssets(); !problem.empty()) {
+        std::fprintf(stderr, "brickfield-sim: %s\n", problem.c_str());
+        return 2;
+    }
     std::unique_ptr<SaveStore> store = savePath.empty() ? SaveStore::InMemory() : SaveStore::Open(savePath);
     if (!store->status().notice.empty())
         Log::Warning(store->status().notice);
