@@ -1,0 +1,524 @@
+#include "app/TextRenderer.h"
+
+#include "engine/Log.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+#include <fribidi.h>
+
+#include <algorithm>
+
+namespace {
+
+std::u32string DecodeUtf8(const std::string& s)
+{
+    std::u32string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        char32_t cp = extra == 0 ? c : extra == 1 ? c & 0x1F : extra == 2 ? c & 0x0F : c & 0x07;
+        bool ok = extra >= 0 && i + extra < s.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            auto next = static_cast<unsigned char>(s[i + k]);
+            ok = (next & 0xC0) == 0x80;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+std::string EncodeUtf8(const std::u32string& s)
+{
+    std::string out;
+    for (char32_t c : s) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+enum class Script
+{
+    Common,
+    Latin,
+    Cyrillic,
+    Arabic,
+    Han,
+    Kana,
+    Hangul,
+    CjkCommon, ///< ideographic punctuation and full-width forms
+};
+
+Script ScriptOf(char32_t c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7))
+        return Script::Latin;
+    if (c >= 0x400 && c <= 0x52F)
+        return Script::Cyrillic;
+    if ((c >= 0x600 && c <= 0x6FF) || (c >= 0x750 && c <= 0x77F) || (c >= 0x8A0 && c <= 0x8FF) ||
+        (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
+        return Script::Arabic;
+    if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xAC00 && c <= 0xD7AF))
+        return Script::Hangul;
+    if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F))
+        return Script::Kana;
+    if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF) ||
+        (c >= 0x20000 && c <= 0x2FFFF))
+        return Script::Han;
+    if ((c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF))
+        return Script::CjkCommon;
+    return Script::Common;
+}
+
+const char* ScriptTag(Script s)
+{
+    switch (s) {
+    case Script::Cyrillic:
+        return "Cyrl";
+    case Script::Arabic:
+        return "Arab";
+    case Script::Han:
+    case Script::CjkCommon:
+        return "Hani";
+    case Script::Kana:
+        return "Kana";
+    case Script::Hangul:
+        return "Hang";
+    default:
+        return "Latn";
+    }
+}
+
+bool BreaksAfter(char32_t c)
+{
+    return c == ' ' || c == '-' || c == '/' || c == 0x3001 || c == 0x3002 || c == 0xFF0C || c == 0xFF01;
+}
+
+bool IdeographicBreak(char32_t c)
+{
+    Script s = ScriptOf(c);
+    return s == Script::Han || s == Script::Kana || s == Script::CjkCommon;
+}
+
+} // namespace
+
+TextRenderer::~TextRenderer()
+{
+    for (auto& [key, e] : cache_)
+        if (e.block.texture)
+            glDeleteTextures(1, &e.block.texture);
+    for (TTF_Font*& f : fonts_)
+        if (f) {
+            TTF_CloseFont(f);
+            f = nullptr;
+        }
+}
+
+bool TextRenderer::Open(const std::filesystem::path& fontDir, std::string* error)
+{
+    struct Wanted
+    {
+        Face face;
+        std::vector<const char*> files; ///< first found wins; bold reads better at small sizes
+        int index;
+    };
+    const Wanted wanted[] = {
+        {Latin, {"NotoSans-Bold.ttf", "NotoSans-Regular.ttf"}, 0},
+        {Arabic, {"NotoSansArabic-Bold.ttf", "NotoSansArabic-Regular.ttf"}, 0},
+        {Japanese, {"NotoSansCJK-Bold.ttc", "NotoSansCJK-Regular.ttc"}, 0},
+        {Korean, {"NotoSansCJK-Bold.ttc", "NotoSansCJK-Regular.ttc"}, 1},
+        {Chinese, {"NotoSansCJK-Bold.ttc", "NotoSansCJK-Regular.ttc"}, 3},
+    };
+    std::vector<std::filesystem::path> dirs;
+    if (!fontDir.empty())
+        dirs.push_back(fontDir);
+    dirs.emplace_back("/usr/share/fonts/truetype/noto");
+    dirs.emplace_back("/usr/share/fonts/opentype/noto");
+    for (const Wanted& w : wanted) {
+        for (const char* file : w.files) {
+            for (const auto& dir : dirs) {
+                std::filesystem::path p = dir / file;
+                std::error_code ec;
+                if (!std::filesystem::exists(p, ec))
+                    continue;
+                fonts_[w.face] = TTF_OpenFontIndex(p.c_str(), 32, w.index);
+                if (fonts_[w.face])
+                    break;
+            }
+            if (fonts_[w.face])
+                break;
+        }
+        if (!fonts_[w.face] && w.face == Latin) {
+            if (error)
+                *error = "no Noto Sans font found (install fonts-noto-core or pass --font-dir)";
+            return false;
+        }
+        if (!fonts_[w.face])
+            Log::Warning(std::string("font missing for a script; its text stays blank: ") + w.files.back());
+    }
+    for (TTF_Font* f : fonts_)
+        if (f)
+            TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    return true;
+}
+
+std::vector<TextRenderer::Run> TextRenderer::Itemise(const std::u32string& line, Face cjkFace) const
+{
+    const int n = static_cast<int>(line.size());
+    std::vector<FriBidiCharType> types(n);
+    std::vector<FriBidiBracketType> brackets(n);
+    std::vector<FriBidiLevel> levels(n);
+    const auto* chars = reinterpret_cast<const FriBidiChar*>(line.data());
+    fribidi_get_bidi_types(chars, n, types.data());
+    fribidi_get_bracket_types(chars, n, types.data(), brackets.data());
+    FriBidiParType base = FRIBIDI_PAR_ON;
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, levels.data()) == 0)
+        std::fill(levels.begin(), levels.end(), 0);
+
+    // Faces by script; neutral characters go with their neighbours so runs stay long.
+    std::vector<Face> faces(n, FaceCount);
+    std::vector<Script> scripts(n, Script::Common);
+    for (int i = 0; i < n; ++i) {
+        Script s = ScriptOf(line[i]);
+        scripts[i] = s;
+        switch (s) {
+        case Script::Latin:
+        case Script::Cyrillic:
+            faces[i] = Latin;
+            break;
+        case Script::Arabic:
+            faces[i] = Arabic;
+            break;
+        case Script::Hangul:
+            faces[i] = Korean;
+            break;
+        case Script::Kana:
+            faces[i] = Japanese;
+            break;
+        case Script::Han:
+        case Script::CjkCommon:
+            faces[i] = cjkFace;
+            break;
+        case Script::Common:
+            break;
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        if (faces[i] == FaceCount) {
+            if (i > 0) {
+                faces[i] = faces[i - 1];
+                scripts[i] = scripts[i - 1];
+            } else {
+                int j = i;
+                while (j < n && faces[j] == FaceCount)
+                    ++j;
+                faces[i] = j < n ? faces[j] : Latin;
+                scripts[i] = j < n ? scripts[j] : Script::Latin;
+            }
+        }
+    // A face without the glyph hands it to one that has it (a missing glyph is silently blank).
+    for (int i = 0; i < n; ++i) {
+        TTF_Font* f = fonts_[faces[i]];
+        if (f && TTF_GlyphIsProvided32(f, line[i]))
+            continue;
+        for (Face alt : {Latin, cjkFace, Arabic, Japanese, Korean, Chinese})
+            if (fonts_[alt] && TTF_GlyphIsProvided32(fonts_[alt], line[i])) {
+                faces[i] = alt;
+                break;
+            }
+        if (!fonts_[faces[i]])
+            faces[i] = Latin;
+    }
+
+    std::vector<Run> runs;
+    for (int i = 0; i < n; ++i) {
+        if (runs.empty() || runs.back().face != faces[i] || runs.back().level != levels[i])
+            runs.push_back({{}, faces[i], levels[i], ScriptTag(scripts[i])});
+        runs.back().text.push_back(line[i]);
+    }
+    // Visual order: reverse every stretch at or above each level, highest first.
+    int maxLevel = 0, minOdd = 255;
+    for (auto& r : runs) {
+        maxLevel = std::max(maxLevel, r.level);
+        if (r.level % 2)
+            minOdd = std::min(minOdd, r.level);
+    }
+    for (int lvl = maxLevel; lvl >= minOdd && lvl > 0; --lvl)
+        for (size_t i = 0; i < runs.size();) {
+            if (runs[i].level < lvl) {
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < runs.size() && runs[j].level >= lvl)
+                ++j;
+            std::reverse(runs.begin() + static_cast<long>(i), runs.begin() + static_cast<long>(j));
+            i = j;
+        }
+    return runs;
+}
+
+void TextRenderer::SetUp(const Run& run, int pixelSize)
+{
+    TTF_Font* f = fonts_[run.face];
+    if (currentSize_[run.face] != pixelSize) {
+        TTF_SetFontSize(f, pixelSize);
+        currentSize_[run.face] = pixelSize;
+    }
+    TTF_SetFontDirection(f, run.level % 2 ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(f, run.script);
+}
+
+int TextRenderer::RunWidth(const Run& run, int pixelSize)
+{
+    SetUp(run, pixelSize);
+    int w = 0, h = 0;
+    std::string utf8 = EncodeUtf8(run.text);
+    if (TTF_SizeUTF8(fonts_[run.face], utf8.c_str(), &w, &h) != 0)
+        return 0;
+    return w;
+}
+
+TextRenderer::Line TextRenderer::Shape(const std::u32string& text, int pixelSize, Face cjkFace)
+{
+    Line line;
+    line.runs = Itemise(text, cjkFace);
+    for (const Run& r : line.runs)
+        line.width += RunWidth(r, pixelSize);
+    return line;
+}
+
+int TextRenderer::LineHeight(int pixelSize)
+{
+    int h = 0;
+    for (int f = 0; f < FaceCount; ++f)
+        if (fonts_[f] && f != Arabic) {
+            if (currentSize_[f] != pixelSize) {
+                TTF_SetFontSize(fonts_[f], pixelSize);
+                currentSize_[f] = pixelSize;
+            }
+            h = std::max(h, TTF_FontHeight(fonts_[f]));
+        }
+    return h;
+}
+
+std::vector<std::u32string> TextRenderer::Wrap(const std::u32string& paragraph, int pixelSize, int maxWidth,
+                                                Face cjkFace)
+{
+    if (maxWidth <= 0 || Shape(paragraph, pixelSize, cjkFace).width <= maxWidth)
+        return {paragraph};
+    auto trimmed = [&](size_t from, size_t to) {
+        while (from < to && paragraph[from] == ' ')
+            ++from;
+        while (to > from && paragraph[to - 1] == ' ')
+            --to;
+        return paragraph.substr(from, to - from);
+    };
+    auto fits = [&](const std::u32string& l) { return Shape(l, pixelSize, cjkFace).width <= maxWidth; };
+    // Break opportunities: after spaces and hyphens, and before ideographs.
+    std::vector<size_t> breaks;
+    for (size_t i = 0; i + 1 < paragraph.size(); ++i) {
+        char32_t next = paragraph[i + 1];
+        bool beforeIdeograph = IdeographicBreak(next) && next != 0x3001 && next != 0x3002 && next != 0xFF01;
+        if (BreaksAfter(paragraph[i]) || beforeIdeograph)
+            breaks.push_back(i + 1);
+    }
+    breaks.push_back(paragraph.size());
+    std::vector<std::u32string> lines;
+    size_t start = 0, lastFit = 0;
+    for (size_t b : breaks) {
+        if (fits(trimmed(start, b))) {
+            lastFit = b;
+            continue;
+        }
+        if (lastFit > start) {
+            lines.push_back(trimmed(start, lastFit));
+            start = lastFit;
+            if (fits(trimmed(start, b))) {
+                lastFit = b;
+                continue;
+            }
+        }
+        // One word wider than the box: it gets a line of its own and the block shrinks.
+        lines.push_back(trimmed(start, b));
+        start = lastFit = b;
+    }
+    if (start < paragraph.size())
+        lines.push_back(trimmed(start, paragraph.size()));
+    return lines;
+}
+
+Coverage TextRenderer::RenderLines(const std::vector<Line>& lines, int pixelSize, TextAlign align)
+{
+    Coverage out;
+    const int lineHeight = LineHeight(pixelSize);
+    for (const Line& l : lines)
+        out.width = std::max(out.width, l.width);
+    out.height = lineHeight * static_cast<int>(lines.size());
+    if (out.width <= 0 || out.height <= 0)
+        return out;
+    out.alpha.assign(static_cast<size_t>(out.width) * out.height, 0);
+    int baseAscent = 0;
+    for (int f = 0; f < FaceCount; ++f)
+        if (fonts_[f] && f != Arabic)
+            baseAscent = std::max(baseAscent, TTF_FontAscent(fonts_[f]));
+    const SDL_Color white{255, 255, 255, 255};
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const Line& line = lines[li];
+        int x = align == TextAlign::Left ? 0 : align == TextAlign::Right ? out.width - line.width
+                                                                          : (out.width - line.width) / 2;
+        for (const Run& run : line.runs) {
+            SetUp(run, pixelSize);
+            TTF_Font* f = fonts_[run.face];
+            std::string utf8 = EncodeUtf8(run.text);
+            int runWidth = 0, runHeight = 0;
+            TTF_SizeUTF8(f, utf8.c_str(), &runWidth, &runHeight);
+            SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), white);
+            if (s) {
+                SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(s);
+                if (argb) {
+                    SDL_LockSurface(argb);
+                    const int top = static_cast<int>(li) * lineHeight + baseAscent - TTF_FontAscent(f);
+                    for (int y = 0; y < argb->h; ++y) {
+                        int oy = top + y;
+                        if (oy < 0 || oy >= out.height)
+                            continue;
+                        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                                            static_cast<size_t>(y) * argb->pitch);
+                        for (int xx = 0; xx < argb->w; ++xx) {
+                            int ox = x + xx;
+                            if (ox < 0 || ox >= out.width)
+                                continue;
+                            auto a = static_cast<uint8_t>(row[xx] >> 24);
+                            uint8_t& dst = out.alpha[static_cast<size_t>(oy) * out.width + ox];
+                            dst = std::max(dst, a);
+                        }
+                    }
+                    SDL_UnlockSurface(argb);
+                    SDL_FreeSurface(argb);
+                }
+            }
+            x += runWidth;
+        }
+    }
+    return out;
+}
+
+Coverage TextRenderer::Rasterise(const std::string& text, int pixelSize)
+{
+    std::vector<Line> lines{Shape(DecodeUtf8(text), pixelSize, Chinese)};
+    return RenderLines(lines, pixelSize, TextAlign::Left);
+}
+
+const TextRenderer::Block& TextRenderer::Get(const std::string& text, int pixelSize, int maxWidth, int maxHeight,
+                                             TextAlign align)
+{
+    std::string key = text;
+    key += '\x1f';
+    key += std::to_string(pixelSize) + ':' + std::to_string(maxWidth) + ':' + std::to_string(maxHeight) + ':' +
+           std::to_string(static_cast<int>(align));
+    auto it = cache_.find(key);
+    if (it != cache_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.block;
+    }
+    Entry& entry = cache_[key];
+    entry.lastUsed = frame_;
+    if (text.empty() || pixelSize <= 0)
+        return entry.block;
+
+    std::u32string all = DecodeUtf8(text);
+    // Ideographs take the Japanese face when kana show the text is Japanese, the
+    // Korean one beside Hangul, else the Traditional Chinese one.
+    Face cjkFace = Chinese;
+    for (char32_t c : all) {
+        Script s = ScriptOf(c);
+        if (s == Script::Kana) {
+            cjkFace = Japanese;
+            break;
+        }
+        if (s == Script::Hangul)
+            cjkFace = Korean;
+    }
+    std::vector<std::u32string> paragraphs(1);
+    for (char32_t c : all) {
+        if (c == '\n')
+            paragraphs.emplace_back();
+        else if (c != '\r')
+            paragraphs.back().push_back(c);
+    }
+
+    int size = pixelSize;
+    const int minSize = std::max(6, pixelSize * 2 / 5);
+    std::vector<Line> lines;
+    for (;;) {
+        lines.clear();
+        int widest = 0;
+        for (const auto& p : paragraphs)
+            for (const auto& l : Wrap(p, size, maxWidth, cjkFace)) {
+                lines.push_back(Shape(l, size, cjkFace));
+                widest = std::max(widest, lines.back().width);
+            }
+        int height = LineHeight(size) * static_cast<int>(lines.size());
+        bool fits = (maxWidth <= 0 || widest <= maxWidth) && (maxHeight <= 0 || height <= maxHeight);
+        if (fits || size <= minSize)
+            break;
+        size = std::max(minSize, size * 9 / 10);
+    }
+    Coverage cov = RenderLines(lines, size, align);
+    entry.block.pixelSize = size;
+    entry.block.width = cov.width;
+    entry.block.height = cov.height;
+    if (cov.width > 0 && cov.height > 0) {
+        glGenTextures(1, &entry.block.texture);
+        glBindTexture(GL_TEXTURE_2D, entry.block.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, cov.width, cov.height, 0, GL_RED, GL_UNSIGNED_BYTE, cov.alpha.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return entry.block;
+}
+
+void TextRenderer::EndFrame(long frame)
+{
+    frame_ = frame;
+    // Counters and timers make a new string every frame; old ones go after a few seconds.
+    constexpr long kKeepFrames = 180;
+    if (frame % 30 != 0 && cache_.size() < 1024)
+        return;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (frame - it->second.lastUsed > kKeepFrames || (cache_.size() >= 1024 && frame != it->second.lastUsed)) {
+            if (it->second.block.texture)
+                glDeleteTextures(1, &it->second.block.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+#include "app/GlApi.h"
+#include "engine/Ui.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+/// An 8-bit coverage picture (row 0 at the top).
+struct Coverage
+{
+    int width = 0, height = 0;
+    std::vector<uint8_t> alpha;
+};
+
+/// Text in eight languages through SDL2_ttf (HarfBuzz shaping) and FriBidi:
+/// each line is split into runs by script and direction, each run is shaped
+/// with the face that covers it, and the runs are placed in visual order.
+/// Shaped blocks are kept as GL textures until they go unused.
+class TextRenderer
+{
+public:
+    TextRenderer() = default;
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    /// Opens the Noto faces from `fontDir` when given, else from the Debian font folders.
+    bool Open(const std::filesystem::path& fontDir, std::string* error);
+
+    /// A shaped text block: white coverage in the red channel, tinted when drawn.
+    struct Block
+    {
+        GLuint texture = 0;
+        int width = 0, height = 0;
+        int pixelSize = 0; ///< after shrinking to fit
+    };
+    /// Wraps at `maxWidth` pixels and shrinks the size until the block fits
+    /// `maxWidth` x `maxHeight` (0: no bound). The result is cached.
+    const Block& Get(const std::string& text, int pixelSize, int maxWidth, int maxHeight, TextAlign align);
+
+    /// One line rasterised on the CPU (procedural textures stamp marks with it).
+    Coverage Rasterise(const std::string& line, int pixelSize);
+
+    /// Drops the textures no frame has asked for in a while.
+    void EndFrame(long frame);
+    size_t cachedBlocks() const { return cache_.size(); }
+
+private:
+    enum Face
+    {
+        Latin,
+        Arabic,
+        Japanese,
+        Korean,
+        Chinese,
+        FaceCount
+    };
+    struct Run
+    {
+        std::u32string text;
+        Face face;
+        int level;
+        const char* script;
+    };
+    struct Line
+    {
+        std::vector<Run> runs; ///< visual order
+        int width = 0;
+    };
+
+    std::vector<Run> Itemise(const std::u32string& line, Face cjkFace) const;
+    Line Shape(const std::u32string& line, int pixelSize, Face cjkFace);
+    int RunWidth(const Run& run, int pixelSize);
+    void SetUp(const Run& run, int pixelSize);
+    Coverage RenderLines(const std::vector<Line>& lines, int pixelSize, TextAlign align);
+    std::vector<std::u32string> Wrap(const std::u32string& paragraph, int pixelSize, int maxWidth, Face cjkFace);
+    int LineHeight(int pixelSize);
+
+    TTF_Font* fonts_[FaceCount] = {};
+    int currentSize_[FaceCount] = {};
+
+    struct Entry
+    {
+        Block block;
+        long lastUsed = 0;
+    };
+    std::unordered_map<std::string, Entry> cache_;
+    long frame_ = 0;
+};

@@ -1,0 +1,259 @@
+#include "app/TextureLibrary.h"
+
+#include "app/TextRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+struct Rgb
+{
+    float r, g, b;
+};
+
+Rgb Scale(Rgb c, float s)
+{
+    return {c.r * s, c.g * s, c.b * s};
+}
+
+Rgb Mix(Rgb a, Rgb b, float t)
+{
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+/// A float canvas the pictures are painted on; row 0 is the top.
+struct Canvas
+{
+    static constexpr int W = TextureLibrary::kWidth;
+    static constexpr int H = TextureLibrary::kHeight;
+    std::vector<float> px = std::vector<float>(W * H * 4, 0.0f);
+
+    void Blend(int x, int y, Rgb c, float a)
+    {
+        if (x < 0 || y < 0 || x >= W || y >= H || a <= 0)
+            return;
+        float* p = &px[(static_cast<size_t>(y) * W + x) * 4];
+        a = std::min(a, 1.0f);
+        p[0] += (c.r - p[0]) * a;
+        p[1] += (c.g - p[1]) * a;
+        p[2] += (c.b - p[2]) * a;
+        p[3] = p[3] + (1 - p[3]) * a;
+    }
+
+    /// Fills by a signed distance (negative inside), anti-aliased over a pixel.
+    void Shape(const std::function<float(float, float)>& sdf, const std::function<Rgb(float, float)>& color)
+    {
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                float d = sdf(x + 0.5f, y + 0.5f);
+                float a = std::clamp(0.5f - d, 0.0f, 1.0f);
+                if (a > 0)
+                    Blend(x, y, color(x + 0.5f, y + 0.5f), a);
+            }
+    }
+
+    void Stamp(const Coverage& cov, float cx, float cy, Rgb fill, Rgb outline, int outlineRadius)
+    {
+        const int x0 = static_cast<int>(std::lround(cx - cov.width / 2.0f));
+        const int y0 = static_cast<int>(std::lround(cy - cov.height / 2.0f));
+        auto at = [&](int x, int y) -> float {
+            if (x < 0 || y < 0 || x >= cov.width || y >= cov.height)
+                return 0.0f;
+            return cov.alpha[static_cast<size_t>(y) * cov.width + x] / 255.0f;
+        };
+        if (outlineRadius > 0)
+            for (int y = -outlineRadius; y < cov.height + outlineRadius; ++y)
+                for (int x = -outlineRadius; x < cov.width + outlineRadius; ++x) {
+                    float m = 0;
+                    for (int dy = -outlineRadius; dy <= outlineRadius; ++dy)
+                        for (int dx = -outlineRadius; dx <= outlineRadius; ++dx)
+                            if (dx * dx + dy * dy <= outlineRadius * outlineRadius)
+                                m = std::max(m, at(x + dx, y + dy));
+                    Blend(x0 + x, y0 + y, outline, m);
+                }
+        for (int y = 0; y < cov.height; ++y)
+            for (int x = 0; x < cov.width; ++x)
+                Blend(x0 + x, y0 + y, fill, at(x, y));
+    }
+
+    std::vector<uint8_t> Bytes() const
+    {
+        std::vector<uint8_t> out(px.size());
+        for (size_t i = 0; i < px.size(); ++i)
+            out[i] = static_cast<uint8_t>(std::lround(std::clamp(px[i], 0.0f, 1.0f) * 255));
+        return out;
+    }
+};
+
+float RoundedBox(float x, float y, float cx, float cy, float hw, float hh, float r)
+{
+    float qx = std::fabs(x - cx) - hw + r;
+    float qy = std::fabs(y - cy) - hh + r;
+    float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    return outside + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+float Circle(float x, float y, float cx, float cy, float r)
+{
+    return std::hypot(x - cx, y - cy) - r;
+}
+
+/// A heart about 2.2 r tall centred at (cx, cy), y growing downwards (after Inigo Quilez).
+float Heart(float x, float y, float cx, float cy, float r)
+{
+    float px = std::fabs(x - cx) / (r * 1.9f);
+    float py = (cy - y) / (r * 1.9f) + 0.52f;
+    auto dot2 = [](float a, float b) { return a * a + b * b; };
+    float d;
+    if (py + px > 1.0f) {
+        d = std::sqrt(dot2(px - 0.25f, py - 0.75f)) - std::sqrt(2.0f) / 4.0f;
+    } else {
+        float m = 0.5f * std::max(px + py, 0.0f);
+        d = std::sqrt(std::min(dot2(px, py - 1.0f), dot2(px - m, py - m))) * (px - py > 0 ? 1.0f : -1.0f);
+    }
+    return d * r * 1.9f;
+}
+
+void Bevelled(Canvas& c, Rgb face, float radius)
+{
+    const float W = Canvas::W, H = Canvas::H;
+    c.Shape([&](float x, float y) { return RoundedBox(x, y, W / 2, H / 2, W / 2, H / 2, radius); },
+            [&](float, float y) { return Scale(face, 0.55f + 0.1f * (1 - y / H)); });
+    c.Shape([&](float x, float y) { return RoundedBox(x, y, W / 2, H / 2, W / 2 - 9, H / 2 - 9, radius * 0.7f); },
+            [&](float, float y) {
+                float t = y / H;
+                return Mix(Scale(face, 1.18f), Scale(face, 0.82f), t);
+            });
+    // A soft highlight along the top makes the face read as glossy plastic.
+    c.Shape([&](float x, float y) { return RoundedBox(x, y, W / 2, 24, W / 2 - 20, 8, 8); },
+            [&](float, float) { return Rgb{1, 1, 1}; });
+}
+
+} // namespace
+
+TextureLibrary::~TextureLibrary()
+{
+    if (texture_)
+        glDeleteTextures(1, &texture_);
+}
+
+int TextureLibrary::Layer(std::string_view name) const
+{
+    auto it = layers_.find(std::string(name));
+    return it == layers_.end() ? 0 : it->second;
+}
+
+void TextureLibrary::Build(TextRenderer& text)
+{
+    std::vector<Canvas> layers;
+    auto add = [&](const std::string& name, bool square) -> Canvas& {
+        layers_[name] = static_cast<int>(layers.size());
+        square_.push_back(square);
+        layers.emplace_back();
+        return layers.back();
+    };
+    const float W = Canvas::W, H = Canvas::H;
+    Canvas& white = add("", false);
+    white.Shape([](float, float) { return -1.0f; }, [](float, float) { return Rgb{1, 1, 1}; });
+    layers_.erase("");
+
+    // Blocks by hit points left: colour and number both tell.
+    const Rgb hpColors[5] = {
+        {0.36f, 0.82f, 0.40f}, {0.25f, 0.62f, 0.98f}, {0.98f, 0.80f, 0.22f},
+        {0.98f, 0.50f, 0.18f}, {0.90f, 0.22f, 0.38f},
+    };
+    for (int hp = 1; hp <= 5; ++hp) {
+        Canvas& c = add("block_hp" + std::to_string(hp), false);
+        Rgb face = hpColors[hp - 1];
+        Bevelled(c, face, 22);
+        // Pips along the left edge repeat the count for a quick glance.
+        for (int i = 0; i < hp; ++i) {
+            float cy = H / 2 + (i - (hp - 1) / 2.0f) * 18;
+            c.Shape([&](float x, float y) { return Circle(x, y, 30, cy, 6.5f); },
+                    [](float, float) { return Rgb{0.1f, 0.1f, 0.14f}; });
+        }
+        Coverage digit = text.Rasterise(std::to_string(hp), 92);
+        c.Stamp(digit, W / 2 + 8, H / 2 + 2, {1, 1, 1}, {0.08f, 0.08f, 0.12f}, 6);
+    }
+
+    struct Item
+    {
+        const char* kind;
+        const char* mark; ///< empty: a heart
+        Rgb color;
+    };
+    const Item items[] = {
+        {"ball", "B", {0.30f, 0.75f, 1.0f}},   {"speedup", "+", {1.0f, 0.45f, 0.25f}},
+        {"speeddown", "-", {0.45f, 0.85f, 0.55f}}, {"long", "L", {0.75f, 0.50f, 1.0f}},
+        {"shots", "S", {1.0f, 0.85f, 0.25f}},  {"life", "", {1.0f, 0.35f, 0.55f}},
+    };
+    auto drawMark = [&](Canvas& c, const Item& item, float cx, float cy, float size, Rgb fill, Rgb outline) {
+        if (*item.mark) {
+            std::string mark = item.mark;
+            if (mark == "-")
+                mark = "\xE2\x88\x92"; // the minus sign is as wide as the plus
+            Coverage cov = text.Rasterise(mark, static_cast<int>(size));
+            c.Stamp(cov, cx, cy + size * 0.02f, fill, outline, 5);
+        } else {
+            float r = size * 0.36f;
+            c.Shape([&](float x, float y) { return Heart(x, y, cx, cy, r) - 5; },
+                    [&](float, float) { return outline; });
+            c.Shape([&](float x, float y) { return Heart(x, y, cx, cy, r); }, [&](float, float) { return fill; });
+        }
+    };
+    // Item blocks: a silver block with a coloured badge carrying the item's mark.
+    for (const Item& item : items) {
+        Canvas& c = add(std::string("item_") + item.kind, false);
+        Bevelled(c, {0.86f, 0.87f, 0.92f}, 22);
+        c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 50); },
+                [&](float, float) { return Rgb{0.1f, 0.1f, 0.14f}; });
+        c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 45); },
+                [&](float, float y) { return Mix(Scale(item.color, 1.15f), Scale(item.color, 0.8f), y / H); });
+        drawMark(c, item, W / 2, H / 2, 86, {1, 1, 1}, {0.1f, 0.1f, 0.14f});
+        // Corner studs set item blocks apart from hit-point blocks at a glance.
+        for (float sx : {22.0f, W - 22})
+            for (float sy : {22.0f, H - 22})
+                c.Shape([&](float x, float y) { return Circle(x, y, sx, sy, 7); },
+                        [](float, float) { return Rgb{0.45f, 0.46f, 0.52f}; });
+    }
+    // Falling pickups: a round badge in the middle square.
+    for (const Item& item : items) {
+        Canvas& c = add(std::string("pickup_") + item.kind, true);
+        c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 63); },
+                [](float, float) { return Rgb{0.95f, 0.95f, 1.0f}; });
+        c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 55); },
+                [&](float, float y) { return Mix(Scale(item.color, 1.2f), Scale(item.color, 0.75f), y / H); });
+        drawMark(c, item, W / 2, H / 2, 96, {1, 1, 1}, {0.08f, 0.08f, 0.12f});
+    }
+    // Walls: brushed panels with rivets.
+    {
+        Canvas& c = add("wall", false);
+        c.Shape([](float, float) { return -1.0f; },
+                [](float x, float y) {
+                    float n = 0.9f + 0.1f * std::sin(x * 0.9f + std::sin(y * 0.3f) * 3);
+                    return Rgb{0.5f * n, 0.55f * n, 0.66f * n};
+                });
+        for (float sx : {16.0f, W - 16})
+            for (float sy : {16.0f, H - 16})
+                c.Shape([&](float x, float y) { return Circle(x, y, sx, sy, 6); },
+                        [](float, float) { return Rgb{0.8f, 0.82f, 0.9f}; });
+    }
+
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kWidth, kHeight, static_cast<GLsizei>(layers.size()), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    for (size_t i = 0; i < layers.size(); ++i) {
+        std::vector<uint8_t> bytes = layers[i].Bytes();
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(i), kWidth, kHeight, 1, GL_RGBA,
+                        GL_UNSIGNED_BYTE, bytes.data());
+    }
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}

@@ -1,0 +1,98 @@
+#include "app/UiLayout.h"
+
+#include "engine/Engine.h"
+#include "engine/Ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPopSeconds = 0.45;
+
+float EaseOutBack(float t)
+{
+    const float c1 = 1.70158f, c3 = c1 + 1;
+    return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
+}
+
+bool IsUi(const GameObject* o)
+{
+    return o && o->GetComponent<RectTransform>();
+}
+
+} // namespace
+
+void UiLayout::Animation(const GameObject& o, double now, float& scale, float& alpha)
+{
+    scale = 1;
+    alpha = 1;
+    const auto* animator = o.GetComponent<Animator>();
+    if (!animator || animator->history().empty())
+        return;
+    const TriggerEvent& last = animator->history().back();
+    double age = now - last.time;
+    if (age < 0 || age >= kPopSeconds)
+        return;
+    auto t = static_cast<float>(age / kPopSeconds);
+    // Messages ("GameClear", "GameOver", "TextTrigger") pop in; any other trigger gives a short pulse.
+    if (last.name == "GameClear" || last.name == "GameOver" || last.name == "TextTrigger") {
+        scale = 0.4f + 0.6f * EaseOutBack(t);
+        alpha = std::clamp(t * 2.5f, 0.0f, 1.0f);
+    } else {
+        scale = 1 + 0.12f * std::sin(t * 3.14159f);
+    }
+}
+
+void UiLayout::Build(const Engine& engine, const Rect& root, double now)
+{
+    nodes_.clear();
+    const Frame identity{1, 0, 0};
+    for (GameObject* o : engine.objects()) {
+        if (o->isTemplate() || !IsUi(o) || IsUi(o->parent()) || !o->activeInHierarchy())
+            continue;
+        Visit(*o, root, identity, 1, 0, false, now);
+    }
+}
+
+void UiLayout::Visit(GameObject& o, const Rect& parent, const Frame& frame, float alpha, int depth, bool disabled,
+                     double now)
+{
+    if (!o.activeSelf() || o.destroyed())
+        return;
+    const auto* rt = o.GetComponent<RectTransform>();
+    if (!rt)
+        return;
+    Rect r;
+    const float x0 = parent.x + rt->anchorMin.x * parent.width + rt->offsetMin.x;
+    const float y0 = parent.y + rt->anchorMin.y * parent.height + rt->offsetMin.y;
+    const float x1 = parent.x + rt->anchorMax.x * parent.width + rt->offsetMax.x;
+    const float y1 = parent.y + rt->anchorMax.y * parent.height + rt->offsetMax.y;
+    r = {x0, y0, x1 - x0, y1 - y0};
+
+    float scale, fade;
+    Animation(o, now, scale, fade);
+    // My own pop is a scale about my centre, applied before my ancestors' ones.
+    const float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+    const Frame f{scale * frame.scale, cx * (1 - scale) * frame.scale + frame.tx,
+                  cy * (1 - scale) * frame.scale + frame.ty};
+    const Rect drawn{r.x * f.scale + f.tx, r.y * f.scale + f.ty, r.width * f.scale, r.height * f.scale};
+
+    const auto* button = o.GetComponent<Button>();
+    bool dim = disabled || (button && !button->interactable);
+    float a = alpha * fade;
+
+    UiNode node{&o, r, drawn, a * (dim ? 0.5f : 1.0f), depth, dim};
+    nodes_.push_back(node);
+    for (GameObject* c : o.children())
+        if (c->GetComponent<RectTransform>())
+            Visit(*c, r, f, a, depth + 1, dim, now);
+}
+
+const UiNode* UiLayout::Find(ObjectHandle handle) const
+{
+    for (const UiNode& n : nodes_)
+        if (n.object->handle() == handle)
+            return &n;
+    return nullptr;
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include "engine/Handle.h"
+#include "engine/Math.h"
+
+#include <vector>
+
+class Engine;
+class GameObject;
+
+/// One interface element as laid out this frame, in reference-canvas units
+/// (1080 x 1920, from the bottom-left).
+struct UiNode
+{
+    GameObject* object;
+    Rect rect;     ///< where input finds it
+    Rect drawRect; ///< with its own and its parents' animations applied
+    float alpha;   ///< animation fade times the dimming of a disabled button around it
+    int depth;
+    bool inDisabledButton;
+};
+
+/// Lays out every active object with a RectTransform from its anchors and
+/// offsets inside its parent's rectangle; top-level elements sit in `root`.
+/// Nodes come in drawing order: parents before children, siblings in order.
+class UiLayout
+{
+public:
+    static constexpr float kCanvasWidth = 1080;
+    static constexpr float kCanvasHeight = 1920;
+
+    void Build(const Engine& engine, const Rect& root, double now);
+    const std::vector<UiNode>& nodes() const { return nodes_; }
+    const UiNode* Find(ObjectHandle handle) const;
+
+    /// Scale and fade of an element whose Animator fired a trigger lately.
+    static void Animation(const GameObject& o, double now, float& scale, float& alpha);
+
+private:
+    /// The animations of the ancestors as one map p -> p * scale + (tx, ty).
+    struct Frame
+    {
+        float scale, tx, ty;
+    };
+    void Visit(GameObject& o, const Rect& parent, const Frame& frame, float alpha, int depth, bool disabled,
+               double now);
+
+    std::vector<UiNode> nodes_;
+};

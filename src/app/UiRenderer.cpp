@@ -1,0 +1,333 @@
+#include "app/UiRenderer.h"
+
+#include "app/TextRenderer.h"
+#include "app/TextureLibrary.h"
+#include "engine/Engine.h"
+#include "engine/Ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec2 aCorner;
+uniform vec4 uRect;
+uniform vec2 uScreen;
+uniform vec4 uUv;
+out vec2 vLocal;
+out vec2 vUv;
+void main() {
+    vec2 p = uRect.xy + aCorner * uRect.zw;
+    vLocal = (aCorner - 0.5) * uRect.zw;
+    vUv = mix(uUv.xy, uUv.zw, aCorner);
+    gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(
+in vec2 vLocal;
+in vec2 vUv;
+uniform int uMode;
+uniform vec4 uColor;
+uniform vec4 uColor2;
+uniform vec4 uBorderColor;
+uniform vec2 uHalf;
+uniform float uRadius;
+uniform float uBorder;
+uniform sampler2D uText;
+uniform sampler2DArray uArray;
+uniform float uLayer;
+out vec4 outColor;
+float roundedBox(vec2 p, vec2 b, float r) {
+    vec2 q = abs(p) - b + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+    if (uMode == 1) {
+        outColor = vec4(uColor.rgb, uColor.a * texture(uText, vUv).r);
+        return;
+    }
+    float d = roundedBox(vLocal, uHalf, uRadius);
+    float coverage = clamp(0.5 - d, 0.0, 1.0);
+    if (uMode == 2) {
+        vec4 c = texture(uArray, vec3(vUv, uLayer)) * uColor;
+        outColor = vec4(c.rgb, c.a * coverage);
+        return;
+    }
+    float t = clamp(vLocal.y / max(2.0 * uHalf.y, 1.0) + 0.5, 0.0, 1.0);
+    vec4 c = mix(uColor2, uColor, t);
+    if (uBorder > 0.0) {
+        float band = clamp(d + uBorder + 0.5, 0.0, 1.0);
+        c = mix(c, uBorderColor, band * uBorderColor.a);
+    }
+    if (uMode == 3 && uBorder < 0.0)
+        coverage *= clamp(d - uBorder + 0.5, 0.0, 1.0); // a ring: the middle stays clear
+    outColor = vec4(c.rgb, c.a * coverage);
+}
+)";
+
+Color Shade(Color c, float k)
+{
+    return {std::clamp(c.r * k, 0.0f, 1.0f), std::clamp(c.g * k, 0.0f, 1.0f), std::clamp(c.b * k, 0.0f, 1.0f), c.a};
+}
+
+Color WithAlpha(Color c, float a)
+{
+    c.a *= a;
+    return c;
+}
+
+Color Grey(Color c)
+{
+    float l = c.r * 0.3f + c.g * 0.59f + c.b * 0.11f;
+    return {l * 0.8f + c.r * 0.2f, l * 0.8f + c.g * 0.2f, l * 0.8f + c.b * 0.2f, c.a};
+}
+
+} // namespace
+
+UiRenderer::~UiRenderer()
+{
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+bool UiRenderer::Init(TextRenderer& text, const TextureLibrary& textures, std::string* error)
+{
+    text_ = &text;
+    textures_ = &textures;
+    if (!shader_.Build(kVertex, kFragment, error))
+        return false;
+    uRect_ = shader_.Uniform("uRect");
+    uScreen_ = shader_.Uniform("uScreen");
+    uUv_ = shader_.Uniform("uUv");
+    uMode_ = shader_.Uniform("uMode");
+    uColor_ = shader_.Uniform("uColor");
+    uColor2_ = shader_.Uniform("uColor2");
+    uBorderColor_ = shader_.Uniform("uBorderColor");
+    uHalf_ = shader_.Uniform("uHalf");
+    uRadius_ = shader_.Uniform("uRadius");
+    uBorder_ = shader_.Uniform("uBorder");
+    uText_ = shader_.Uniform("uText");
+    uArray_ = shader_.Uniform("uArray");
+    uLayer_ = shader_.Uniform("uLayer");
+    const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindVertexArray(0);
+    return true;
+}
+
+void UiRenderer::Begin(const CanvasViewport& viewport)
+{
+    viewport_ = viewport;
+    glViewport(0, 0, viewport.drawableWidth, viewport.drawableHeight);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    shader_.Use();
+    glUniform2f(uScreen_, static_cast<float>(viewport.drawableWidth), static_cast<float>(viewport.drawableHeight));
+    glUniform1i(uText_, 0);
+    glUniform1i(uArray_, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, textures_->texture());
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+}
+
+void UiRenderer::End()
+{
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+Rect UiRenderer::ToPixels(const Rect& r) const
+{
+    const float s = viewport_.Scale();
+    return {viewport_.x + r.x * s, viewport_.y + r.y * s, r.width * s, r.height * s};
+}
+
+void UiRenderer::Quad(const Rect& px, int mode)
+{
+    glUniform4f(uRect_, px.x, px.y, px.width, px.height);
+    glUniform1i(uMode_, mode);
+    glUniform2f(uHalf_, px.width / 2, px.height / 2);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void UiRenderer::Panel(const Rect& r, float radius, Color top, Color bottom, float border, Color borderColor)
+{
+    if (r.width <= 0 || r.height <= 0 || (top.a <= 0 && bottom.a <= 0))
+        return;
+    const float s = viewport_.Scale();
+    Rect px = ToPixels(r);
+    glUniform4f(uUv_, 0, 0, 1, 1);
+    glUniform4f(uColor_, top.r, top.g, top.b, top.a);
+    glUniform4f(uColor2_, bottom.r, bottom.g, bottom.b, bottom.a);
+    glUniform4f(uBorderColor_, borderColor.r, borderColor.g, borderColor.b, borderColor.a);
+    glUniform1f(uRadius_, std::min({radius * s, px.width / 2, px.height / 2}));
+    glUniform1f(uBorder_, border * s);
+    Quad(px, 0);
+}
+
+void UiRenderer::Circle(float cx, float cy, float radius, Color color, float ring)
+{
+    const float s = viewport_.Scale();
+    Rect px = ToPixels({cx - radius, cy - radius, radius * 2, radius * 2});
+    glUniform4f(uUv_, 0, 0, 1, 1);
+    glUniform4f(uColor_, color.r, color.g, color.b, color.a);
+    glUniform4f(uColor2_, color.r, color.g, color.b, color.a);
+    glUniform4f(uBorderColor_, 0, 0, 0, 0);
+    glUniform1f(uRadius_, px.width / 2);
+    glUniform1f(uBorder_, ring > 0 ? -ring * s : 0);
+    Quad(px, 3);
+}
+
+void UiRenderer::Icon(const Rect& r, int layer, Color color)
+{
+    Rect px = ToPixels(r);
+    const bool square = textures_->IsSquare(layer);
+    glUniform4f(uUv_, square ? 0.25f : 0.0f, 1, square ? 0.75f : 1.0f, 0);
+    glUniform4f(uColor_, color.r, color.g, color.b, color.a);
+    glUniform1f(uRadius_, 0);
+    glUniform1f(uLayer_, static_cast<float>(layer));
+    Quad(px, 2);
+}
+
+bool UiRenderer::Label(const Rect& r, const std::string& text, float fontSize, Color color, TextAlign align,
+                       float scale)
+{
+    if (text.empty() || color.a <= 0)
+        return false;
+    const float s = viewport_.Scale();
+    const int px = std::max(1, static_cast<int>(std::lround(fontSize * s)));
+    // The box bounds wrapping; a little height slack keeps one-line labels at their size.
+    const int maxW = r.width > 0 ? static_cast<int>(r.width * s / scale) : 0;
+    const int maxH = r.height > 0 ? static_cast<int>(r.height * s / scale * 1.25f) : 0;
+    const TextRenderer::Block& block = text_->Get(text, px, maxW, maxH, align);
+    if (!block.texture)
+        return false;
+    Rect box = ToPixels(r);
+    const float w = block.width * scale, h = block.height * scale;
+    float x = align == TextAlign::Left    ? box.x
+              : align == TextAlign::Right ? box.x + box.width - w
+                                          : box.x + (box.width - w) / 2;
+    float y = box.y + (box.height - h) / 2;
+    if (scale == 1) {
+        x = std::round(x);
+        y = std::round(y);
+    }
+    glBindTexture(GL_TEXTURE_2D, block.texture);
+    glUniform4f(uUv_, 0, 1, 1, 0);
+    glUniform4f(uColor_, color.r, color.g, color.b, color.a);
+    glUniform4f(uRect_, x, y, w, h);
+    glUniform1i(uMode_, 1);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    return true;
+}
+
+void UiRenderer::SliderTrack(const Rect& r, float& left, float& right, float& handleRadius)
+{
+    handleRadius = std::min(r.height * 0.5f, 70.0f);
+    left = r.x + handleRadius;
+    right = std::max(left, r.x + r.width - handleRadius);
+}
+
+void UiRenderer::Draw(const UiLayout& layout, ObjectHandle pressed)
+{
+    for (const UiNode& node : layout.nodes()) {
+        const GameObject& o = *node.object;
+        const Rect& r = node.drawRect;
+        const float a = node.alpha;
+        if (a <= 0.01f)
+            continue;
+        const float scale = r.width > 0 && node.rect.width > 0 ? r.width / node.rect.width : 1;
+        const auto* image = o.GetComponent<Image>();
+        const auto* button = o.GetComponent<Button>();
+        if (button) {
+            Color c = button->interactable ? button->color : Grey(button->color);
+            const bool down = o.handle() == pressed && button->interactable;
+            Rect body = r;
+            if (down) {
+                c = Shade(c, 0.75f);
+                body.y -= 4;
+            }
+            const float radius = std::min(36.0f, r.height * 0.35f);
+            // A darker lip under the button gives it depth.
+            Panel({r.x, r.y - (down ? 4.0f : 9.0f), r.width, r.height}, radius, WithAlpha(Shade(c, 0.5f), a),
+                  WithAlpha(Shade(c, 0.45f), a));
+            Panel(body, radius, WithAlpha(Shade(c, 1.18f), a), WithAlpha(Shade(c, 0.9f), a), 3,
+                  WithAlpha(Shade(c, 1.45f), a * 0.6f));
+            if (image && textures_->Has(image->sprite))
+                Icon(body, textures_->Layer(image->sprite), WithAlpha(image->color, a));
+        } else if (image) {
+            if (textures_->Has(image->sprite)) {
+                Icon(r, textures_->Layer(image->sprite), WithAlpha(image->color, a));
+            } else {
+                const float radius = std::min(28.0f, std::min(r.width, r.height) * 0.25f);
+                Color c = WithAlpha(image->color, a);
+                Panel(r, radius, Shade(c, 1.08f), Shade(c, 0.88f), c.a > 0.6f ? 3.0f : 0.0f,
+                      WithAlpha({1, 1, 1, 0.18f}, a));
+            }
+        }
+        if (const auto* gauge = o.GetComponent<Gauge>()) {
+            const float radius = r.height / 2;
+            Panel(r, radius, WithAlpha({0.06f, 0.06f, 0.1f, 0.85f}, a), WithAlpha({0.1f, 0.1f, 0.16f, 0.85f}, a), 3,
+                  WithAlpha({1, 1, 1, 0.35f}, a));
+            const float f = std::clamp(gauge->Fraction(), 0.0f, 1.0f);
+            if (f > 0) {
+                const float inset = std::min(6.0f, r.height * 0.15f);
+                Rect fill{r.x + inset, r.y + inset, (r.width - 2 * inset) * f, r.height - 2 * inset};
+                Panel(fill, fill.height / 2, WithAlpha(Shade(gauge->color, 1.25f), a),
+                      WithAlpha(Shade(gauge->color, 0.85f), a));
+            }
+        }
+        if (const auto* slider = o.GetComponent<Slider>()) {
+            float left, right, handle;
+            SliderTrack(r, left, right, handle);
+            const float cy = r.y + r.height / 2;
+            const float trackH = std::max(10.0f, handle * 0.45f);
+            Panel({r.x + handle * 0.4f, cy - trackH / 2, r.width - handle * 0.8f, trackH}, trackH / 2,
+                  WithAlpha({0.1f, 0.12f, 0.2f, 0.85f}, a), WithAlpha({0.2f, 0.24f, 0.36f, 0.85f}, a), 2,
+                  WithAlpha({1, 1, 1, 0.3f}, a));
+            const float range = slider->maxValue() - slider->minValue();
+            const float t = range > 0 ? (slider->value() - slider->minValue()) / range : 0.5f;
+            const float hx = left + (right - left) * t;
+            Circle(hx, cy - 4, handle, WithAlpha({0.05f, 0.05f, 0.1f, 0.5f}, a));
+            Circle(hx, cy, handle * 0.92f, WithAlpha({0.92f, 0.95f, 1.0f, 1}, a));
+            Circle(hx, cy, handle * 0.5f, WithAlpha({0.35f, 0.75f, 1.0f, 1}, a));
+        }
+        if (const auto* toggle = o.GetComponent<Toggle>()) {
+            const float size = std::min(r.height * 0.7f, 64.0f);
+            const float cx = r.x + size * 0.5f + 12, cy = r.y + r.height / 2;
+            if (toggle->group()) {
+                Circle(cx, cy, size / 2, WithAlpha({1, 1, 1, 0.95f}, a));
+                Circle(cx, cy, size / 2 - 5, WithAlpha({0.12f, 0.14f, 0.22f, 1}, a));
+                if (toggle->isOn())
+                    Circle(cx, cy, size / 2 - 13, WithAlpha({0.35f, 0.85f, 1.0f, 1}, a));
+            } else {
+                Rect box{cx - size / 2, cy - size / 2, size, size};
+                Panel(box, 10, WithAlpha({1, 1, 1, 0.95f}, a), WithAlpha({0.9f, 0.9f, 0.95f, 0.95f}, a));
+                Panel({box.x + 5, box.y + 5, size - 10, size - 10}, 7, WithAlpha({0.12f, 0.14f, 0.22f, 1}, a),
+                      WithAlpha({0.12f, 0.14f, 0.22f, 1}, a));
+                if (toggle->isOn())
+                    Panel({box.x + 13, box.y + 13, size - 26, size - 26}, 4, WithAlpha({0.35f, 0.85f, 1.0f, 1}, a),
+                          WithAlpha({0.25f, 0.7f, 0.95f, 1}, a));
+            }
+        }
+        if (const auto* text = o.GetComponent<Text>()) {
+            // A soft shadow keeps labels readable over the playfield.
+            Color shadow{0, 0, 0, 0.55f * text->color.a * a};
+            Rect off = r;
+            off.x += 3;
+            off.y -= 3;
+            Label(off, text->text, text->fontSize, shadow, text->align, scale);
+            Label(r, text->text, text->fontSize, WithAlpha(text->color, a), text->align, scale);
+        }
+    }
+}

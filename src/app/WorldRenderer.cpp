@@ -1,0 +1,472 @@
+#include "app/WorldRenderer.h"
+
+#include "app/TextureLibrary.h"
+#include "engine/Engine.h"
+#include "engine/Physics.h"
+#include "engine/Ui.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec3 aTint;
+layout(location = 4) in vec4 aMaterial;
+layout(location = 5) in vec4 iPositionRotZ;
+layout(location = 6) in vec4 iScaleRotY;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iExtra;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec3 vTint;
+out vec4 vMaterial;
+out vec4 vColor;
+out float vLayer;
+out float vFlash;
+vec3 turn(vec3 p, float x, float y, float z) {
+    float c = cos(x), s = sin(x);
+    p = vec3(p.x, c * p.y - s * p.z, s * p.y + c * p.z);
+    c = cos(y); s = sin(y);
+    p = vec3(c * p.x + s * p.z, p.y, -s * p.x + c * p.z);
+    c = cos(z); s = sin(z);
+    return vec3(c * p.x - s * p.y, s * p.x + c * p.y, p.z);
+}
+void main() {
+    vec3 scale = iScaleRotY.xyz;
+    vec3 p = turn(aPosition * scale, iExtra.z, iScaleRotY.w, iPositionRotZ.w);
+    vNormal = turn(aNormal / scale, iExtra.z, iScaleRotY.w, iPositionRotZ.w);
+    vWorld = p + iPositionRotZ.xyz;
+    vUv = aUv;
+    vTint = aTint;
+    vMaterial = aMaterial;
+    vColor = iColor;
+    vLayer = iExtra.x;
+    vFlash = iExtra.y;
+    gl_Position = uViewProj * vec4(vWorld, 1.0);
+}
+)";
+
+const char* kFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vTint;
+in vec4 vMaterial;
+in vec4 vColor;
+in float vLayer;
+in float vFlash;
+uniform vec3 uEye;
+uniform sampler2DArray uTex;
+uniform float uTransparent;
+out vec4 outColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uEye - vWorld);
+    vec4 picture = vMaterial.x > 0.5 ? texture(uTex, vec3(vUv, vLayer)) : vec4(1.0);
+    vec3 base = mix(vColor.rgb * vTint, vTint, vMaterial.y) * picture.rgb;
+    vec3 key = normalize(vec3(-0.45, 0.7, 0.8));
+    vec3 fill = normalize(vec3(0.6, -0.3, 0.5));
+    float diffuse = max(dot(n, key), 0.0);
+    float fillLight = max(dot(n, fill), 0.0) * 0.25;
+    vec3 ambient = mix(vec3(0.16, 0.14, 0.22), vec3(0.34, 0.38, 0.5), n.y * 0.5 + 0.5);
+    vec3 h = normalize(key + v);
+    float shininess = mix(12.0, 110.0, vMaterial.w);
+    float specular = pow(max(dot(n, h), 0.0), shininess) * vMaterial.w * 1.2;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    vec3 color = base * (ambient + diffuse * vec3(1.0, 0.96, 0.9) + fillLight * vec3(0.5, 0.6, 1.0));
+    color += specular * vec3(1.0) + rim * vec3(0.35, 0.5, 0.9) * 0.55;
+    color = mix(color, base * 1.4 + rim * 0.3, vMaterial.z);
+    color = mix(color, vec3(1.0), vFlash);
+    float alpha = vColor.a;
+    if (uTransparent > 0.5)
+        alpha *= 0.18 + 0.82 * rim;
+    outColor = vec4(color, alpha);
+}
+)";
+
+const char* kBackgroundVertex = R"(
+layout(location = 0) in vec2 aPosition;
+uniform mat4 uViewProj;
+out vec2 vWorld;
+void main() {
+    vWorld = aPosition;
+    gl_Position = uViewProj * vec4(aPosition, -2.0, 1.0);
+}
+)";
+
+const char* kBackgroundFragment = R"(
+in vec2 vWorld;
+uniform float uTime;
+out vec4 outColor;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+void main() {
+    float t = clamp((vWorld.y + 10.0) / 24.0, 0.0, 1.0);
+    vec3 color = mix(vec3(0.05, 0.05, 0.12), vec3(0.12, 0.07, 0.22), t);
+    // The field itself reads as a faint floor with a grid.
+    vec2 field = step(vec2(-6.0, -7.0), vWorld) * step(vWorld, vec2(6.0, 10.0));
+    float inField = field.x * field.y;
+    vec2 g = abs(fract(vWorld + 0.5) - 0.5);
+    float line = 1.0 - smoothstep(0.0, 0.04, min(g.x, g.y));
+    color += inField * (vec3(0.03, 0.05, 0.09) + line * vec3(0.05, 0.09, 0.16));
+    // Stars twinkle slowly.
+    vec2 cell = floor(vWorld * 3.0);
+    float star = hash(cell);
+    vec2 inCell = fract(vWorld * 3.0) - 0.5;
+    float twinkle = 0.6 + 0.4 * sin(uTime * 1.7 + star * 40.0);
+    color += step(0.965, star) * (1.0 - smoothstep(0.0, 0.09, length(inCell))) * twinkle * vec3(0.8, 0.85, 1.0);
+    outColor = vec4(color, 1.0);
+}
+)";
+
+uint64_t Key(ObjectHandle h)
+{
+    return (static_cast<uint64_t>(h.index) << 32) | h.generation;
+}
+
+bool IsDynamic(const GameObject& o)
+{
+    const auto* body = o.GetComponent<RigidBody>();
+    return body && body->type == BodyType::Dynamic;
+}
+
+/// Flat objects (the paddle has depth scale 0) take their smallest other side as depth.
+Vector3 SolidScale(const Vector3& size, const Vector3& scale)
+{
+    Vector3 s{size.x * scale.x, size.y * scale.y, size.z * scale.z};
+    float smallest = 1e9f;
+    for (float c : {s.x, s.y, s.z})
+        if (std::fabs(c) > 1e-6f)
+            smallest = std::min(smallest, std::fabs(c));
+    if (smallest > 1e8f)
+        smallest = 1;
+    if (std::fabs(s.x) < 1e-6f)
+        s.x = smallest;
+    if (std::fabs(s.y) < 1e-6f)
+        s.y = smallest;
+    if (std::fabs(s.z) < 1e-6f)
+        s.z = smallest;
+    return s;
+}
+
+} // namespace
+
+WorldRenderer::~WorldRenderer()
+{
+    GLuint buffers[] = {vbo_, ibo_, instances_, bgVbo_};
+    glDeleteBuffers(4, buffers);
+    GLuint arrays[] = {vao_, bgVao_};
+    glDeleteVertexArrays(2, arrays);
+}
+
+bool WorldRenderer::Init(const TextureLibrary& textures, std::string* error)
+{
+    textures_ = &textures;
+    if (!shader_.Build(kVertex, kFragment, error) || !background_.Build(kBackgroundVertex, kBackgroundFragment, error))
+        return false;
+    uViewProj_ = shader_.Uniform("uViewProj");
+    uEye_ = shader_.Uniform("uEye");
+    uTex_ = shader_.Uniform("uTex");
+    uTransparent_ = shader_.Uniform("uTransparent");
+    uBgViewProj_ = background_.Uniform("uViewProj");
+    uBgTime_ = background_.Uniform("uTime");
+
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models_.vertices().size() * sizeof(ModelVertex)),
+                 models_.vertices().data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &ibo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(models_.indices().size() * sizeof(uint32_t)),
+                 models_.indices().data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(ModelVertex));
+    auto attrib = [&](GLuint loc, GLint n, size_t offset) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    };
+    attrib(0, 3, offsetof(ModelVertex, position));
+    attrib(1, 3, offsetof(ModelVertex, normal));
+    attrib(2, 2, offsetof(ModelVertex, uv));
+    attrib(3, 3, offsetof(ModelVertex, tint));
+    attrib(4, 4, offsetof(ModelVertex, material));
+    glGenBuffers(1, &instances_);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    for (GLuint loc = 5; loc <= 8; ++loc) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribDivisor(loc, 1);
+    }
+    glBindVertexArray(0);
+
+    const float quad[] = {-16, -14, 16, -14, 16, 18, -16, -14, 16, 18, -16, 18};
+    glGenVertexArrays(1, &bgVao_);
+    glBindVertexArray(bgVao_);
+    glGenBuffers(1, &bgVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, bgVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindVertexArray(0);
+
+    const float aspect = 1080.0f / 1920.0f;
+    const float fovy = 2 * std::atan(kViewHeight / 2 / kCameraDistance);
+    eye_ = {0, kViewCenterY, kCameraDistance};
+    glm::mat4 proj = glm::perspective(fovy, aspect, 1.0f, 80.0f);
+    glm::mat4 view = glm::lookAt(eye_, glm::vec3(0, kViewCenterY, 0), glm::vec3(0, 1, 0));
+    viewProj_ = proj * view;
+    return true;
+}
+
+void WorldRenderer::Track(const Engine& engine, bool stepped, float dt)
+{
+    ++trackFrame_;
+    time_ = engine.clock().time;
+    unscaled_ = engine.clock().unscaledTime;
+    const float ease = 1 - std::exp(-dt * 16);
+    for (GameObject* o : engine.objects()) {
+        if (o->isTemplate() || !o->activeInHierarchy())
+            continue;
+        const auto* renderer = o->GetComponent<Renderer>();
+        const bool gauge = o->GetComponent<Gauge>() && !o->GetComponent<RectTransform>();
+        if (!renderer && !gauge)
+            continue;
+        auto [it, fresh] = tracks_.try_emplace(Key(o->handle()));
+        Tracked& t = it->second;
+        const Vector3 p = o->transform().position();
+        const Vector3 scale = renderer ? SolidScale(renderer->size, o->transform().scale()) : Vector3{1, 1, 1};
+        if (fresh) {
+            t.previous = t.current = p;
+            t.shownScale = scale;
+            if (renderer)
+                t.texture = renderer->mainTexture.name;
+        } else if (stepped || !IsDynamic(*o)) {
+            t.previous = stepped ? t.current : p;
+            t.current = p;
+        }
+        // A jump (a respawn, a teleport) is drawn as a jump, not a streak.
+        if ((t.current - t.previous).length() > 3)
+            t.previous = t.current;
+        t.seen = trackFrame_;
+        if (!renderer)
+            continue;
+        if (!fresh && renderer->mainTexture.name != t.texture) {
+            t.texture = renderer->mainTexture.name;
+            t.flashStart = unscaled_;
+        }
+        const auto* animator = o->GetComponent<Animator>();
+        if (animator) {
+            const auto& history = animator->history();
+            if (!history.empty() && history.back().time != t.lastTriggerTime) {
+                t.lastTriggerTime = history.back().time;
+                t.flashStart = unscaled_;
+                for (auto h = history.rbegin(); h != history.rend(); ++h)
+                    if (h->name == "BOSS_Trigger" || h->name == "BOSS_Trigger2") {
+                        t.shielded = h->name == "BOSS_Trigger2";
+                        break;
+                    }
+            }
+            // Grow and shrink tween to the new size rather than jump.
+            t.shownScale = t.shownScale + (scale - t.shownScale) * ease;
+        } else {
+            t.shownScale = scale;
+        }
+        t.shield += ((t.shielded ? 1.0f : 0.0f) - t.shield) * ease;
+    }
+    std::erase_if(tracks_, [&](const auto& kv) { return kv.second.seen != trackFrame_; });
+}
+
+void WorldRenderer::Collect(const Engine& engine, float alpha)
+{
+    opaque_.assign(static_cast<size_t>(models_.count()), {});
+    transparent_.assign(static_cast<size_t>(models_.count()), {});
+    const auto t = static_cast<float>(time_);
+    for (GameObject* o : engine.objects()) {
+        if (o->isTemplate() || !o->activeInHierarchy() || o->GetComponent<RectTransform>())
+            continue;
+        const auto* renderer = o->GetComponent<Renderer>();
+        const auto* gauge = o->GetComponent<Gauge>();
+        if (!renderer && !gauge)
+            continue;
+        auto it = tracks_.find(Key(o->handle()));
+        Vector3 p = o->transform().position();
+        Vector3 scale = renderer ? SolidScale(renderer->size, o->transform().scale()) : Vector3{1, 1, 1};
+        float flash = 0;
+        float shield = 0;
+        if (it != tracks_.end()) {
+            const Tracked& tr = it->second;
+            if (IsDynamic(*o))
+                p = tr.previous + (tr.current - tr.previous) * alpha;
+            scale = tr.shownScale;
+            flash = std::max(0.0f, 1 - static_cast<float>(unscaled_ - tr.flashStart) / 0.18f) * 0.55f;
+            shield = tr.shield;
+        }
+        if (renderer) {
+            const int id = models_.Find(renderer->model);
+            const Model& model = models_.Get(id);
+            const std::string& textureName =
+                renderer->mainTexture.name.empty() ? model.texture : renderer->mainTexture.name;
+            Instance in{};
+            in.position[0] = p.x;
+            in.position[1] = p.y;
+            in.position[2] = p.z;
+            in.scale[0] = scale.x;
+            in.scale[1] = scale.y;
+            in.scale[2] = scale.z;
+            const float phase = static_cast<float>(o->handle().index) * 0.7f;
+            switch (model.motion) {
+            case Motion::Wobble:
+                in.rotY = 0.45f * std::sin(t * 2.4f + phase);
+                break;
+            case Motion::Tumble:
+                in.rotX = t * 1.3f + phase;
+                in.rotY = t * 0.9f + phase;
+                break;
+            case Motion::Spin:
+                in.rotY = t * 1.8f + phase;
+                break;
+            case Motion::None:
+                break;
+            }
+            in.color[0] = renderer->color.r;
+            in.color[1] = renderer->color.g;
+            in.color[2] = renderer->color.b;
+            in.color[3] = 1;
+            in.layer = static_cast<float>(textures_->Layer(textureName));
+            in.flash = flash;
+            opaque_[static_cast<size_t>(id)].push_back(in);
+            if (shield > 0.02f) {
+                Instance bubble = in;
+                const float r = std::max(scale.x, scale.y) * 1.25f;
+                const float pulse = 1 + 0.04f * std::sin(static_cast<float>(unscaled_) * 6);
+                bubble.scale[0] = bubble.scale[1] = r * pulse;
+                bubble.scale[2] = std::max(scale.z, r * 0.6f);
+                bubble.rotX = bubble.rotY = bubble.rotZ = 0;
+                bubble.color[0] = 0.45f;
+                bubble.color[1] = 0.8f;
+                bubble.color[2] = 1.0f;
+                bubble.color[3] = 0.55f * shield;
+                bubble.layer = 0;
+                bubble.flash = 0;
+                bubble.transparent = 1;
+                transparent_[static_cast<size_t>(models_.shieldModel())].push_back(bubble);
+            }
+        }
+        if (gauge) {
+            // A bar above the object: a dark track and the filled part from the left.
+            const float width = std::clamp(renderer ? scale.x * 1.1f : 2.4f, 1.6f, 4.0f);
+            const float y = p.y + (renderer ? scale.y / 2 + 0.45f : 0);
+            const float z = p.z + (renderer ? scale.z / 2 + 0.2f : 0.2f);
+            const float fraction = std::clamp(gauge->Fraction(), 0.0f, 1.0f);
+            Instance back{};
+            back.position[0] = p.x;
+            back.position[1] = y;
+            back.position[2] = z;
+            back.scale[0] = width + 0.12f;
+            back.scale[1] = 0.3f;
+            back.scale[2] = 0.1f;
+            back.color[0] = 0.08f;
+            back.color[1] = 0.08f;
+            back.color[2] = 0.12f;
+            back.color[3] = 1;
+            opaque_[static_cast<size_t>(models_.barModel())].push_back(back);
+            if (fraction > 0) {
+                Instance fill = back;
+                fill.scale[0] = width * fraction;
+                fill.scale[1] = 0.2f;
+                fill.scale[2] = 0.14f;
+                fill.position[0] = p.x - width / 2 + width * fraction / 2;
+                fill.position[2] = z + 0.03f;
+                fill.color[0] = gauge->color.r;
+                fill.color[1] = gauge->color.g;
+                fill.color[2] = gauge->color.b;
+                opaque_[static_cast<size_t>(models_.barModel())].push_back(fill);
+            }
+        }
+    }
+}
+
+void WorldRenderer::DrawBackground()
+{
+    background_.Use();
+    glUniformMatrix4fv(uBgViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
+    glUniform1f(uBgTime_, static_cast<float>(unscaled_));
+    glBindVertexArray(bgVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++lastDraws_;
+}
+
+void WorldRenderer::DrawBatches(const std::vector<std::vector<Instance>>& batches, bool transparent)
+{
+    std::vector<Instance> all;
+    for (const auto& b : batches)
+        all.insert(all.end(), b.begin(), b.end());
+    if (all.empty())
+        return;
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    // Orphaning the buffer keeps the driver from waiting on last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), all.data());
+    glUniform1f(uTransparent_, transparent ? 1.0f : 0.0f);
+    size_t offset = 0;
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    for (size_t id = 0; id < batches.size(); ++id) {
+        const auto& batch = batches[id];
+        if (batch.empty())
+            continue;
+        const size_t base = offset * sizeof(Instance);
+        for (GLuint k = 0; k < 4; ++k)
+            glVertexAttribPointer(5 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(base + k * 4 * sizeof(float)));
+        const Model& m = models_.Get(static_cast<int>(id));
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(m.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(m.firstIndex * sizeof(uint32_t)),
+                                static_cast<GLsizei>(batch.size()));
+        offset += batch.size();
+        lastInstances_ += static_cast<int>(batch.size());
+        ++lastDraws_;
+    }
+}
+
+void WorldRenderer::Draw(const Engine& engine, float alpha)
+{
+    lastInstances_ = 0;
+    lastDraws_ = 0;
+    Collect(engine, alpha);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    DrawBackground();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    shader_.Use();
+    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
+    glUniform3f(uEye_, eye_.x, eye_.y, eye_.z);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, textures_->texture());
+    glUniform1i(uTex_, 0);
+    glBindVertexArray(vao_);
+    DrawBatches(opaque_, false);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDepthMask(GL_FALSE);
+    DrawBatches(transparent_, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}

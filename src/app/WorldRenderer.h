@@ -1,0 +1,94 @@
+#pragma once
+#include "app/GlApi.h"
+#include "app/ModelLibrary.h"
+#include "app/ShaderProgram.h"
+#include "engine/Math.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class Engine;
+class GameObject;
+class TextureLibrary;
+
+/// The playfield in perspective, seen from the front: every active object
+/// with a Renderer, drawn as instances of its model (one draw call a model),
+/// lit by a key light and a rim light.
+class WorldRenderer
+{
+public:
+    /// The part of the world plane z = 0 the canvas shows: the field from
+    /// x -5.5 to 5.5 and y -6.5 to 9.5 with its walls, and room for labels
+    /// above and below.
+    static constexpr float kViewCenterY = 1.6f;
+    static constexpr float kViewHeight = 22.0f;
+    static constexpr float kCameraDistance = 28.0f;
+
+    WorldRenderer() = default;
+    ~WorldRenderer();
+    WorldRenderer(const WorldRenderer&) = delete;
+    WorldRenderer& operator=(const WorldRenderer&) = delete;
+
+    bool Init(const TextureLibrary& textures, std::string* error);
+
+    /// After each engine frame: `stepped` tells whether physics advanced, so
+    /// dynamic bodies are drawn between their last two step positions.
+    void Track(const Engine& engine, bool stepped, float dt);
+    /// Draws into the current viewport (9:16) at `alpha` of the way between steps.
+    void Draw(const Engine& engine, float alpha);
+
+    const glm::mat4& viewProjection() const { return viewProj_; }
+    int lastInstanceCount() const { return lastInstances_; }
+    int lastDrawCalls() const { return lastDraws_; }
+
+private:
+    struct Instance
+    {
+        float position[3];
+        float rotZ;
+        float scale[3];
+        float rotY;
+        float color[4];
+        float layer;
+        float flash;
+        float rotX;
+        float transparent;
+    };
+    struct Tracked
+    {
+        Vector3 previous, current;
+        Vector3 shownScale;
+        std::string texture;
+        double flashStart = -10;
+        size_t triggers = 0;
+        double lastTriggerTime = -10;
+        float shield = 0; ///< 0..1, eased toward the boss's shield state
+        bool shielded = false;
+        long seen = 0;
+    };
+
+    void Collect(const Engine& engine, float alpha);
+    void DrawBackground();
+    void DrawBatches(const std::vector<std::vector<Instance>>& batches, bool transparent);
+
+    const TextureLibrary* textures_ = nullptr;
+    ModelLibrary models_;
+    ShaderProgram shader_;
+    ShaderProgram background_;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, instances_ = 0;
+    GLuint bgVao_ = 0, bgVbo_ = 0;
+    GLint uViewProj_ = -1, uEye_ = -1, uTex_ = -1, uTransparent_ = -1;
+    GLint uBgViewProj_ = -1, uBgTime_ = -1;
+    glm::mat4 viewProj_{1.0f};
+    glm::vec3 eye_{0, 0, 0};
+
+    std::unordered_map<uint64_t, Tracked> tracks_;
+    long trackFrame_ = 0;
+    double time_ = 0; ///< scaled game time: motion stops with the game
+    double unscaled_ = 0;
+    std::vector<std::vector<Instance>> opaque_, transparent_;
+    int lastInstances_ = 0, lastDraws_ = 0;
+};
