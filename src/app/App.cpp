@@ -3,6 +3,7 @@
 #include "app/GlApi.h"
 #include "app/LogAnalytics.h"
 #include "app/OfflineAdvertising.h"
+#include "app/PngFile.h"
 #include "app/PointerInput.h"
 #include "app/SdlDevice.h"
 #include "app/ShaderProgram.h"
@@ -20,9 +21,6 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +66,7 @@ bool WriteScreenshot(const std::string& path, int width, int height)
         std::copy_n(&pixels[static_cast<size_t>(height - 1 - y) * row], row, &flipped[static_cast<size_t>(y) * row]);
     for (size_t i = 3; i < flipped.size(); i += 4)
         flipped[i] = 255;
-    return stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) != 0;
+    return WritePng(path, width, height, flipped.data());
 }
 
 double Percentile(std::vector<double> values, double p)
@@ -111,7 +109,8 @@ struct Window
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         // OpenGL ES 3.0 first (phones, Mesa); desktop GL 3.3 core where ES is missing.
         for (bool es : {true, false}) {
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                                es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
             SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -200,8 +199,8 @@ int RunApp(const AppOptions& options)
         return 1;
     }
 
-    std::unique_ptr<SaveStore> store = SaveStore::Open(options.savePath.empty() ? SaveStore::DefaultPath()
-                                                                                 : std::filesystem::path(options.savePath));
+    std::unique_ptr<SaveStore> store =
+        SaveStore::Open(options.savePath.empty() ? SaveStore::DefaultPath() : std::filesystem::path(options.savePath));
     SaveStore::SetCurrent(store.get());
     if (!store->status().notice.empty())
         Log::Warning("save: " + store->status().notice);
@@ -226,8 +225,9 @@ int RunApp(const AppOptions& options)
     }
     for (const auto& [key, value] : options.sets)
         SaveStore::WriteInt(key, value);
-    const std::string start = options.textCard ? kTextCardScene : options.stage > 0 ? SceneNames::Play
-                                                                                     : SceneNames::Title;
+    const std::string start = options.textCard    ? kTextCardScene
+                              : options.stage > 0 ? SceneNames::Play
+                                                  : SceneNames::Title;
     engine->LoadSceneNow(start);
 
     PointerInput input;

@@ -194,10 +194,7 @@ private:
         v_.push_back(v);
     }
     // Counter-clockwise seen from outside.
-    void Tri(uint32_t a, uint32_t b, uint32_t c)
-    {
-        i_.insert(i_.end(), {a, b, c});
-    }
+    void Tri(uint32_t a, uint32_t b, uint32_t c) { i_.insert(i_.end(), {a, b, c}); }
     void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
     {
         Tri(a, b, c);

@@ -5,8 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
-template <class L>
-void OfflineAdvertising::Queue(Kind kind, const std::string& placement, L* listener, double delay)
+template <class L> void OfflineAdvertising::Queue(Kind kind, const std::string& placement, L* listener, double delay)
 {
     Pending p{kind, placement, listener, {}, false, now_ + delay};
     // Listeners are behaviours; their handle tells whether they outlived a scene change.

@@ -35,8 +35,8 @@ ShaderProgram::~ShaderProgram()
 
 bool ShaderProgram::Build(const char* vertex, const char* fragment, std::string* error)
 {
-    const std::string header = es_ ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2DArray;\n"
-                                   : "#version 330 core\n";
+    const std::string header =
+        es_ ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2DArray;\n" : "#version 330 core\n";
     GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, error);
     if (!vs)
         return false;

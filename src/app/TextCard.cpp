@@ -13,14 +13,10 @@ void RegisterTextCard(Engine& engine)
         };
         // Digits inside the Arabic line must stay in reading order; the others test joining-free scripts.
         static const Line lines[] = {
-            {"ja", "ステージクリア！ コイン 1,250 枚"},
-            {"en", "Stage clear! Coins: 1,250"},
-            {"ru", "Уровень пройден! Монеты: 1 250"},
-            {"zh", "關卡完成！金幣 1,250 枚"},
-            {"ko", "스테이지 클리어! 코인 1,250개"},
-            {"es", "¡Nivel superado! Monedas: 1.250"},
-            {"ar", "اكتملت المرحلة 12! العملات: 1250"},
-            {"pt", "Fase concluída! Moedas: 1.250 — ação"},
+            {"ja", "ステージクリア！ コイン 1,250 枚"}, {"en", "Stage clear! Coins: 1,250"},
+            {"ru", "Уровень пройден! Монеты: 1 250"},   {"zh", "關卡完成！金幣 1,250 枚"},
+            {"ko", "스테이지 클리어! 코인 1,250개"},    {"es", "¡Nivel superado! Monedas: 1.250"},
+            {"ar", "اكتملت المرحلة 12! العملات: 1250"}, {"pt", "Fase concluída! Moedas: 1.250 — ação"},
         };
         auto& canvas = e.CreateObject("Canvas");
         canvas.AddComponent<RectTransform>();

@@ -325,7 +325,7 @@ int TextRenderer::LineHeight(int pixelSize)
 }
 
 std::vector<std::u32string> TextRenderer::Wrap(const std::u32string& paragraph, int pixelSize, int maxWidth,
-                                                Face cjkFace)
+                                               Face cjkFace)
 {
     if (maxWidth <= 0 || Shape(paragraph, pixelSize, cjkFace).width <= maxWidth)
         return {paragraph};
@@ -387,8 +387,9 @@ Coverage TextRenderer::RenderLines(const std::vector<Line>& lines, int pixelSize
     const SDL_Color white{255, 255, 255, 255};
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& line = lines[li];
-        int x = align == TextAlign::Left ? 0 : align == TextAlign::Right ? out.width - line.width
-                                                                          : (out.width - line.width) / 2;
+        int x = align == TextAlign::Left    ? 0
+                : align == TextAlign::Right ? out.width - line.width
+                                            : (out.width - line.width) / 2;
         for (const Run& run : line.runs) {
             SetUp(run, pixelSize);
             TTF_Font* f = fonts_[run.face];

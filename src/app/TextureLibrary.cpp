@@ -128,7 +128,9 @@ void Bevelled(Canvas& c, Rgb face, float radius)
             });
     // A soft highlight along the top makes the face read as glossy plastic.
     c.Shape([&](float x, float y) { return RoundedBox(x, y, W / 2, 24, W / 2 - 20, 8, 8); },
-            [&](float, float) { return Rgb{1, 1, 1}; });
+            [&](float, float) {
+                return Rgb{1, 1, 1};
+            });
 }
 
 } // namespace
@@ -172,7 +174,9 @@ void TextureLibrary::Build(TextRenderer& text)
         for (int i = 0; i < hp; ++i) {
             float cy = H / 2 + (i - (hp - 1) / 2.0f) * 18;
             c.Shape([&](float x, float y) { return Circle(x, y, 30, cy, 6.5f); },
-                    [](float, float) { return Rgb{0.1f, 0.1f, 0.14f}; });
+                    [](float, float) {
+                        return Rgb{0.1f, 0.1f, 0.14f};
+                    });
         }
         Coverage digit = text.Rasterise(std::to_string(hp), 92);
         c.Stamp(digit, W / 2 + 8, H / 2 + 2, {1, 1, 1}, {0.08f, 0.08f, 0.12f}, 6);
@@ -185,9 +189,9 @@ void TextureLibrary::Build(TextRenderer& text)
         Rgb color;
     };
     const Item items[] = {
-        {"ball", "B", {0.30f, 0.75f, 1.0f}},   {"speedup", "+", {1.0f, 0.45f, 0.25f}},
+        {"ball", "B", {0.30f, 0.75f, 1.0f}},       {"speedup", "+", {1.0f, 0.45f, 0.25f}},
         {"speeddown", "-", {0.45f, 0.85f, 0.55f}}, {"long", "L", {0.75f, 0.50f, 1.0f}},
-        {"shots", "S", {1.0f, 0.85f, 0.25f}},  {"life", "", {1.0f, 0.35f, 0.55f}},
+        {"shots", "S", {1.0f, 0.85f, 0.25f}},      {"life", "", {1.0f, 0.35f, 0.55f}},
     };
     auto drawMark = [&](Canvas& c, const Item& item, float cx, float cy, float size, Rgb fill, Rgb outline) {
         if (*item.mark) {
@@ -208,7 +212,9 @@ void TextureLibrary::Build(TextRenderer& text)
         Canvas& c = add(std::string("item_") + item.kind, false);
         Bevelled(c, {0.86f, 0.87f, 0.92f}, 22);
         c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 50); },
-                [&](float, float) { return Rgb{0.1f, 0.1f, 0.14f}; });
+                [&](float, float) {
+                    return Rgb{0.1f, 0.1f, 0.14f};
+                });
         c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 45); },
                 [&](float, float y) { return Mix(Scale(item.color, 1.15f), Scale(item.color, 0.8f), y / H); });
         drawMark(c, item, W / 2, H / 2, 86, {1, 1, 1}, {0.1f, 0.1f, 0.14f});
@@ -216,13 +222,17 @@ void TextureLibrary::Build(TextRenderer& text)
         for (float sx : {22.0f, W - 22})
             for (float sy : {22.0f, H - 22})
                 c.Shape([&](float x, float y) { return Circle(x, y, sx, sy, 7); },
-                        [](float, float) { return Rgb{0.45f, 0.46f, 0.52f}; });
+                        [](float, float) {
+                            return Rgb{0.45f, 0.46f, 0.52f};
+                        });
     }
     // Falling pickups: a round badge in the middle square.
     for (const Item& item : items) {
         Canvas& c = add(std::string("pickup_") + item.kind, true);
         c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 63); },
-                [](float, float) { return Rgb{0.95f, 0.95f, 1.0f}; });
+                [](float, float) {
+                    return Rgb{0.95f, 0.95f, 1.0f};
+                });
         c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 55); },
                 [&](float, float y) { return Mix(Scale(item.color, 1.2f), Scale(item.color, 0.75f), y / H); });
         drawMark(c, item, W / 2, H / 2, 96, {1, 1, 1}, {0.08f, 0.08f, 0.12f});
@@ -238,7 +248,9 @@ void TextureLibrary::Build(TextRenderer& text)
         for (float sx : {16.0f, W - 16})
             for (float sy : {16.0f, H - 16})
                 c.Shape([&](float x, float y) { return Circle(x, y, sx, sy, 6); },
-                        [](float, float) { return Rgb{0.8f, 0.82f, 0.9f}; });
+                        [](float, float) {
+                            return Rgb{0.8f, 0.82f, 0.9f};
+                        });
     }
 
     glGenTextures(1, &texture_);

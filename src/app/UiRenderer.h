@@ -40,8 +40,7 @@ public:
     void Panel(const Rect& r, float radius, Color top, Color bottom, float border = 0, Color borderColor = {});
     void Circle(float cx, float cy, float radius, Color color, float ring = 0);
     /// Draws text in `r`; returns false when there was nothing to draw.
-    bool Label(const Rect& r, const std::string& text, float fontSize, Color color, TextAlign align,
-               float scale = 1);
+    bool Label(const Rect& r, const std::string& text, float fontSize, Color color, TextAlign align, float scale = 1);
     void Icon(const Rect& r, int layer, Color color);
 
     /// The track of a slider drawn in `r`: handle centres run from `left` to `right`.

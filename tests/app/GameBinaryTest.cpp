@@ -1,0 +1,169 @@
+// Runs the real game binary headless (SDL's offscreen driver, Mesa's software
+// GL) and checks what it draws and what it leaves in the save file.
+#include "store/SaveStore.h"
+
+#include <gtest/gtest.h>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture
+{
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    /// Mean brightness and its spread over rows [y0, y1) (fractions from the top).
+    void Stats(float y0, float y1, double& mean, double& spread) const
+    {
+        double sum = 0, sq = 0;
+        long n = 0;
+        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+                double l = (p[0] + p[1] + p[2]) / 3.0;
+                sum += l;
+                sq += l * l;
+                ++n;
+            }
+        mean = sum / n;
+        spread = std::sqrt(std::max(0.0, sq / n - mean * mean));
+    }
+};
+
+Picture Load(const fs::path& path)
+{
+    Picture p;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
+    if (data) {
+        p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
+        stbi_image_free(data);
+    }
+    return p;
+}
+
+/// Mean absolute difference per channel over rows [y0, y1).
+double Difference(const Picture& a, const Picture& b, float y0, float y1)
+{
+    double sum = 0;
+    long n = 0;
+    for (int y = static_cast<int>(y0 * a.height); y < static_cast<int>(y1 * a.height); ++y)
+        for (int x = 0; x < a.width * 3; ++x) {
+            size_t i = static_cast<size_t>(y) * a.width * 3 + x;
+            sum += std::abs(static_cast<int>(a.rgb[i]) - static_cast<int>(b.rgb[i]));
+            ++n;
+        }
+    return sum / n;
+}
+
+class GameBinary : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/brickfield-app-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    /// Runs the game with `args` on a save file of its own; returns its exit code.
+    int Run(const std::string& args, const std::string& save = "save.db")
+    {
+        std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" BRICKFIELD_GAME_BINARY "' --save '" +
+                              (dir_ / save).string() + "' " + args + " >'" + (dir_ / "out.txt").string() + "' 2>&1";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    fs::path Path(const char* name) const { return dir_ / name; }
+
+    fs::path dir_;
+};
+
+TEST_F(GameBinary, DrawsTheTitleAndAStageWithItsPlayfield)
+{
+    ASSERT_EQ(Run("--frames 20 --fixed-step --screenshot '" + Path("title.png").string() + "'"), 0);
+    ASSERT_EQ(Run("--stage 1 --seed 7 --autoplay --frames 320 --fixed-step --screenshot '" +
+                  Path("stage.png").string() + "'"),
+              0);
+    const Picture title = Load(Path("title.png"));
+    const Picture stage = Load(Path("stage.png"));
+    ASSERT_EQ(title.width, 540);
+    ASSERT_EQ(title.height, 960);
+    ASSERT_EQ(stage.width, 540);
+    ASSERT_EQ(stage.height, 960);
+    for (const Picture* p : {&title, &stage}) {
+        double mean, spread;
+        p->Stats(0, 1, mean, spread);
+        EXPECT_GT(spread, 8.0) << "a blank picture";
+    }
+    // The field (between the labels above and the slider below) is where they must differ.
+    EXPECT_GT(Difference(title, stage, 0.15f, 0.85f), 6.0);
+}
+
+TEST_F(GameBinary, StageOptionStartsTheStageAndTheSaveSurvivesTheExit)
+{
+    ASSERT_EQ(Run("--stage 7 --set Coin=1234 --frames 5 --fixed-step"), 0);
+    auto store = SaveStore::Open(Path("save.db"));
+    EXPECT_EQ(store->Read("StageLevel", 0), 7);
+    EXPECT_EQ(store->Read("PlayerLife", 0), 2);
+    EXPECT_EQ(store->Read("IsGameClear", -1), 0);
+    EXPECT_EQ(store->Read("Coin", 0), 1234);
+}
+
+TEST_F(GameBinary, StageOptionKeepsTheLivesAlreadyStored)
+{
+    ASSERT_EQ(Run("--set PlayerLife=4 --frames 2 --fixed-step"), 0);
+    ASSERT_EQ(Run("--stage 3 --frames 2 --fixed-step"), 0);
+    EXPECT_EQ(SaveStore::Open(Path("save.db"))->Read("PlayerLife", 0), 4);
+}
+
+TEST_F(GameBinary, TextCardIsDrawn)
+{
+    ASSERT_EQ(Run("--text-card --frames 3 --fixed-step --screenshot '" + Path("card.png").string() + "'"), 0);
+    const Picture card = Load(Path("card.png"));
+    ASSERT_EQ(card.width, 540);
+    // Every one of the eight rows carries ink.
+    for (int row = 0; row < 8; ++row) {
+        double mean, spread;
+        float y0 = 0.16f + 0.1f * row - 0.03f;
+        card.Stats(y0, y0 + 0.06f, mean, spread);
+        EXPECT_GT(spread, 20.0) << "row " << row;
+    }
+}
+
+TEST_F(GameBinary, BadOptionsExitWithTwo)
+{
+    const char* bad[] = {"--no-such-option", "--stage 0",      "--stage 51",   "--set Coin",        "--set Coin=lots",
+                         "--press Play",     "--press Play@0", "--size 10x10", "--screenshot x.png"};
+    for (const char* args : bad)
+        EXPECT_EQ(Run(args), 2) << args;
+    EXPECT_FALSE(fs::exists(Path("save.db"))) << "a refused run must not touch the save";
+}
+
+TEST_F(GameBinary, HelpExitsWithZero)
+{
+    EXPECT_EQ(Run("--help"), 0);
+}
+
+} // namespace
