@@ -2,6 +2,9 @@
 #include "engine/Behaviour.h"
 #include "engine/Ui.h"
 
+#include <functional>
+#include <span>
+#include <string>
 #include <vector>
 
 /// Runs one stage: preparation, the start countdown, the stage timer, the
@@ -78,4 +81,11 @@ private:
     void StartFireSchedules();
     void StartUfoBeams();
     void StartMeteors();
+
+    /// Every `period` seconds starts the burst `burst`, `bursts` times; ends right after the last.
+    Routine Schedule(float period, int bursts, std::string burst, std::function<Routine()> make);
+    /// `volleys` volleys 0.2 s apart, each after the enemy-shot sound when `sound` is set.
+    Routine Burst(int volleys, bool sound, std::function<void()> volley);
+    /// Writes the pattern into the boss offsets, then clones `shot` at each from `from`'s current position.
+    void Volley(const ObjectRef& shot, const ObjectRef& from, std::span<const Vector3> pattern);
 };
