@@ -67,8 +67,9 @@ EnemyHP& MainBody(Engine& e, GameObject& boss, int hp)
     return c;
 }
 
-template <class Behaviour> GameObject& Hazard(Engine& e, const char* name, const char* tag, ShapeType shape,
-                                              Vector2 size, const char* model, Color color)
+template <class Behaviour>
+GameObject& Hazard(Engine& e, const char* name, const char* tag, ShapeType shape, Vector2 size, const char* model,
+                   Color color)
 {
     auto& t = e.CreateTemplate(name);
     t.SetTag(tag);
@@ -138,11 +139,21 @@ void BuildBosses(PlaySceneRefs& refs)
         auto& part = Enemy(e, "PG" + std::to_string(n), Tags::BossSub, partAt[n - 1], {0.9f, 0.9f}, "pg",
                            {0.45f, 0.75f, 0.9f, 1}, &boss5);
         switch (n) {
-        case 1: AddHitPoints<PG1HP>(part, kPartHP); break;
-        case 2: AddHitPoints<PG2HP>(part, kPartHP); break;
-        case 3: AddHitPoints<PG3HP>(part, kPartHP); break;
-        case 4: AddHitPoints<PG4HP>(part, kPartHP); break;
-        default: AddHitPoints<PG5HP>(part, kPartHP); break;
+        case 1:
+            AddHitPoints<PG1HP>(part, kPartHP);
+            break;
+        case 2:
+            AddHitPoints<PG2HP>(part, kPartHP);
+            break;
+        case 3:
+            AddHitPoints<PG3HP>(part, kPartHP);
+            break;
+        case 4:
+            AddHitPoints<PG4HP>(part, kPartHP);
+            break;
+        default:
+            AddHitPoints<PG5HP>(part, kPartHP);
+            break;
         }
         *partRefs[n - 1] = ObjectRef(part);
     }
@@ -155,7 +166,8 @@ void BuildBosses(PlaySceneRefs& refs)
     Patrol(main, {2, 0, 0}, 10);
     lc.BOSS4_main = gm.boss4_main = ObjectRef(main);
 
-    auto& sub1 = Enemy(e, "BOSS4_sub1", Tags::BossSub, {-4.2f, 6, 0}, {1.3f, 0.9f}, "boss4_sub", {0.7f, 0.35f, 0.7f, 1});
+    auto& sub1 =
+        Enemy(e, "BOSS4_sub1", Tags::BossSub, {-4.2f, 6, 0}, {1.3f, 0.9f}, "boss4_sub", {0.7f, 0.35f, 0.7f, 1});
     AddHitPoints<Boss4Sub1HP>(sub1, kBoss4SubHP).slider = &BossGauge(e, sub1);
     Patrol(sub1, {0, 0.6f, 0}, 4);
     lc.BOSS4_sub1 = gm.boss4_sub1 = ObjectRef(sub1);

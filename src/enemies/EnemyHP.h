@@ -9,8 +9,8 @@
 /// What sets one member of the hit-point family apart.
 struct HitPointTraits
 {
-    bool gauge;                             ///< shows its hit points on `slider`
-    std::array<std::string_view, 3> stops;  ///< GameManager routines ended when the hit points run out
+    bool gauge;                            ///< shows its hit points on `slider`
+    std::array<std::string_view, 3> stops; ///< GameManager routines ended when the hit points run out
 };
 
 /// The hit points of one enemy: every collision while a ball is in play costs

@@ -59,8 +59,7 @@ void PlayerHP::LoseLife()
     // Once the stage is over (here, at the bottom wall or by a clear) the
     // gauge stays empty under the shots still falling: no second loss, no
     // second end panel.
-    if (lastLifeLost_ || SaveStore::ReadInt(Keys::IsGameOver, 0) == 1 ||
-        SaveStore::ReadInt(Keys::IsGameClear, 0) == 1)
+    if (lastLifeLost_ || SaveStore::ReadInt(Keys::IsGameOver, 0) == 1 || SaveStore::ReadInt(Keys::IsGameClear, 0) == 1)
         return;
     const int before = SaveStore::ReadInt(Keys::PlayerLife, 0);
     const int life = before > 0 ? before - 1 : before;
