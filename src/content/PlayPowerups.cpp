@@ -43,12 +43,12 @@ template <class P> GameObject& PickupTemplate(PlaySceneRefs& refs, BlockKind kin
     t.SetTag(Tags::Pickup);
     auto& rb = t.AddComponent<RigidBody>();
     rb.type = BodyType::Dynamic;
-    rb.boxSize = {0.8f, 0.4f};
+    rb.boxSize = {0.7f, 0.7f};
     rb.isTrigger = true;
     rb.category = Layer::Pickup;
     rb.mask = Layer::All & ~Layer::Pickup;
     auto& r = t.AddComponent<Renderer>(look.pickupModel, look.color);
-    r.size = {0.8f, 0.4f, 0.4f};
+    r.size = {0.7f, 0.7f, 0.7f}; // a coin facing the player
     t.AddComponent<P>();
     refs.pickupTemplates[static_cast<size_t>(kind)] = &t;
     return t;
@@ -136,11 +136,12 @@ void BuildPowerups(PlaySceneRefs& refs)
     PickupTemplate<ItemLife>(refs, BlockKind::ItemLife); // only item blocks drop lives
     gm.Bullet = ObjectRef(ShotTemplate(e));
 
-    // Bottom right, just above the steering slider (40 to 180 from the bottom).
+    // Bottom right, just above the steering slider (40 to 180 from the bottom)
+    // and below the paddle's line, so it never hides the paddle at its right end.
     RectTransform rect;
     rect.anchorMin = rect.anchorMax = {1, 0};
-    rect.offsetMin = {-300, 220};
-    rect.offsetMax = {-40, 360};
+    rect.offsetMin = {-290, 192};
+    rect.offsetMax = {-30, 302};
     auto& button = kit::ButtonWithCaption(e, "Item_Button", *refs.hud, rect, "ITEM", {0.85f, 0.5f, 0.15f, 1}, 60);
     GameObject& b = button.gameObject();
     b.SetTag(Tags::Item); // the clear hides it
