@@ -131,7 +131,9 @@ TEST(EndPanel, ABossStageIsClearedOnceWhenItsLastBossGoesAndBlocksRemain)
     boss.SetTag("BOSS");
     game.RunFor(5.5);
     ASSERT_GT(game.Get("Blocks_level10").childCount(), 0);
-    game.engine().Destroy(boss);
+    // The stage's own boss goes too: the clear waits for the last one.
+    for (GameObject* b : game.WithTag("BOSS"))
+        game.engine().Destroy(*b);
     game.RunFrames(2);
     EXPECT_EQ(game.Read(Keys::IsGameClear), 1);
     EXPECT_EQ(game.Read(Keys::BossLevel), 0);
