@@ -108,38 +108,40 @@ Routine Ball::Ball_Speed_UP()
 {
     BallUpLevel();
     SaveStore::WriteInt(Keys::BallSPUP, 1);
-    for (int i = 0; i < upValidTime; ++i) {
-        co_await Wait(0.2f);
-        if (i == upValidTime - 1)
-            speed = kNormalSpeed;
-    }
+    return SpeedPeriod(upValidTime);
 }
 
 Routine Ball::Ball_Speed_Down()
 {
     BallDwLevel();
     SaveStore::WriteInt(Keys::BallSPDW, 1);
-    for (int i = 0; i < dwValidTime; ++i) {
+    return SpeedPeriod(dwValidTime);
+}
+
+Routine Ball::SpeedPeriod(const int& ticks)
+{
+    for (int i = 0; i < ticks; ++i) {
         co_await Wait(0.2f);
-        if (i == dwValidTime - 1)
+        if (i == ticks - 1)
             speed = kNormalSpeed;
     }
 }
 
 Routine Ball::ResetUP()
 {
-    co_await Wait(1.0f);
-    co_await Wait(1.0f);
-    SaveStore::WriteInt(Keys::Ball_Speed_UP, 0);
-    SaveStore::WriteInt(Keys::BallSPUP, 0);
-    a = false;
+    return ResetSignal(Keys::Ball_Speed_UP, Keys::BallSPUP, a);
 }
 
 Routine Ball::ResetDW()
 {
+    return ResetSignal(Keys::Ball_Speed_Down, Keys::BallSPDW, b);
+}
+
+Routine Ball::ResetSignal(const char* signal, const char* runningFlag, bool& latch)
+{
     co_await Wait(1.0f);
     co_await Wait(1.0f);
-    SaveStore::WriteInt(Keys::Ball_Speed_Down, 0);
-    SaveStore::WriteInt(Keys::BallSPDW, 0);
-    b = false;
+    SaveStore::WriteInt(signal, 0);
+    SaveStore::WriteInt(runningFlag, 0);
+    latch = false;
 }

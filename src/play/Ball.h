@@ -38,6 +38,10 @@ private:
     Routine Ball_Speed_Down();
     Routine ResetUP();
     Routine ResetDW();
+    /// Counts a period of 0.2 s ticks; the last tick returns to the normal speed.
+    Routine SpeedPeriod(const int& ticks);
+    /// Two seconds after a signal was taken up: lowers it and its running flag, frees the latch.
+    Routine ResetSignal(const char* signal, const char* runningFlag, bool& latch);
 
     RigidBody* body_ = nullptr;
 };

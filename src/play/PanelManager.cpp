@@ -88,6 +88,14 @@ void PanelManager::TallyScore()
     SeManager::Instance()->SettingPlaySE_Coin();
 }
 
+void PanelManager::TallyBonus(int amount)
+{
+    SetShown(stageBonusText, true);
+    bonus = amount;
+    StartRoutine("BonusAnimation", CountUp(Tally::Bonus, 0, bonus, 1));
+    SeManager::Instance()->SettingPlaySE_Coin();
+}
+
 void PanelManager::TallyCoins()
 {
     coin = SaveStore::ReadInt(Keys::Coin, 0);
@@ -109,11 +117,8 @@ Routine PanelManager::StageClearText()
     co_await Wait(1.0f);
     TallyScore();
     co_await Wait(1.0f);
-    SetShown(stageBonusText, true);
     clearStage = SaveStore::ReadInt(Keys::ClearStageNon, 0);
-    bonus = 100 * clearStage;
-    StartRoutine("BonusAnimation", CountUp(Tally::Bonus, 0, bonus, 1));
-    SeManager::Instance()->SettingPlaySE_Coin();
+    TallyBonus(100 * clearStage);
     co_await Wait(1.0f);
     TallyCoins();
     co_await Wait(1.0f);
@@ -143,12 +148,9 @@ Routine PanelManager::GameComplete()
     co_await Wait(1.0f);
     TallyScore();
     co_await Wait(1.0f);
-    SetShown(stageBonusText, true);
     clearStage = SaveStore::ReadInt(Keys::ClearStageNon, 0);
     complete = SaveStore::ReadInt(Keys::Complete, 0);
-    bonus = clearStage * (complete == 1 ? 10000 : 1000);
-    StartRoutine("BonusAnimation", CountUp(Tally::Bonus, 0, bonus, 1));
-    SeManager::Instance()->SettingPlaySE_Coin();
+    TallyBonus(clearStage * (complete == 1 ? 10000 : 1000));
     co_await Wait(1.0f);
     TallyCoins();
     co_await Wait(1.0f);

@@ -38,6 +38,7 @@ private:
     };
     Routine CountUp(Tally line, int start, int end, int duration);
     void TallyScore();
+    void TallyBonus(int amount);
     void TallyCoins();
     void SetPanelColor(const Color& c);
 };
