@@ -2,28 +2,107 @@
 #include "content/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "store/Keys.h"
+#include "sim/lib/Recording.h"
+#include "sim/lib/StageRun.h"
 #include "store/SaveStore.h"
 
 #include <CLI/CLI.hpp>
 
-#include <chrono>
+#include <charconv>
 #include <cstdio>
+#include <optional>
+
+namespace {
+
+std::optional<std::pair<int, int>> ParseStages(const std::string& text)
+{
+    auto number = [](std::string_view s) -> std::optional<int> {
+        int v = 0;
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec != std::errc{} || end != s.data() + s.size())
+            return std::nullopt;
+        return v;
+    };
+    size_t dash = text.find('-');
+    auto first = number(std::string_view(text).substr(0, dash));
+    auto last = dash == std::string::npos ? first : number(std::string_view(text).substr(dash + 1));
+    if (!first || !last || *first < 1 || *last > 50 || *first > *last)
+        return std::nullopt;
+    return std::pair{*first, *last};
+}
+
+std::optional<std::pair<std::string, int>> ParseSet(const std::string& text)
+{
+    size_t eq = text.find('=');
+    if (eq == std::string::npos || eq == 0)
+        return std::nullopt;
+    int v = 0;
+    const char* begin = text.data() + eq + 1;
+    const char* end = text.data() + text.size();
+    auto [stop, ec] = std::from_chars(begin, end, v);
+    if (ec != std::errc{} || stop != end || begin == end)
+        return std::nullopt;
+    return std::pair{text.substr(0, eq), v};
+}
+
+std::string JsonString(const std::string& s)
+{
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+void DumpStore(const SaveStore& store)
+{
+    std::string out = "{";
+    for (auto& [key, value] : store.Entries()) {
+        if (out.size() > 1)
+            out += ',';
+        out += JsonString(key) + ":" + std::to_string(value);
+    }
+    std::printf("%s}\n", out.c_str());
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"brickfield-sim: runs the game headless at a fixed 1/60 s step"};
+    CLI::App app{"brickfield-sim: plays the game headless at a fixed 1/60 s step and prints one JSON line per stage"};
     uint64_t seed = 1;
-    long frames = 600;
-    std::string savePath;
-    std::string scene = "Play";
     int stage = 1;
-    app.add_option("--seed", seed, "seed of the game's random numbers");
-    app.add_option("--frames", frames, "frames to run")->check(CLI::NonNegativeNumber);
-    app.add_option("--save", savePath, "save file (default: an in-memory store)");
-    app.add_option("--scene", scene, "scene to start in");
-    app.add_option("--stage", stage, "stage to play when the scene is Play")->check(CLI::Range(0, 51));
+    std::string stages;
+    bool autoplay = false;
+    std::string recordPath, replayPath, savePath;
+    double maxSeconds = 600;
+    long frames = 0;
+    std::vector<std::string> setTexts;
+    bool dumpStore = false;
+    std::string scene = SceneNames::Play;
     bool verbose = false;
+    app.add_option("--seed", seed, "seed of the game's random numbers (and the bot's)");
+    app.add_option("--stage", stage, "stage to play")->check(CLI::Range(1, 50));
+    app.add_option("--stages", stages, "stages to play one after the other, as N or FIRST-LAST (e.g. 1-50)");
+    app.add_flag("--autoplay", autoplay, "let the bot play: steer, catch pickups, use items");
+    app.add_option("--record", recordPath, "write every frame's input (and the final state hash) to FILE");
+    app.add_option("--replay", replayPath, "play the inputs of a recording instead; its stages and seeds are used");
+    app.add_option("--max-seconds", maxSeconds, "simulated seconds before a stage counts as a timeout")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--frames", frames, "stop each stage after this many frames")->check(CLI::PositiveNumber);
+    app.add_option("--save", savePath, "save file, carried from stage to stage (default: an in-memory store per stage)");
+    app.add_option("--set", setTexts, "KEY=VALUE written to the store before the scene starts (repeatable)");
+    app.add_flag("--dump-store", dumpStore, "print every key and value of the store at exit, as JSON");
+    app.add_option("--scene", scene, "scene to start in");
     app.add_flag("--verbose", verbose, "print the game's information lines too");
     CLI11_PARSE(app, argc, argv);
     Log::SetQuiet(!verbose);
@@ -32,33 +111,111 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "brickfield-sim: %s\n", problem.c_str());
         return 2;
     }
-    std::unique_ptr<SaveStore> store = savePath.empty() ? SaveStore::InMemory() : SaveStore::Open(savePath);
-    if (!store->status().notice.empty())
-        Log::Warning(store->status().notice);
-    SaveStore::SetCurrent(store.get());
+    std::vector<std::pair<std::string, int>> sets;
+    for (const std::string& text : setTexts) {
+        auto set = ParseSet(text);
+        if (!set) {
+            std::fprintf(stderr, "brickfield-sim: --set %s: expected KEY=VALUE with a 32-bit whole number\n",
+                         text.c_str());
+            return 2;
+        }
+        sets.push_back(*set);
+    }
+    std::pair<int, int> range{stage, stage};
+    if (!stages.empty()) {
+        auto parsed = ParseStages(stages);
+        if (!parsed) {
+            std::fprintf(stderr, "brickfield-sim: --stages %s: expected N or FIRST-LAST within 1-50\n",
+                         stages.c_str());
+            return 2;
+        }
+        range = *parsed;
+    }
+    if (frames > 0)
+        maxSeconds = static_cast<double>(frames) / 60.0;
+    {
+        // The scene table is the game's; ask it rather than keep a copy of the names.
+        Engine probe;
+        RegisterGameScenes(probe);
+        if (!probe.HasScene(scene)) {
+            std::fprintf(stderr, "brickfield-sim: no scene named '%s'\n", scene.c_str());
+            return 2;
+        }
+    }
 
-    Engine engine(Platform{}, seed);
-    RegisterGameScenes(engine);
-    if (!engine.HasScene(scene)) {
-        std::fprintf(stderr, "brickfield-sim: no scene named '%s'\n", scene.c_str());
-        return 2;
+    std::vector<RunRecording> replay;
+    if (!replayPath.empty()) {
+        try {
+            replay = ReadRecordingFile(replayPath);
+        } catch (const RecordingError& e) {
+            if (e.line > 0)
+                std::fprintf(stderr, "brickfield-sim: %s:%d: %s\n", replayPath.c_str(), e.line, e.message.c_str());
+            else
+                std::fprintf(stderr, "brickfield-sim: %s\n", e.message.c_str());
+            return 2;
+        }
     }
-    engine.onSceneLoaded = [&](const std::string&) { store->CommitSoon(); };
-    if (scene == SceneNames::Play) {
-        store->Write(Keys::StageLevel, stage);
-        if (store->Read(Keys::PlayerLife, 0) <= 0)
-            store->Write(Keys::PlayerLife, 2);
-    }
-    engine.LoadSceneNow(scene);
 
-    auto start = std::chrono::steady_clock::now();
-    for (long i = 0; i < frames; ++i) {
-        engine.Frame(Engine::kFixedStep);
-        store->EndOfFrame(engine.clock().unscaledTime);
+    std::unique_ptr<SaveStore> carried;
+    if (!savePath.empty()) {
+        carried = SaveStore::Open(savePath);
+        if (!carried->status().notice.empty())
+            Log::Warning(carried->status().notice);
     }
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    store->Flush();
-    std::printf("{\"scene\":\"%s\",\"frames\":%ld,\"seconds\":%.3f,\"wall_us_per_frame\":%.2f}\n",
-                engine.activeScene().c_str(), frames, engine.clock().time, frames ? wall * 1e6 / frames : 0.0);
-    return 0;
+
+    std::vector<StageRunOptions> runs;
+    if (!replay.empty()) {
+        for (const RunRecording& r : replay) {
+            StageRunOptions o;
+            o.replay = &r;
+            runs.push_back(o);
+        }
+    } else {
+        for (int n = range.first; n <= range.second; ++n) {
+            StageRunOptions o;
+            o.stage = n;
+            o.seed = seed;
+            o.scene = scene;
+            o.maxSeconds = maxSeconds;
+            o.sets = sets;
+            o.autoplay = autoplay;
+            runs.push_back(o);
+        }
+    }
+
+    std::vector<RunRecording> recorded(recordPath.empty() ? 0 : runs.size());
+    std::unique_ptr<SaveStore> last;
+    int exitCode = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (!recordPath.empty())
+            runs[i].record = &recorded[i];
+        // Without a save file every stage starts from its own fresh store.
+        std::unique_ptr<SaveStore> fresh = carried ? nullptr : SaveStore::InMemory();
+        SaveStore& store = carried ? *carried : *fresh;
+        StageSummary s = RunStage(runs[i], store);
+        std::printf("%s\n", s.ToJson().c_str());
+        std::fflush(stdout);
+        if (s.hashChecked && !s.hashMatched) {
+            std::fprintf(stderr, "brickfield-sim: stage %d: the replay's final state differs from the recording's\n",
+                         s.stage);
+            exitCode = 1;
+        }
+        if (fresh)
+            last = std::move(fresh);
+    }
+
+    if (!recordPath.empty()) {
+        std::string error;
+        if (!WriteRecordingFile(recordPath, recorded, error)) {
+            std::fprintf(stderr, "brickfield-sim: %s\n", error.c_str());
+            exitCode = 2;
+        }
+    }
+    SaveStore* final = carried ? carried.get() : last.get();
+    if (final) {
+        final->Flush();
+        if (dumpStore)
+            DumpStore(*final);
+    }
+    return exitCode;
 }

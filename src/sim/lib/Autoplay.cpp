@@ -1,0 +1,290 @@
+#include "sim/lib/Autoplay.h"
+
+#include "engine/Engine.h"
+#include "engine/Ui.h"
+#include "play/Tags.h"
+#include "store/Keys.h"
+#include "store/SaveStore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr float kContactY = -5.05f;  ///< ball centre when it meets the paddle's top (-5.5 + 0.25 + 0.2)
+constexpr float kPaddleTop = -5.25f;
+constexpr float kWallX = 5.3f;       ///< side walls' inner faces (5.5) less the ball's radius
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kNever = std::numeric_limits<float>::infinity();
+constexpr const char* kClosePanel = "";  ///< queued close: pressed only if the panel is really open
+
+/// Where a straight flight from x with slope dx/dt meets the paddle after t, folded off the side walls.
+float FoldIntoField(float x)
+{
+    const float width = 2 * kWallX;
+    float u = std::fmod(x + kWallX, 2 * width);
+    if (u < 0)
+        u += 2 * width;
+    if (u > width)
+        u = 2 * width - u;
+    return u - kWallX;
+}
+
+Slider* ActiveSlider(Engine& engine)
+{
+    GameObject* o = engine.Find("Slider");
+    return o ? o->GetComponent<Slider>() : nullptr;
+}
+
+bool Pressable(Engine& engine, const std::string& name)
+{
+    GameObject* o = engine.Find(name);
+    auto* b = o ? o->GetComponent<Button>() : nullptr;
+    return b && b->interactable;
+}
+
+bool PanelOpen(Engine& engine)
+{
+    return engine.Find("Item_Panel") != nullptr;
+}
+
+struct Faller
+{
+    float x, y, vy;
+};
+
+std::vector<Faller> Falling(Engine& engine, const char* tag)
+{
+    std::vector<Faller> out;
+    for (GameObject* o : engine.FindGameObjectsWithTag(tag)) {
+        auto* rb = o->GetComponent<RigidBody>();
+        if (!rb || o->destroyed())
+            continue;
+        Vector3 p = rb->position();
+        Vector3 v = rb->velocity();
+        if (v.y < -0.05f && p.y > kPaddleTop - 0.3f)
+            out.push_back({p.x, p.y, v.y});
+    }
+    return out;
+}
+
+} // namespace
+
+Autoplayer::Autoplayer(uint64_t seed, AutoplayOptions options)
+    : options_(options), rng_(seed * 0x9E3779B97F4A7C15ull + 0x5EED)
+{
+}
+
+double Autoplayer::Uniform()
+{
+    return static_cast<double>(rng_() >> 11) * (1.0 / 9007199254740992.0);
+}
+
+double Autoplayer::Normal()
+{
+    // Box-Muller, written out so the draws do not depend on the library's distributions.
+    double u1 = std::max(Uniform(), 1e-12);
+    double u2 = Uniform();
+    return std::sqrt(-2 * std::log(u1)) * std::cos(6.283185307179586 * u2);
+}
+
+FrameInput Autoplayer::Decide(Engine& engine)
+{
+    FrameInput input;
+    Slider* slider = ActiveSlider(engine);
+    if (!slider)
+        return input;
+    if (!fingerKnown_) {
+        finger_ = target_ = slider->value();
+        fingerKnown_ = true;
+    }
+
+    if (!itemPresses_.empty()) {
+        if (framesToPress_-- > 0)
+            return input;
+        std::string name = itemPresses_.front();
+        itemPresses_.erase(itemPresses_.begin());
+        framesToPress_ = 4;
+        if (name == kClosePanel) {
+            if (PanelOpen(engine))
+                input.presses.push_back("Item_Button");
+        } else if (name == "Item_Button" || PanelOpen(engine)) {
+            input.presses.push_back(name);
+        }
+        return input;
+    }
+    if (PanelOpen(engine)) {
+        // Never leave the game frozen.
+        input.presses.push_back("Item_Button");
+        return input;
+    }
+    if (options_.useItems && PlanItems(engine)) {
+        framesToPress_ = 0;
+        return Decide(engine);
+    }
+
+    float halfWidth = 1;
+    if (GameObject* paddle = engine.FindWithTag(Tags::Player))
+        halfWidth = std::abs(paddle->transform().scale().x) * 0.5f;
+    if (--framesToPlan_ <= 0)
+        Plan(engine, halfWidth);
+
+    float step = options_.dragSpeed * kFrame;
+    finger_ += std::clamp(target_ - finger_, -step, step);
+    finger_ = std::clamp(finger_, slider->minValue(), slider->maxValue());
+    // Whole 1/128ths: plenty for steering, and short in a recording.
+    float wanted = std::round(finger_ * 128) / 128;
+    if (wanted != slider->value())
+        input.slider = wanted;
+    return input;
+}
+
+void Autoplayer::Plan(Engine& engine, float halfWidth)
+{
+    framesToPlan_ = std::max(1, static_cast<int>(std::lround(options_.reactionSeconds * 60 * (0.7 + 0.6 * Uniform()))));
+
+    std::vector<Ball> balls;
+    for (GameObject* o : engine.FindGameObjectsWithTag(Tags::Ball)) {
+        auto* rb = o->GetComponent<RigidBody>();
+        if (!rb || o->destroyed())
+            continue;
+        Vector3 p = rb->position();
+        Vector3 v = rb->velocity();
+        balls.push_back({o->handle(), p.x, p.y, v.x, v.y});
+    }
+
+    // The ball that reaches the paddle first is the one to meet.
+    const Ball* urgent = nullptr;
+    float arrival = kNever;
+    for (const Ball& b : balls) {
+        if (b.vy >= -0.05f || b.y < kContactY - 0.3f)
+            continue;
+        float t = std::max(0.0f, (b.y - kContactY) / -b.vy);
+        if (t < arrival) {
+            arrival = t;
+            urgent = &b;
+        }
+    }
+    float landing = 0;
+    if (urgent) {
+        landing = FoldIntoField(urgent->x + urgent->vx * arrival);
+        bool right = urgent->vx > 0;
+        if (!(urgent->handle == approachBall_) || right != approachRight_ || std::abs(landing - approachLanding_) > 0.8f)
+            NewApproach(engine, *urgent, halfWidth);
+        approachBall_ = urgent->handle;
+        approachRight_ = right;
+        approachLanding_ = landing;
+        target_ = landing + error_ + aimOffset_;
+    } else if (!balls.empty()) {
+        // Nothing coming down: drift under the lowest ball.
+        const Ball* lowest = &balls.front();
+        for (const Ball& b : balls)
+            if (b.y < lowest->y)
+                lowest = &b;
+        target_ = 0.3f * finger_ + 0.7f * lowest->x;
+    }
+
+    if (options_.catchPickups) {
+        float best = kNever;
+        for (const Faller& p : Falling(engine, Tags::Pickup)) {
+            float t = (p.y - (kPaddleTop + 0.1f)) / -p.vy;
+            if (t <= 0 || t >= best)
+                continue;
+            float there = std::abs(p.x - finger_) / options_.dragSpeed;
+            float back = urgent ? std::abs(landing - p.x) / options_.dragSpeed : 0;
+            if (there <= t + 0.05f && t + back + 0.25f < arrival) {
+                best = t;
+                target_ = p.x;
+            }
+        }
+    }
+
+    if (options_.dodgeHazards) {
+        for (const char* tag : {Tags::Bullet, Tags::Meteo}) {
+            for (const Faller& h : Falling(engine, tag)) {
+                hazardsSeen_ = true;
+                float t = (h.y - kPaddleTop) / -h.vy;
+                if (t > 1.0f || std::abs(h.x - target_) >= halfWidth + 0.35f)
+                    continue;
+                float clearance = halfWidth + 0.45f;
+                float shifted = h.x + (target_ >= h.x ? clearance : -clearance);
+                if (std::abs(shifted) > kWallX - 0.3f)
+                    shifted = h.x - (target_ >= h.x ? clearance : -clearance);
+                // The ball comes first unless the dodge still meets it.
+                if (urgent && arrival < t + 0.4f && std::abs(shifted - landing) > halfWidth * 0.85f)
+                    continue;
+                target_ = shifted;
+            }
+        }
+    }
+}
+
+void Autoplayer::NewApproach(Engine& engine, const Ball& ball, float halfWidth)
+{
+    error_ = static_cast<float>(Normal()) * options_.aimError;
+    if (Uniform() < options_.slipChance)
+        error_ *= 5;
+
+    // Send the rebound at something still standing: the paddle's offset from
+    // the landing point sets the direction the ball leaves in.
+    float limit = std::min(0.9f, 0.85f * halfWidth);
+    std::vector<GameObject*> targets = engine.FindGameObjectsWithTag(Tags::BOSS);
+    if (targets.empty())
+        targets = engine.FindGameObjectsWithTag(Tags::BossSub);
+    if (targets.empty()) {
+        targets = engine.FindGameObjectsWithTag(Tags::Block);
+        for (const char* tag : {Tags::Item_Ball, Tags::Item_SpeedUP, Tags::Item_SpeedDW, Tags::Item_Long,
+                                Tags::Item_Bullet, Tags::Item_Life}) {
+            auto more = engine.FindGameObjectsWithTag(tag);
+            targets.insert(targets.end(), more.begin(), more.end());
+        }
+    }
+    if (targets.empty() || Uniform() < 0.25) {
+        aimOffset_ = static_cast<float>(Uniform() - 0.5) * limit;
+        return;
+    }
+    size_t pick = std::min(targets.size() - 1, static_cast<size_t>(Uniform() * static_cast<double>(targets.size())));
+    Vector3 t = targets[pick]->transform().position();
+    float landing = FoldIntoField(ball.x + ball.vx * std::max(0.0f, (ball.y - kContactY) / -ball.vy));
+    float dy = std::max(0.5f, t.y - kContactY);
+    aimOffset_ = std::clamp(-0.45f * (t.x - landing) / dy, -limit, limit);
+}
+
+bool Autoplayer::PlanItems(Engine& engine)
+{
+    double now = engine.clock().unscaledTime;
+    if (now < nextItemLook_)
+        return false;
+    nextItemLook_ = now + 2;
+    if (!Pressable(engine, "Item_Button"))
+        return false;
+
+    auto stock = [](const char* key) { return SaveStore::ReadInt(key, 0) > 0; };
+    auto idle = [](const char* flag) { return SaveStore::ReadInt(flag, 0) != 1; };
+    int balls = engine.CountWithTag(Tags::Ball);
+    std::vector<std::string> wanted;
+    if (stock(Keys::AddBall_Qua) && idle(Keys::AddBall) && balls <= 1)
+        wanted.push_back("AddBall_Btn");
+    if (stock(Keys::Long_Qua) && idle(Keys::Long_Time))
+        wanted.push_back("Long_Btn");
+    if (stock(Keys::Bullet_Qua) && idle(Keys::Bullet))
+        wanted.push_back("Bullet_Btn");
+    if (stock(Keys::SpDW_Qua) && idle(Keys::BallSPDW) && idle(Keys::BallSPUP))
+        wanted.push_back("SPDW_Btn");
+    if (stock(Keys::HP_Qua) && hazardsSeen_ && now - lastLifeItem_ > 20) {
+        wanted.push_back("HPBtn");
+        lastLifeItem_ = now;
+    }
+    if (stock(Keys::SpUP_Qua) && idle(Keys::BallSPUP) && idle(Keys::BallSPDW) &&
+        engine.CountWithTag(Tags::BOSS) == 0 && engine.CountWithTag(Tags::Block) <= 6)
+        wanted.push_back("SPUP_Btn");
+    if (wanted.empty())
+        return false;
+
+    itemPresses_.push_back("Item_Button");
+    itemPresses_.insert(itemPresses_.end(), wanted.begin(), wanted.end());
+    itemPresses_.push_back(kClosePanel);
+    nextItemLook_ = now + 10;
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+#include "engine/Handle.h"
+#include "sim/lib/Recording.h"
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+class Engine;
+class GameObject;
+
+/// How well the bot plays. The defaults aim at a fair player: quick, but
+/// late on sudden bounces and a little off now and then.
+struct AutoplayOptions
+{
+    float reactionSeconds = 0.12f; ///< mean time between looks at the field
+    float aimError = 0.3f;         ///< spread of the misjudged landing point, world units
+    float slipChance = 0.05f;      ///< per approach, a misjudgement several times larger
+    float dragSpeed = 20.0f;       ///< how fast the finger drags the slider, units per second
+    bool catchPickups = true;
+    bool dodgeHazards = true;
+    bool useItems = true; ///< opens the item panel when it has something worth using
+};
+
+/// A player for the simulator: steers the slider to meet the ball, aims the
+/// rebound at what is left to hit, catches pickups when the ball leaves time
+/// for it, dodges enemy fire, and uses items from the panel. It reads the
+/// field after each frame and answers with the input for the next; its own
+/// generator makes it a pure function of its seed and the game.
+class Autoplayer
+{
+public:
+    explicit Autoplayer(uint64_t seed, AutoplayOptions options = {});
+
+    FrameInput Decide(Engine& engine);
+
+private:
+    struct Ball
+    {
+        ObjectHandle handle;
+        float x, y, vx, vy;
+    };
+
+    void Plan(Engine& engine, float halfWidth);
+    void NewApproach(Engine& engine, const Ball& ball, float halfWidth);
+    bool PlanItems(Engine& engine);
+    double Uniform();
+    double Normal();
+
+    AutoplayOptions options_;
+    std::mt19937_64 rng_;
+    float finger_ = 0;        ///< where the slider is being held
+    bool fingerKnown_ = false;
+    float target_ = 0;
+    int framesToPlan_ = 0;
+    // The approach being played: the ball and the leg of its flight.
+    ObjectHandle approachBall_{};
+    bool approachRight_ = false;
+    float approachLanding_ = 0;
+    float aimOffset_ = 0; ///< paddle centre minus landing point, to send the ball somewhere
+    float error_ = 0;
+    // The item panel, as a queue of presses a few frames apart.
+    std::vector<std::string> itemPresses_;
+    int framesToPress_ = 0;
+    double nextItemLook_ = 8;     ///< unscaled time of the next look at the stocks
+    double lastLifeItem_ = -1e9;
+    bool hazardsSeen_ = false;
+};

@@ -1,0 +1,236 @@
+#include "sim/lib/StageRun.h"
+
+#include "content/Scenes.h"
+#include "engine/Engine.h"
+#include "engine/Ui.h"
+#include "play/GameManager.h"
+#include "sim/lib/StateHash.h"
+#include "store/Keys.h"
+#include "store/SaveStore.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <unordered_map>
+
+namespace {
+
+/// Below the paddle's underside a ball can only go on down to the bottom wall.
+constexpr float kLostBelow = -5.8f;
+/// The stage-clear tally pays its coins 4 s after the clear and shows its buttons at 5 s.
+constexpr double kTallySeconds = 8;
+
+bool Press(Engine& engine, const std::string& name)
+{
+    GameObject* o = engine.Find(name);
+    auto* b = o ? o->GetComponent<Button>() : nullptr;
+    if (!b || !b->interactable)
+        return false;
+    if (b->onClick)
+        b->onClick();
+    return true;
+}
+
+int ApplyInput(Engine& engine, const FrameInput& input)
+{
+    int refused = 0;
+    if (input.slider)
+        if (GameObject* o = engine.Find("Slider"))
+            if (auto* s = o->GetComponent<Slider>())
+                s->SetValue(*input.slider);
+    for (const std::string& name : input.presses)
+        refused += !Press(engine, name);
+    return refused;
+}
+
+double Percentile(std::vector<float>& v, double q)
+{
+    if (v.empty())
+        return 0;
+    size_t k = static_cast<size_t>(q * static_cast<double>(v.size() - 1));
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
+    return v[k];
+}
+
+/// Counts the balls that went out past the paddle, by watching each one's last place.
+class BallWatch
+{
+public:
+    void Look(Engine& engine)
+    {
+        seen_.clear();
+        for (GameObject* o : engine.FindGameObjectsWithTag(Tags::Ball))
+            seen_.push_back({o->handle(), o->transform().position().y});
+        for (auto& [handle, y] : last_)
+            if (y < kLostBelow && !Has(handle))
+                ++lost;
+        last_.swap(seen_);
+    }
+    int lost = 0;
+
+private:
+    bool Has(ObjectHandle h) const
+    {
+        for (auto& s : seen_)
+            if (s.first == h)
+                return true;
+        return false;
+    }
+    std::vector<std::pair<ObjectHandle, float>> last_, seen_;
+};
+
+} // namespace
+
+std::string StageSummary::ToJson() const
+{
+    char buf[640];
+    int n = std::snprintf(buf, sizeof buf,
+                          "{\"stage\":%d,\"seed\":%" PRIu64 ",\"outcome\":\"%s\",\"stage_time\":%.3f,\"lives\":%d,"
+                          "\"coins\":%d,\"coins_earned\":%d,\"blocks_left\":%d,\"balls_lost\":%d,\"frames\":%ld,"
+                          "\"sim_seconds\":%.3f,\"frame_us_median\":%.2f,\"frame_us_p99\":%.2f,"
+                          "\"speedup\":%.0f,\"hash\":\"%016" PRIx64 "\"",
+                          stage, seed, outcome.c_str(), stageTime, lives, coins, coinsEarned, blocksLeft, ballsLost,
+                          frames, simSeconds, frameMicrosMedian, frameMicrosP99,
+                          wallSeconds > 0 ? simSeconds / wallSeconds : 0.0, finalHash);
+    std::string out(buf, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1)));
+    if (refusedPresses)
+        out += ",\"refused_presses\":" + std::to_string(refusedPresses);
+    if (hashChecked)
+        out += std::string(",\"hash_matches_recording\":") + (hashMatched ? "true" : "false");
+    return out + "}";
+}
+
+StageSummary RunStage(const StageRunOptions& options, SaveStore& store)
+{
+    const RunRecording* replay = options.replay;
+    const int stage = replay ? replay->stage : options.stage;
+    const uint64_t seed = replay ? replay->seed : options.seed;
+    const std::string& scene = replay ? replay->scene : options.scene;
+    const auto& sets = replay ? replay->sets : options.sets;
+
+    SaveStore* previousStore = &SaveStore::Current();
+    SaveStore::SetCurrent(&store);
+    store.Write(Keys::StageLevel, stage);
+    store.Write(Keys::PlayerLife, 2);
+    store.Write(Keys::IsGameClear, 0);
+    store.Write(Keys::IsGameOver, 0);
+    for (auto& [key, value] : sets)
+        store.Write(key, value);
+    const int coinsAtStart = store.Read(Keys::Coin, 0);
+
+    if (options.record) {
+        *options.record = RunRecording{};
+        options.record->stage = stage;
+        options.record->seed = seed;
+        options.record->scene = scene;
+        options.record->sets = sets;
+    }
+
+    RecordingAnalytics analytics;
+    StageSummary summary;
+    summary.stage = stage;
+    summary.seed = seed;
+    auto wallStart = std::chrono::steady_clock::now();
+    {
+        Engine engine(Platform{nullptr, nullptr, nullptr, &analytics}, seed);
+        RegisterGameScenes(engine);
+        engine.onSceneLoaded = [&store](const std::string&) { store.CommitSoon(); };
+        engine.LoadSceneNow(scene);
+        // The analytics check answers on a worker thread; a run must not depend on when.
+        analytics.Join();
+        if (options.onStart)
+            options.onStart(engine);
+
+        Autoplayer bot(seed, options.bot);
+        BallWatch balls;
+        std::vector<float> micros;
+        micros.reserve(static_cast<size_t>(options.maxSeconds * 60) + 600);
+        const long maxFrames = replay && replay->endFrame > 0 ? replay->endFrame
+                                                               : static_cast<long>(options.maxSeconds * 60 + 0.5);
+        double clearedAt = -1;
+        float clearTime = 0;
+        std::string outcome;
+        long frame = 0;
+        while (frame < maxFrames) {
+            ++frame;
+            FrameInput input;
+            if (replay) {
+                if (const FrameInput* recorded = replay->At(frame))
+                    input = *recorded;
+            } else if (options.autoplay) {
+                input = bot.Decide(engine);
+            }
+            if (!input.empty()) {
+                summary.refusedPresses += ApplyInput(engine, input);
+                if (options.record)
+                    options.record->frames.emplace(frame, input);
+            }
+
+            auto t0 = std::chrono::steady_clock::now();
+            engine.Frame(Engine::kFixedStep);
+            store.EndOfFrame(engine.clock().unscaledTime);
+            micros.push_back(std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - t0).count());
+
+            if (options.onFrame)
+                options.onFrame(frame, FrameStateHash(engine, store));
+            balls.Look(engine);
+
+            // A replay runs to the recorded end; the stage's end is only noted on the way.
+            const bool stopAtEnd = !replay;
+            if (clearedAt >= 0) {
+                // Let the tally pay out, then stop.
+                if (stopAtEnd && (engine.Find("Con_Button") || engine.activeScene() != SceneNames::Play ||
+                                  engine.clock().time - clearedAt > kTallySeconds))
+                    break;
+                continue;
+            }
+            if (engine.activeScene() != SceneNames::Play || !outcome.empty())
+                continue;
+            if (store.Read(Keys::IsGameClear, 0) == 1) {
+                outcome = "clear";
+                clearedAt = engine.clock().time;
+                if (GameObject* gm = engine.Find(ObjectNames::GameManager))
+                    if (auto* m = gm->GetComponent<GameManager>())
+                        clearTime = m->second;
+                continue;
+            }
+            bool panelShown = engine.Find("GOPanel") != nullptr;
+            if (store.Read(Keys::IsGameOver, 0) == 1 || (store.Read(Keys::PlayerLife, 0) <= 0 && panelShown)) {
+                outcome = "gameover";
+                if (stopAtEnd)
+                    break;
+            }
+        }
+
+        GameManager* manager = nullptr;
+        if (GameObject* gm = engine.FindAny(ObjectNames::GameManager))
+            manager = gm->GetComponent<GameManager>();
+        if (outcome.empty())
+            outcome = "timeout";
+        summary.outcome = outcome;
+        summary.stageTime = outcome == "clear" && clearedAt >= 0 ? clearTime : manager ? manager->second : 0;
+        summary.frames = frame;
+        summary.simSeconds = engine.clock().time;
+        summary.frameMicrosMedian = Percentile(micros, 0.5);
+        summary.frameMicrosP99 = Percentile(micros, 0.99);
+        summary.ballsLost = balls.lost;
+        if (GameObject* layout = engine.FindAny("Blocks_level" + std::to_string(stage)))
+            summary.blocksLeft = layout->childCount();
+        summary.finalHash = FrameStateHash(engine, store);
+        if (replay && replay->endHash) {
+            summary.hashChecked = true;
+            summary.hashMatched = *replay->endHash == summary.finalHash;
+        }
+        if (options.record) {
+            options.record->endFrame = frame;
+            options.record->endHash = summary.finalHash;
+        }
+    }
+    summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    summary.lives = store.Read(Keys::PlayerLife, 0);
+    summary.coins = store.Read(Keys::Coin, 0);
+    summary.coinsEarned = summary.coins - coinsAtStart;
+    SaveStore::SetCurrent(previousStore);
+    return summary;
+}

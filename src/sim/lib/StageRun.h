@@ -1,0 +1,62 @@
+#pragma once
+#include "sim/lib/Autoplay.h"
+#include "sim/lib/Recording.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Engine;
+class SaveStore;
+
+/// One run of the game from a scene load to the end of a stage.
+struct StageRunOptions
+{
+    int stage = 1;
+    uint64_t seed = 1;
+    std::string scene = "Play";
+    double maxSeconds = 600; ///< simulated seconds before the run counts as a timeout
+    std::vector<std::pair<std::string, int>> sets; ///< written after the stage's start keys
+    bool autoplay = false;
+    AutoplayOptions bot;
+    /// Inputs to play back instead of the bot's; the run then lasts as many frames as it did.
+    const RunRecording* replay = nullptr;
+    /// Receives the inputs of every frame, the start values and the final hash.
+    RunRecording* record = nullptr;
+    /// Called after every frame with the frame number and the state hash.
+    std::function<void(long frame, uint64_t hash)> onFrame;
+    /// Called once before the first frame, once the scene is loaded.
+    std::function<void(Engine&)> onStart;
+};
+
+struct StageSummary
+{
+    int stage = 0;
+    uint64_t seed = 0;
+    std::string outcome; ///< "clear", "gameover" or "timeout"
+    double stageTime = 0;  ///< the stage timer when the stage ended
+    int lives = 0;
+    int coins = 0;        ///< balance at the end (after the tally of a clear)
+    int coinsEarned = 0;
+    int blocksLeft = 0;
+    int ballsLost = 0;
+    long frames = 0;
+    double simSeconds = 0;
+    double frameMicrosMedian = 0; ///< wall-clock time of the engine frame and the store's hand-over
+    double frameMicrosP99 = 0;
+    double wallSeconds = 0;       ///< the whole run, input and checks included
+    uint64_t finalHash = 0;
+    int refusedPresses = 0; ///< replayed presses of buttons that were not shown or not pressable
+    bool hashChecked = false;
+    bool hashMatched = false;
+
+    std::string ToJson() const;
+};
+
+/// Runs one stage in a fresh engine on `store` (which must outlive the call):
+/// writes "StageLevel", "PlayerLife" = 2 and "IsGameClear" = 0, then the
+/// options' values, loads the scene and plays until the stage is cleared (and
+/// its tally paid), lost, or out of time.
+StageSummary RunStage(const StageRunOptions& options, SaveStore& store);

@@ -1,0 +1,41 @@
+#include "sim/lib/StateHash.h"
+
+#include "engine/Engine.h"
+#include "store/SaveStore.h"
+
+void Hasher::Bytes(const void* data, std::size_t size)
+{
+    auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        h_ ^= p[i];
+        h_ *= 1099511628211ull;
+    }
+}
+
+uint64_t FrameStateHash(Engine& engine, const SaveStore& store)
+{
+    Hasher h;
+    const Clock& clock = engine.clock();
+    h.U64(static_cast<uint64_t>(clock.frameCount));
+    h.Bytes(&clock.time, sizeof clock.time);
+    h.Float(clock.timeScale);
+    h.U64(engine.random().StateHash());
+    // Objects are listed in creation order, which a replay repeats.
+    for (const GameObject* o : engine.objects()) {
+        if (o->isTemplate())
+            continue;
+        const auto* body = o->GetComponent<RigidBody>();
+        if (!body)
+            continue;
+        h.Text(o->name);
+        h.U64(o->activeInHierarchy());
+        Vector3 p = body->position();
+        Vector3 v = body->velocity();
+        for (float f : {p.x, p.y, v.x, v.y})
+            h.Float(f);
+    }
+    for (const std::string& name : engine.RunningRoutineNames())
+        h.Text(name);
+    h.U64(store.ContentHash());
+    return h.value();
+}
