@@ -99,7 +99,8 @@ int main(int argc, char** argv)
     app.add_option("--max-seconds", maxSeconds, "simulated seconds before a stage counts as a timeout")
         ->check(CLI::PositiveNumber);
     app.add_option("--frames", frames, "stop each stage after this many frames")->check(CLI::PositiveNumber);
-    app.add_option("--save", savePath, "save file, carried from stage to stage (default: an in-memory store per stage)");
+    app.add_option("--save", savePath,
+                   "save file, carried from stage to stage (default: an in-memory store per stage)");
     app.add_option("--set", setTexts, "KEY=VALUE written to the store before the scene starts (repeatable)");
     app.add_flag("--dump-store", dumpStore, "print every key and value of the store at exit, as JSON");
     app.add_option("--scene", scene, "scene to start in");
@@ -125,8 +126,7 @@ int main(int argc, char** argv)
     if (!stages.empty()) {
         auto parsed = ParseStages(stages);
         if (!parsed) {
-            std::fprintf(stderr, "brickfield-sim: --stages %s: expected N or FIRST-LAST within 1-50\n",
-                         stages.c_str());
+            std::fprintf(stderr, "brickfield-sim: --stages %s: expected N or FIRST-LAST within 1-50\n", stages.c_str());
             return 2;
         }
         range = *parsed;

@@ -12,12 +12,12 @@
 
 namespace {
 
-constexpr float kContactY = -5.05f;  ///< ball centre when it meets the paddle's top (-5.5 + 0.25 + 0.2)
+constexpr float kContactY = -5.05f; ///< ball centre when it meets the paddle's top (-5.5 + 0.25 + 0.2)
 constexpr float kPaddleTop = -5.25f;
-constexpr float kWallX = 5.3f;       ///< side walls' inner faces (5.5) less the ball's radius
+constexpr float kWallX = 5.3f; ///< side walls' inner faces (5.5) less the ball's radius
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kNever = std::numeric_limits<float>::infinity();
-constexpr const char* kClosePanel = "";  ///< queued close: pressed only if the panel is really open
+constexpr const char* kClosePanel = ""; ///< queued close: pressed only if the panel is really open
 
 /// Where a straight flight from x with slope dx/dt meets the paddle after t, folded off the side walls.
 float FoldIntoField(float x)
@@ -170,7 +170,8 @@ void Autoplayer::Plan(Engine& engine, float halfWidth)
     if (urgent) {
         landing = FoldIntoField(urgent->x + urgent->vx * arrival);
         bool right = urgent->vx > 0;
-        if (!(urgent->handle == approachBall_) || right != approachRight_ || std::abs(landing - approachLanding_) > 0.8f)
+        if (!(urgent->handle == approachBall_) || right != approachRight_ ||
+            std::abs(landing - approachLanding_) > 0.8f)
             NewApproach(engine, *urgent, halfWidth);
         approachBall_ = urgent->handle;
         approachRight_ = right;
@@ -276,8 +277,8 @@ bool Autoplayer::PlanItems(Engine& engine)
         wanted.push_back("HPBtn");
         lastLifeItem_ = now;
     }
-    if (stock(Keys::SpUP_Qua) && idle(Keys::BallSPUP) && idle(Keys::BallSPDW) &&
-        engine.CountWithTag(Tags::BOSS) == 0 && engine.CountWithTag(Tags::Block) <= 6)
+    if (stock(Keys::SpUP_Qua) && idle(Keys::BallSPUP) && idle(Keys::BallSPDW) && engine.CountWithTag(Tags::BOSS) == 0 &&
+        engine.CountWithTag(Tags::Block) <= 6)
         wanted.push_back("SPUP_Btn");
     if (wanted.empty())
         return false;

@@ -50,7 +50,7 @@ private:
 
     AutoplayOptions options_;
     std::mt19937_64 rng_;
-    float finger_ = 0;        ///< where the slider is being held
+    float finger_ = 0; ///< where the slider is being held
     bool fingerKnown_ = false;
     float target_ = 0;
     int framesToPlan_ = 0;
@@ -63,7 +63,7 @@ private:
     // The item panel, as a queue of presses a few frames apart.
     std::vector<std::string> itemPresses_;
     int framesToPress_ = 0;
-    double nextItemLook_ = 8;     ///< unscaled time of the next look at the stocks
+    double nextItemLook_ = 8; ///< unscaled time of the next look at the stocks
     double lastLifeItem_ = -1e9;
     bool hazardsSeen_ = false;
 };

@@ -143,10 +143,10 @@ std::vector<RunRecording> ParseRecording(std::string_view text)
     long lastFrame = 0;
     int lineNo = 0;
     size_t pos = 0;
-    while (pos <= text.size()) {
+    while (pos < text.size()) {
         size_t eol = text.find('\n', pos);
         std::string_view line = text.substr(pos, eol == std::string_view::npos ? std::string_view::npos : eol - pos);
-        pos = eol == std::string_view::npos ? text.size() + 1 : eol + 1;
+        pos = eol == std::string_view::npos ? text.size() : eol + 1;
         ++lineNo;
         if (size_t hash = line.find('#'); hash != std::string_view::npos)
             line = line.substr(0, hash);

@@ -146,8 +146,8 @@ StageSummary RunStage(const StageRunOptions& options, SaveStore& store)
         BallWatch balls;
         std::vector<float> micros;
         micros.reserve(static_cast<size_t>(options.maxSeconds * 60) + 600);
-        const long maxFrames = replay && replay->endFrame > 0 ? replay->endFrame
-                                                               : static_cast<long>(options.maxSeconds * 60 + 0.5);
+        const long maxFrames =
+            replay && replay->endFrame > 0 ? replay->endFrame : static_cast<long>(options.maxSeconds * 60 + 0.5);
         double clearedAt = -1;
         float clearTime = 0;
         std::string outcome;

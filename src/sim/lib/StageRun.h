@@ -17,7 +17,7 @@ struct StageRunOptions
     int stage = 1;
     uint64_t seed = 1;
     std::string scene = "Play";
-    double maxSeconds = 600; ///< simulated seconds before the run counts as a timeout
+    double maxSeconds = 600;                       ///< simulated seconds before the run counts as a timeout
     std::vector<std::pair<std::string, int>> sets; ///< written after the stage's start keys
     bool autoplay = false;
     AutoplayOptions bot;
@@ -35,10 +35,10 @@ struct StageSummary
 {
     int stage = 0;
     uint64_t seed = 0;
-    std::string outcome; ///< "clear", "gameover" or "timeout"
-    double stageTime = 0;  ///< the stage timer when the stage ended
+    std::string outcome;  ///< "clear", "gameover" or "timeout"
+    double stageTime = 0; ///< the stage timer when the stage ended
     int lives = 0;
-    int coins = 0;        ///< balance at the end (after the tally of a clear)
+    int coins = 0; ///< balance at the end (after the tally of a clear)
     int coinsEarned = 0;
     int blocksLeft = 0;
     int ballsLost = 0;
@@ -46,7 +46,7 @@ struct StageSummary
     double simSeconds = 0;
     double frameMicrosMedian = 0; ///< wall-clock time of the engine frame and the store's hand-over
     double frameMicrosP99 = 0;
-    double wallSeconds = 0;       ///< the whole run, input and checks included
+    double wallSeconds = 0; ///< the whole run, input and checks included
     uint64_t finalHash = 0;
     int refusedPresses = 0; ///< replayed presses of buttons that were not shown or not pressable
     bool hashChecked = false;

@@ -1,0 +1,123 @@
+// The runner as a user calls it: options, exit codes, output lines.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result
+{
+    int code;
+    std::string out; ///< stdout and stderr together
+};
+
+Result Sim(const std::string& args)
+{
+    std::string command = std::string(BRICKFIELD_SIM_BINARY) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return {-1, ""};
+    std::string out;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0)
+        out.append(buf.data(), n);
+    int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+int Lines(const std::string& s, const std::string& starting)
+{
+    int n = 0;
+    size_t pos = 0;
+    while (pos < s.size()) {
+        size_t eol = s.find('\n', pos);
+        if (s.compare(pos, starting.size(), starting) == 0)
+            ++n;
+        pos = eol == std::string::npos ? s.size() : eol + 1;
+    }
+    return n;
+}
+
+struct TempDir
+{
+    fs::path path;
+    TempDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "brickfield-sim-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+TEST(SimCommand, StagesPrintOneSummaryEachAndTheStoreAtExit)
+{
+    Result r = Sim("--stages 9-11 --seed 4 --autoplay --max-seconds 8 --set Coin=70 --set HP_Qua=1 --dump-store");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(Lines(r.out, "{\"stage\":"), 3) << r.out;
+    EXPECT_NE(r.out.find("{\"stage\":11,\"seed\":4,\"outcome\":\"timeout\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"Coin\":70"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"StageLevel\":11"), std::string::npos) << r.out;
+}
+
+TEST(SimCommand, ARecordedRunReplaysToTheSameHash)
+{
+    TempDir dir;
+    fs::path rec = dir.path / "run.rec";
+    Result first = Sim("--stages 2-3 --seed 9 --autoplay --max-seconds 12 --record " + rec.string());
+    ASSERT_EQ(first.code, 0) << first.out;
+    Result again = Sim("--replay " + rec.string());
+    ASSERT_EQ(again.code, 0) << again.out;
+    EXPECT_EQ(Lines(again.out, "{\"stage\":"), 2);
+    EXPECT_NE(again.out.find("\"hash_matches_recording\":true"), std::string::npos) << again.out;
+    EXPECT_EQ(again.out.find("\"hash_matches_recording\":false"), std::string::npos) << again.out;
+
+    // A recording whose last hash was changed no longer matches: exit 1.
+    std::ifstream in(rec);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    size_t end = text.rfind("end ");
+    ASSERT_NE(end, std::string::npos);
+    text.replace(text.size() - 17, 16, "0123456789abcdef");
+    std::ofstream(rec, std::ios::trunc) << text;
+    Result changed = Sim("--replay " + rec.string());
+    EXPECT_EQ(changed.code, 1) << changed.out;
+    EXPECT_NE(changed.out.find("\"hash_matches_recording\":false"), std::string::npos) << changed.out;
+}
+
+struct BadArgs
+{
+    std::string args;
+    std::string says;
+};
+
+TEST(SimCommand, BadInputExitsWithCodeTwoAndSaysWhy)
+{
+    TempDir dir;
+    fs::path bad = dir.path / "bad.rec";
+    std::ofstream(bad) << "brickfield-input 1\nrun stage 1 seed 1\n10 x 0.5\n12 jump 3\nend 20\n";
+    const BadArgs cases[] = {
+        {"--replay " + bad.string(), bad.string() + ":4: unknown word 'jump'"},
+        {"--replay " + (dir.path / "missing.rec").string(), "cannot open"},
+        {"--set Coin", "--set Coin: expected KEY=VALUE"},
+        {"--set Coin=12x", "expected KEY=VALUE"},
+        {"--stages 3-2", "--stages 3-2"},
+        {"--stages 0-51", "within 1-50"},
+        {"--scene Nowhere", "no scene named 'Nowhere'"},
+    };
+    for (const auto& c : cases) {
+        Result r = Sim(c.args);
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+} // namespace
