@@ -47,9 +47,8 @@ inline float NoiseValue(std::uint32_t& s)
     return static_cast<float>(static_cast<std::int32_t>(NextNoise(s))) * (1.0f / 2147483648.0f);
 }
 
-struct Oscillator
+template <Wave W> struct Oscillator
 {
-    Wave wave;
     float duty;
     float phase = 0;
     float held = 0;
@@ -61,27 +60,24 @@ struct Oscillator
         phase += dt;
         if (phase >= 1.0f)
             phase -= 1.0f;
-        switch (wave) {
-        case Wave::Pulse: {
+        if constexpr (W == Wave::Pulse) {
             float v = t < duty ? 1.0f : -1.0f;
             float t2 = t + 1.0f - duty;
             if (t2 >= 1.0f)
                 t2 -= 1.0f;
             return v + PolyBlep(t, dt) - PolyBlep(t2, dt);
-        }
-        case Wave::Saw:
+        } else if constexpr (W == Wave::Saw) {
             return 2.0f * t - 1.0f - PolyBlep(t, dt);
-        case Wave::Triangle:
+        } else if constexpr (W == Wave::Triangle) {
             return 1.0f - 4.0f * std::fabs(t - 0.5f);
-        case Wave::Sine:
+        } else if constexpr (W == Wave::Sine) {
             return FastSine(t);
-        case Wave::Noise:
+        } else {
             // Sample-and-hold at the note's rate: low notes rumble, high ones hiss.
             if (dt >= 0.5f || t + dt >= 1.0f)
                 held = NoiseValue(noise);
             return held;
         }
-        return 0.0f;
     }
 };
 
@@ -118,27 +114,23 @@ float MidiToHz(float midi)
     return 440.0f * std::exp2((midi - 69.0f) / 12.0f);
 }
 
-void RenderNote(std::span<float> out, int sampleRate, const Instrument& in, const Note& note, std::uint32_t seed)
+namespace {
+
+struct Voice
 {
-    const float fs = static_cast<float>(sampleRate);
-    const auto size = static_cast<std::int64_t>(out.size());
-    const std::int64_t s0 = std::llround(note.start * fs);
-    const std::int64_t gate = std::max<std::int64_t>(1, std::llround(note.length * fs));
-    const std::int64_t total = gate + std::max<std::int64_t>(1, std::llround(in.release * fs));
-    if (s0 >= size || s0 + total <= 0)
-        return;
+    std::span<float> out;
+    float fs;
+    std::int64_t s0, gate, total;
+    float amp, baseHz, attackStep, decayMul, releaseMul, detuneRatio, hpCoef;
+    std::uint32_t seed;
+};
 
-    const float amp = in.gain * note.velocity;
-    const float baseHz = MidiToHz(note.midi);
-    const float attackStep = 1.0f / std::max(1.0f, in.attack * fs);
-    const float decayMul = in.decay > 0 ? std::exp(-1.0f / (in.decay * fs)) : 0.0f;
-    const float releaseMul = std::exp(std::log(0.001f) / static_cast<float>(total - gate));
-    const float detuneRatio = std::exp2(in.detune / 1200.0f);
-    const bool filtered = in.cutoff > 0 || in.cutoffEnv > 0;
-    const float hpCoef = in.highpass > 0 ? 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * in.highpass / fs) : 0;
-
-    Oscillator osc1{in.wave, in.duty, 0, 0, seed | 1u};
-    Oscillator osc2{in.wave, in.duty, 0.37f, 0, (seed * 2654435761u) | 1u};
+// One copy per waveform and option set, so the per-sample loop has no branches
+// on the instrument.
+template <Wave W, bool Detuned, bool Filtered, bool HighPassed> void RenderVoice(const Voice& v, const Instrument& in)
+{
+    Oscillator<W> osc1{in.duty, 0, 0, v.seed | 1u};
+    Oscillator<W> osc2{in.duty, 0.37f, 0, (v.seed * 2654435761u) | 1u};
     LowPass lp;
     float hpState = 0;
     float env = 0;
@@ -149,10 +141,11 @@ void RenderNote(std::span<float> out, int sampleRate, const Instrument& in, cons
         Release
     } stage = Attack;
 
-    const std::int64_t first = std::max<std::int64_t>(0, -s0);
-    const std::int64_t last = std::min(total, size - s0);
+    const auto size = static_cast<std::int64_t>(v.out.size());
+    const std::int64_t first = std::max<std::int64_t>(0, -v.s0);
+    const std::int64_t last = std::min(v.total, size - v.s0);
     for (std::int64_t block = 0; block < last; block += kControlBlock) {
-        const float t = static_cast<float>(block) / fs;
+        const float t = static_cast<float>(block) / v.fs;
         float semis = 0;
         if (in.vibratoDepth > 0 && t > in.vibratoDelay) {
             // Vibrato fades in over a quarter second so held notes bloom.
@@ -163,44 +156,106 @@ void RenderNote(std::span<float> out, int sampleRate, const Instrument& in, cons
             semis += in.pitchEnv * std::exp(-t / in.pitchEnvTime);
         if (in.slide != 0)
             semis += in.slide * std::min(1.0f, t / in.slideTime);
-        const float dt = std::min(0.5f, baseHz * std::exp2(semis / 12.0f) / fs);
-        const float dt2 = std::min(0.5f, dt * detuneRatio);
-        if (filtered && (block == 0 || in.cutoffEnv > 0)) {
-            float fc = in.cutoff + (in.cutoffEnv > 0 ? in.cutoffEnv * std::exp(-t / std::max(in.decay, 1e-3f)) : 0);
-            lp.Set(fc > 0 ? fc : 0.45f * fs, in.resonance, fs);
+        const float dt = std::min(0.5f, semis != 0 ? v.baseHz * std::exp2(semis / 12.0f) / v.fs : v.baseHz / v.fs);
+        const float dt2 = std::min(0.5f, dt * v.detuneRatio);
+        if constexpr (Filtered) {
+            if (block == 0 || in.cutoffEnv > 0) {
+                float fc = in.cutoff + (in.cutoffEnv > 0 ? in.cutoffEnv * std::exp(-t / std::max(in.decay, 1e-3f)) : 0);
+                lp.Set(fc > 0 ? fc : 0.45f * v.fs, in.resonance, v.fs);
+            }
         }
 
         const std::int64_t blockEnd = std::min(block + kControlBlock, last);
         for (std::int64_t i = block; i < blockEnd; ++i) {
-            if (i == gate)
+            if (i == v.gate)
                 stage = Release;
             switch (stage) {
             case Attack:
-                env += attackStep;
+                env += v.attackStep;
                 if (env >= 1.0f) {
                     env = 1.0f;
                     stage = Decay;
                 }
                 break;
             case Decay:
-                env = in.sustain + (env - in.sustain) * decayMul;
+                env = in.sustain + (env - in.sustain) * v.decayMul;
                 break;
             case Release:
-                env *= releaseMul;
+                env *= v.releaseMul;
                 break;
             }
-            float v = osc1.Next(dt);
-            if (in.detune != 0)
-                v = 0.5f * (v + osc2.Next(dt2));
-            if (filtered)
-                v = lp.Process(v);
-            if (hpCoef > 0) {
-                hpState += hpCoef * (v - hpState);
-                v -= hpState;
+            float x = osc1.Next(dt);
+            if constexpr (Detuned)
+                x = 0.5f * (x + osc2.Next(dt2));
+            if constexpr (Filtered)
+                x = lp.Process(x);
+            if constexpr (HighPassed) {
+                hpState += v.hpCoef * (x - hpState);
+                x -= hpState;
             }
             if (i >= first)
-                out[static_cast<std::size_t>(s0 + i)] += v * env * amp;
+                v.out[static_cast<std::size_t>(v.s0 + i)] += x * env * v.amp;
         }
+    }
+}
+
+template <Wave W> void RenderWave(const Voice& v, const Instrument& in)
+{
+    const bool detuned = in.detune != 0;
+    const bool filtered = in.cutoff > 0 || in.cutoffEnv > 0;
+    const bool hp = v.hpCoef > 0;
+    const int key = (detuned ? 4 : 0) | (filtered ? 2 : 0) | (hp ? 1 : 0);
+    switch (key) {
+    case 0:
+        return RenderVoice<W, false, false, false>(v, in);
+    case 1:
+        return RenderVoice<W, false, false, true>(v, in);
+    case 2:
+        return RenderVoice<W, false, true, false>(v, in);
+    case 3:
+        return RenderVoice<W, false, true, true>(v, in);
+    case 4:
+        return RenderVoice<W, true, false, false>(v, in);
+    case 5:
+        return RenderVoice<W, true, false, true>(v, in);
+    case 6:
+        return RenderVoice<W, true, true, false>(v, in);
+    default:
+        return RenderVoice<W, true, true, true>(v, in);
+    }
+}
+
+} // namespace
+
+void RenderNote(std::span<float> out, int sampleRate, const Instrument& in, const Note& note, std::uint32_t seed)
+{
+    Voice v;
+    v.out = out;
+    v.fs = static_cast<float>(sampleRate);
+    v.s0 = std::llround(note.start * v.fs);
+    v.gate = std::max<std::int64_t>(1, std::llround(note.length * v.fs));
+    v.total = v.gate + std::max<std::int64_t>(1, std::llround(in.release * v.fs));
+    if (v.s0 >= static_cast<std::int64_t>(out.size()) || v.s0 + v.total <= 0)
+        return;
+    v.amp = in.gain * note.velocity;
+    v.baseHz = MidiToHz(note.midi);
+    v.attackStep = 1.0f / std::max(1.0f, in.attack * v.fs);
+    v.decayMul = in.decay > 0 ? std::exp(-1.0f / (in.decay * v.fs)) : 0.0f;
+    v.releaseMul = std::exp(std::log(0.001f) / static_cast<float>(v.total - v.gate));
+    v.detuneRatio = std::exp2(in.detune / 1200.0f);
+    v.hpCoef = in.highpass > 0 ? 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * in.highpass / v.fs) : 0;
+    v.seed = seed;
+    switch (in.wave) {
+    case Wave::Pulse:
+        return RenderWave<Wave::Pulse>(v, in);
+    case Wave::Saw:
+        return RenderWave<Wave::Saw>(v, in);
+    case Wave::Triangle:
+        return RenderWave<Wave::Triangle>(v, in);
+    case Wave::Sine:
+        return RenderWave<Wave::Sine>(v, in);
+    case Wave::Noise:
+        return RenderWave<Wave::Noise>(v, in);
     }
 }
 
