@@ -13,15 +13,19 @@
 
 namespace {
 
-// Hit points per enemy: see EnemyHitPoints in the enemies tests for the
-// measured hit rates these are tuned to (a fight of one to three minutes).
-constexpr int kBoss1HP = 100;
-constexpr int kBoss2HP = 100;
-constexpr int kBoss3HP = 100;
-constexpr int kBoss5HP = 100;
-constexpr int kPartHP = 100;
-constexpr int kBoss4MainHP = 100;
-constexpr int kBoss4SubHP = 100;
+// Hit points per enemy, for a boss fight of one to three minutes (about two
+// at the median) when the ball stays in play. A ball sent every way off the
+// paddle hits a single boss 15-20 times a minute once its blocks thin out,
+// the stage-40 main body 8-10 and each of its parts 5-8 while they shield
+// it, each stage-50 sub-boss 8-12; the stage-50 main body, firing every 3 s,
+// costs the most retries. The BossFight tests replay these fights.
+constexpr int kBoss1HP = 30;
+constexpr int kBoss2HP = 35;
+constexpr int kBoss3HP = 30;
+constexpr int kBoss5HP = 20;
+constexpr int kPartHP = 10;
+constexpr int kBoss4MainHP = 12;
+constexpr int kBoss4SubHP = 10;
 
 // Hazards pass through each other, the balls, the enemies that drop them and
 // the pickups; they meet the paddle, the walls, the blocks and paddle shots.
@@ -105,6 +109,9 @@ void BuildTemplates(PlaySceneRefs& refs)
 
 // Every enemy keeps above y 4.5 (the blocks' rows on boss stages) and, with
 // its widest shot pattern, inside x -5.5 … 5.5 at the ends of its patrol.
+// Gaps between an enemy and a wall or another enemy are either too narrow
+// for the ball (0.4 across) at all times or at least 0.6 wide: a gap that
+// closes on the ball pins it there, bouncing a hit out of the enemy every frame.
 
 void BuildBosses(PlaySceneRefs& refs)
 {
@@ -131,9 +138,9 @@ void BuildBosses(PlaySceneRefs& refs)
     // it; the parts are its children, so they move with it and go with it.
     auto& boss5 = Enemy(e, "BOSS5", Tags::BOSS, {0, 7.3f, 0}, {2.4f, 1.2f}, "boss5", {0.3f, 0.55f, 0.8f, 1});
     MainBody(e, boss5, kBoss5HP);
-    Patrol(boss5, {1.2f, 0, 0}, 9);
+    Patrol(boss5, {0.9f, 0, 0}, 9);
     lc.BOSS5 = gm.boss5 = ObjectRef(boss5);
-    const Vector3 partAt[] = {{-3.5f, 6.6f, 0}, {-2.1f, 5.5f, 0}, {0, 5.2f, 0}, {2.1f, 5.5f, 0}, {3.5f, 6.6f, 0}};
+    const Vector3 partAt[] = {{-3.3f, 6.6f, 0}, {-2.1f, 5.5f, 0}, {0, 5.2f, 0}, {2.1f, 5.5f, 0}, {3.3f, 6.6f, 0}};
     ObjectRef* partRefs[] = {&gm.pg1, &gm.pg2, &gm.pg3, &gm.pg4, &gm.pg5};
     for (int n = 1; n <= 5; ++n) {
         auto& part = Enemy(e, "PG" + std::to_string(n), Tags::BossSub, partAt[n - 1], {0.9f, 0.9f}, "pg",
@@ -163,7 +170,7 @@ void BuildBosses(PlaySceneRefs& refs)
     main.AddComponent<Animator>();
     auto& mainHP = AddHitPoints<Boss4HP>(main, kBoss4MainHP);
     mainHP.slider = &BossGauge(e, main);
-    Patrol(main, {2, 0, 0}, 10);
+    Patrol(main, {1.4f, 0, 0}, 10);
     lc.BOSS4_main = gm.boss4_main = ObjectRef(main);
 
     auto& sub1 =
@@ -181,7 +188,8 @@ void BuildBosses(PlaySceneRefs& refs)
         o->SetActive(false);
 }
 
-// The UFOs cruise in the gap between the top rows and the top wall.
+// The UFOs cruise between the top rows and the top wall; on the boss stages
+// they sit too close above the bosses for the ball to pass between.
 void BuildUfos(PlaySceneRefs& refs)
 {
     Engine& e = refs.engine;
@@ -194,10 +202,10 @@ void BuildUfos(PlaySceneRefs& refs)
     } ufos[] = {
         {"UFO1", &lc.UFO1, 4.2f, 9, 0},
         {"UFO2", &lc.UFO2, 4.2f, 6, 0.5f},
-        {"UFO3", &lc.UFO3, 4.4f, 7, 0.25f},
+        {"UFO3", &lc.UFO3, 4.2f, 7, 0.25f},
     };
     for (const auto& u : ufos) {
-        auto& ufo = Enemy(e, u.name, Tags::UFO, {0, 8.75f, 0}, {1.4f, 0.5f}, "ufo", {0.6f, 0.85f, 0.6f, 1});
+        auto& ufo = Enemy(e, u.name, Tags::UFO, {0, 8.4f, 0}, {1.4f, 0.5f}, "ufo", {0.6f, 0.85f, 0.6f, 1});
         Patrol(ufo, {u.reach, 0, 0}, u.period, u.phase);
         *u.field = ObjectRef(ufo);
         ufo.SetActive(false);

@@ -176,6 +176,14 @@ inline HitPoints& HitPointsOf(GameHarness& game, const std::string& enemy)
     return game.Component<HitPoints>(enemy);
 }
 
+/// Gives every enemy of the scene so many hit points that the ball in play never decides a test.
+inline void MakeSturdy(GameHarness& game)
+{
+    for (GameObject* o : game.engine().objects())
+        if (auto* hp = o->GetComponent<HitPoints>())
+            hp->enemyHP = 10000;
+}
+
 /// One collision as the physics would report it, from the paddle.
 inline void Hit(GameHarness& game, const std::string& enemy)
 {

@@ -23,6 +23,7 @@ void ExpectPattern(const std::vector<Spawn>& volley, const std::string& from, co
 TEST(BossFire, StageTenBurstsEveryFiveSecondsWithASoundBeforeEachVolley)
 {
     GameHarness game{{.stage = 10}};
+    MakeSturdy(game);
     SpawnWatch watch(game);
     watch.RunUntil(kT1 + 5 - kFrame);
     EXPECT_TRUE(watch.spawns.empty());
@@ -48,6 +49,7 @@ TEST(BossFire, StageTenBurstsEveryFiveSecondsWithASoundBeforeEachVolley)
 TEST(BossFire, KillingTheStageTenBossMidBurstEndsItsFireAndClearsTheStage)
 {
     GameHarness game{{.stage = 10}};
+    MakeSturdy(game);
     SpawnWatch watch(game);
     watch.RunUntil(kT1 + 5.5); // two volleys of the first burst are out
     ASSERT_EQ(Volleys(watch.spawns).size(), 2u);
@@ -86,6 +88,7 @@ TEST(BossFire, EachBossStageFiresItsOwnPattern)
     } cases[] = {{20, "BOSS2", 5}, {30, "BOSS3", 5}};
     for (const auto& c : cases) {
         GameHarness game{{.stage = c.stage}};
+        MakeSturdy(game);
         SpawnWatch watch(game);
         watch.RunUntil(kT1 + 9);
         auto volleys = Volleys(watch.Tagged("Bullet"));
@@ -100,6 +103,7 @@ TEST(BossFire, AMissingBossNumberFiresTheFirstBossPattern)
     // Stage 0 shows nothing and writes no "BossLevel": the burst reads it as 1,
     // the schedule (which read 0) keeps the 5 s period.
     GameHarness game{{.stage = 0}};
+    MakeSturdy(game);
     game.RunFrames(1);
     game.Get("BOSS1").SetActive(true);
     SpawnWatch watch(game);
@@ -115,6 +119,7 @@ TEST(BossFire, AMissingBossNumberFiresTheFirstBossPattern)
 TEST(BossFire, StageFortyMainBodyWaitsForItsFiveParts)
 {
     GameHarness game{{.stage = 40}};
+    MakeSturdy(game);
     SpawnWatch watch(game);
     watch.RunUntil(kT1 + 3.5);
     // Each part: every 3 s five single shots from under it.
@@ -158,6 +163,7 @@ TEST(BossFire, StageFortyMainBodyWaitsForItsFiveParts)
 TEST(BossFire, StageFiftyMainBodyIsShieldedByItsSubBosses)
 {
     GameHarness game{{.stage = 50, .lives = 9}};
+    MakeSturdy(game);
     SpawnWatch watch(game);
     Autoplay player(game);
     watch.beforeFrame = [&] { player.Frame(); };
@@ -221,6 +227,7 @@ TEST(BossFire, StageFiftyMainBodyIsShieldedByItsSubBosses)
 TEST(BossFire, TheUfoKeepsDroppingBeamsAfterTheBossIsBeaten)
 {
     GameHarness game{{.stage = 30}};
+    MakeSturdy(game);
     SpawnWatch watch(game);
     watch.RunUntil(kT1 + 3);
     Kill(game, "BOSS3");

@@ -32,17 +32,17 @@ TEST(EnemyHitPoints, EachMemberCountsHitsThenStopsOnlyItsOwnRoutines)
          "PG3",
          false,
          {"PG3_BULLET", "BulletCount_PG3"},
-         {"PG1_BULLET", "PG2_BULLET", "PG4_BULLET", "PG5_BULLET", "BOSS_BULLET"}},
+         {"PG1_BULLET", "PG2_BULLET", "PG4_BULLET", "PG5_BULLET", "BOSS_BULLET", "ItemController"}},
         {50,
          "BOSS4_sub1",
          true,
          {"BossSub1_BULLET", "BulletCount_BossSub1"},
-         {"BossSub2_BULLET", "BulletCount_BossSub2", "BOSS_BULLET"}},
+         {"BossSub2_BULLET", "BulletCount_BossSub2", "BOSS_BULLET", "ItemController"}},
         {50,
          "BOSS4_sub2",
          true,
          {"BossSub2_BULLET", "BulletCount_BossSub2"},
-         {"BossSub1_BULLET", "BulletCount_BossSub1", "BOSS_BULLET"}},
+         {"BossSub1_BULLET", "BulletCount_BossSub1", "BOSS_BULLET", "ItemController"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.enemy);
