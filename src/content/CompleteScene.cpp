@@ -2,6 +2,7 @@
 #include "content/SceneKit.h"
 
 #include "play/Tags.h"
+#include "services/SceneMusic.h"
 #include "title/Endroll.h"
 
 namespace {
@@ -20,6 +21,7 @@ const char* const kCards[] = {
 void BuildCompleteScene(Engine& e)
 {
     kit::EnsureServices(e);
+    e.CreateObject("Music").AddComponent<SceneMusic>(SceneMusic::Piece::Ending);
     GameObject& canvas = kit::Canvas(e);
     kit::Panel(e, "Backdrop", canvas, RectTransform{}, {0.05f, 0.06f, 0.16f, 1});
     auto& card = kit::Label(e, "endrollText", canvas, RectTransform::At({0.5f, 0.55f}, {1000, 900}), "", 80);

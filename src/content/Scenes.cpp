@@ -5,6 +5,8 @@
 #include "content/StageLayouts.h"
 #include "engine/Engine.h"
 #include "engine/Ui.h"
+#include "services/BGM.h"
+#include "services/SceneMusic.h"
 #include "services/SeManager.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
@@ -17,6 +19,7 @@ namespace {
 void BuildTitleScene(Engine& e)
 {
     kit::EnsureServices(e);
+    e.CreateObject("Music").AddComponent<SceneMusic>(SceneMusic::Piece::Title);
     GameObject& canvas = kit::Canvas(e);
     kit::Panel(e, "Backdrop", canvas, RectTransform{}, {0.06f, 0.08f, 0.2f, 1});
     kit::Label(e, "TitleText", canvas, RectTransform::At({0.5f, 0.68f}, {1000, 260}), "BRICKFIELD", 150);
@@ -40,6 +43,7 @@ void BuildTitleScene(Engine& e)
 void BuildMenuScene(Engine& e)
 {
     kit::EnsureServices(e);
+    e.CreateObject("Music").AddComponent<SceneMusic>(SceneMusic::Piece::Title, true);
     GameObject& canvas = kit::Canvas(e);
     kit::Panel(e, "Backdrop", canvas, RectTransform{}, {0.08f, 0.1f, 0.18f, 1});
     kit::Label(e, "MenuTitle", canvas, RectTransform::At({0.5f, 0.93f}, {1000, 140}), "SELECT STAGE", 90);
@@ -57,6 +61,7 @@ void BuildMenuScene(Engine& e)
             SaveStore::WriteInt(Keys::IsGameClear, 0);
             SaveStore::WriteInt(Keys::PlayerLife, 2);
             e.LoadScene(SceneNames::Play);
+            BGM::Instance()->StopBGM();
         };
     }
     auto& back = kit::ButtonWithCaption(e, "TitleBtn", canvas, RectTransform::At({0.5f, 0.06f}, {500, 130}), "TITLE",

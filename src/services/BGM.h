@@ -25,10 +25,14 @@ public:
     /// Silences every piece still playing; effects play on.
     void StopBGM();
 
+    /// The piece started last since the music was last stopped, or empty.
+    const std::string& lastPiece() const { return lastPiece_; }
+
     AudioSource* audioSourceSE = nullptr;
     AudioClip title, stage1_3, stage4_6, stage7_9, stage11_13, stage14_16, stage17_19, stage21_23, stage24_26,
         stage27_29, boss1_2, boss3, ending;
 
 private:
     void Play(const AudioClip& clip);
+    std::string lastPiece_;
 };

@@ -91,8 +91,10 @@ void BGM::Start()
 
 void BGM::Play(const AudioClip& clip)
 {
-    if (AudioSource* s = SourceOf(*this, audioSourceSE))
+    if (AudioSource* s = SourceOf(*this, audioSourceSE)) {
         s->PlayOneShot(clip, 1.0f);
+        lastPiece_ = clip.name;
+    }
 }
 
 void BGM::SettingPlaySE_Title()
@@ -152,4 +154,5 @@ void BGM::StopBGM()
 {
     if (AudioSource* s = SourceOf(*this, audioSourceSE))
         s->Stop();
+    lastPiece_.clear();
 }

@@ -116,3 +116,35 @@ TEST(Title, TellsThePlayerWhenTheSaveCouldNotBeRead)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> Music(const GameHarness& game)
+{
+    std::vector<std::string> out;
+    for (auto& p : game.audio.plays)
+        if (p.group == AudioGroup::Music)
+            out.push_back(p.clip);
+    return out;
+}
+
+TEST(SceneMusic, TitleAndMenuShareTheTitlePieceAndTheEndRollPlaysTheEnding)
+{
+    GameHarness game{{.scene = "title"}};
+    game.RunFrames(1);
+    EXPECT_EQ(Music(game), std::vector<std::string>{"title"});
+    game.Click("PlayButton");
+    game.RunFrames(2);
+    ASSERT_EQ(game.engine().activeScene(), "menu");
+    EXPECT_EQ(Music(game), std::vector<std::string>{"title"}); // carries on, not restarted
+    game.Click("Stage1");
+    game.RunFrames(2);
+    EXPECT_EQ(Music(game), (std::vector<std::string>{"title", "stage1_3"}));
+    EXPECT_EQ(game.audio.stops.size(), 2u); // at the title start, and before the stage piece
+
+    GameHarness roll{{.scene = "Complete"}};
+    roll.RunFrames(1);
+    EXPECT_EQ(Music(roll), std::vector<std::string>{"ending"});
+}
+
+} // namespace
