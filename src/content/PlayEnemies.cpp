@@ -45,11 +45,12 @@ void Patrol(GameObject& o, Vector3 reach, float period, float phase = 0)
     m.phase = phase;
 }
 
-/// A world-space bar that the front end draws above its boss.
+/// A world-space bar just above its boss, on an object of its own so that it can be hidden alone.
 Gauge& BossGauge(Engine& e, GameObject& boss)
 {
     auto& o = e.CreateObject(boss.name + " HP", &boss);
-    o.transform().SetPosition(boss.transform().position());
+    const float top = boss.GetComponent<RigidBody>()->boxSize.y / 2;
+    o.transform().SetPosition(boss.transform().position() + Vector3{0, top + 0.35f, 0});
     auto& g = o.AddComponent<Gauge>();
     g.color = {0.95f, 0.3f, 0.25f, 1};
     return g;
