@@ -56,6 +56,9 @@ void HitPoints::ShowValue()
 
 void HitPoints::OnCollisionEnter(const Collision&)
 {
+    // Removed this frame: the rest of the step's contacts find nothing left to hit.
+    if (gameObject().destroyed())
+        return;
     tagObjects_ball = engine().FindGameObjectsWithTag(Tags::Ball);
     if (!tagObjects_ball.empty() && TakesHits()) {
         SeManager::Instance()->SettingPlaySE_BossHP();

@@ -84,8 +84,9 @@ private:
 
     /// Every `period` seconds starts the burst `burst`, `bursts` times; ends right after the last.
     Routine Schedule(float period, int bursts, std::string burst, std::function<Routine()> make);
-    /// `volleys` volleys 0.2 s apart, each after the enemy-shot sound when `sound` is set.
-    Routine Burst(int volleys, bool sound, std::function<void()> volley);
+    /// `volleys` volleys 0.2 s apart, each after the enemy-shot sound when `sound` is set; ends
+    /// silently as soon as `inPlay` (the firing enemy is still there) fails.
+    Routine Burst(int volleys, bool sound, std::function<bool()> inPlay, std::function<void()> volley);
     /// Writes the pattern into the boss offsets, then clones `shot` at each from `from`'s current position.
     void Volley(const ObjectRef& shot, const ObjectRef& from, std::span<const Vector3> pattern);
 };

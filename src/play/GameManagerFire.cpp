@@ -22,6 +22,13 @@ constexpr std::array<Vector3, 1> kBeam{{{0, -1, 0}}};
 
 constexpr float kVolleySpacing = 0.2f;
 
+/// An enemy can go without its own hit points running out (the parts of the
+/// stage-40 boss go with the main body); its fire must not outlive it.
+bool InPlay(const ObjectRef& enemy)
+{
+    return enemy && enemy->activeInHierarchy();
+}
+
 std::string PartName(const char* prefix, int n, const char* suffix = "")
 {
     return prefix + std::to_string(n) + suffix;
@@ -60,13 +67,17 @@ Routine GameManager::Schedule(float period, int bursts, std::string burst, std::
     } while (++count < bursts);
 }
 
-Routine GameManager::Burst(int volleys, bool sound, std::function<void()> volley)
+Routine GameManager::Burst(int volleys, bool sound, std::function<bool()> inPlay, std::function<void()> volley)
 {
     int count = 0;
     do {
+        if (!inPlay())
+            co_return;
         if (sound)
             SeManager::Instance()->SettingPlaySE_BossBullet();
         co_await Wait(kVolleySpacing);
+        if (!inPlay())
+            co_return;
         volley();
     } while (++count < volleys);
 }
@@ -118,20 +129,25 @@ Routine GameManager::BulletCount_BOSS()
     case 2:
         // The per-frame refresh may change bossLevel between volleys; anything
         // but 2 keeps to the first boss, as a missing key does.
-        return Burst(5, true, [this] {
-            const bool second = bossLevel == 2;
-            Volley(second ? Bullet_BOSS2 : Bullet_BOSS1, second ? boss2 : boss1, kPair);
-        });
+        return Burst(
+            5, true, [this] { return InPlay(bossLevel == 2 ? boss2 : boss1); },
+            [this] {
+                const bool second = bossLevel == 2;
+                Volley(second ? Bullet_BOSS2 : Bullet_BOSS1, second ? boss2 : boss1, kPair);
+            });
     case 3:
-        return Burst(5, true, [this] { Volley(Bullet_BOSS3, boss3, kFour); });
+        return Burst(
+            5, true, [this] { return InPlay(boss3); }, [this] { Volley(Bullet_BOSS3, boss3, kFour); });
     case 4:
     case 5: {
         tagObjects_BossSub = engine().FindGameObjectsWithTag(Tags::BossSub);
         if (!tagObjects_BossSub.empty())
             return {};
         if (bossLevel == 4)
-            return Burst(10, true, [this] { Volley(Bullet_BOSS3, boss5, kFourLow); });
-        return Burst(5, true, [this] { Volley(Bullet_BOSS3, boss4_main, kFour); });
+            return Burst(
+                10, true, [this] { return InPlay(boss5); }, [this] { Volley(Bullet_BOSS3, boss5, kFourLow); });
+        return Burst(
+            5, true, [this] { return InPlay(boss4_main); }, [this] { Volley(Bullet_BOSS3, boss4_main, kFour); });
     }
     default:
         return {};
@@ -141,7 +157,8 @@ Routine GameManager::BulletCount_BOSS()
 Routine GameManager::BulletCount_BossSub(int sub)
 {
     ObjectRef& from = sub == 1 ? boss4_sub1 : boss4_sub2;
-    return Burst(5, true, [this, &from] { Volley(Bullet_BOSS3, from, kPair); });
+    return Burst(
+        5, true, [&from] { return InPlay(from); }, [this, &from] { Volley(Bullet_BOSS3, from, kPair); });
 }
 
 Routine GameManager::BulletCount_PG(int part)
@@ -150,14 +167,15 @@ Routine GameManager::BulletCount_PG(int part)
     if (part < 1 || part > 5)
         return {};
     ObjectRef& from = *parts[part - 1];
-    if (part == 5)
-        return Burst(5, true, [this, &from] { Volley(Bullet_BOSS3, from, kPart5); });
-    return Burst(5, true, [this, &from] { Volley(Bullet_BOSS3, from, kPart); });
+    const auto& pattern = part == 5 ? kPart5 : kPart;
+    return Burst(
+        5, true, [&from] { return InPlay(from); }, [this, &from, &pattern] { Volley(Bullet_BOSS3, from, pattern); });
 }
 
 Routine GameManager::UFO_Beam()
 {
-    return Burst(4, false, [this] { Volley(UFO_Beam1, ufo3, kBeam); });
+    return Burst(
+        4, false, [this] { return InPlay(ufo3); }, [this] { Volley(UFO_Beam1, ufo3, kBeam); });
 }
 
 Routine GameManager::MeteoController()

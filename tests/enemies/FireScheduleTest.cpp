@@ -160,6 +160,24 @@ TEST(BossFire, StageFortyMainBodyWaitsForItsFiveParts)
         EXPECT_EQ(s.from, "BOSS5");
 }
 
+TEST(BossFire, PartsThatGoWithTheStageFortyMainBodyFallSilent)
+{
+    // The main body takes hits from the start; beaten first, it takes its parts along.
+    GameHarness game{{.stage = 40}};
+    MakeSturdy(game);
+    SpawnWatch watch(game);
+    watch.RunUntil(kT1 + 3.5); // inside the parts' first burst
+    Kill(game, "BOSS5");
+    const double killed = game.Time();
+    const size_t sounds = SoundTimes(game, "bossBullet").size();
+    watch.RunFor(2 * kFrame);
+    ASSERT_EQ(game.Read(Keys::IsGameClear), 1);
+    EXPECT_EQ(game.FindAny("PG1"), nullptr);
+    watch.RunUntil(kT1 + 12.5);
+    EXPECT_TRUE(watch.Tagged("Bullet", killed).empty());
+    EXPECT_EQ(SoundTimes(game, "bossBullet").size(), sounds);
+}
+
 TEST(BossFire, StageFiftyMainBodyIsShieldedByItsSubBosses)
 {
     GameHarness game{{.stage = 50, .lives = 9}};

@@ -71,6 +71,8 @@ TEST(EnemyHitPoints, EachMemberCountsHitsThenStopsOnlyItsOwnRoutines)
         }
 
         Hit(game, c.enemy);
+        Hit(game, c.enemy); // a second contact of the same step
+        EXPECT_EQ(game.SoundCount("bossHP"), sounds + 2);
         for (const char* r : c.stops)
             EXPECT_EQ(Running(game, r), 0) << r;
         for (const char* r : c.keeps)
