@@ -107,11 +107,22 @@ TEST(LevelController, EveryStageShowsItsContent)
         auto& lc = *game.FindComponent<LevelController>();
         bool ufo1 = stage > 30 && stage % 10 >= 4 && stage % 10 <= 6;
         bool ufo2 = stage > 30 && stage % 10 >= 7;
-        if (lc.UFO1) {
-            EXPECT_EQ(lc.UFO1->activeSelf(), ufo1);
-        }
-        if (lc.UFO2) {
-            EXPECT_EQ(lc.UFO2->activeSelf(), ufo2);
+        bool ufo3 = stage == 30 || stage == 40 || stage == 50;
+        const std::pair<ObjectRef*, bool> shown[] = {
+            {&lc.UFO1, ufo1},
+            {&lc.UFO2, ufo2},
+            {&lc.UFO3, ufo3},
+            {&lc.BOSS1, stage == 10},
+            {&lc.BOSS2, stage == 20},
+            {&lc.BOSS3, stage == 30},
+            {&lc.BOSS5, stage == 40},
+            {&lc.BOSS4_main, stage == 50},
+            {&lc.BOSS4_sub1, stage == 50},
+            {&lc.BOSS4_sub2, stage == 50},
+        };
+        for (int i = 0; i < 10; ++i) {
+            ASSERT_TRUE(*shown[i].first) << i;
+            EXPECT_EQ((*shown[i].first)->activeSelf(), shown[i].second) << i;
         }
         std::vector<std::string> expectedEvents{RecordingAnalytics::kAppOpen};
         if (boss)
