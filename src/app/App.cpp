@@ -17,6 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "store/Keys.h"
 #include "store/SaveStore.h"
 
 #include <SDL2/SDL.h>
@@ -138,6 +139,9 @@ struct Window
             return false;
         }
         ShaderProgram::SetEmbedded(embedded);
+        // Desktop GL sizes points from the shader only when asked; ES always does.
+        if (!embedded)
+            glEnable(0x8642 /* GL_PROGRAM_POINT_SIZE */);
         // Vsync where there is one; the loop paces itself anyway (Xvfb has none).
         SDL_GL_SetSwapInterval(1);
         if (TTF_Init() != 0) {
@@ -178,6 +182,10 @@ void Autoplay(Engine& engine)
 
 int RunApp(const AppOptions& options)
 {
+    if (std::string problem = CheckGameAssets(); !problem.empty()) {
+        std::fprintf(stderr, "brickfield: %s\n", problem.c_str());
+        return 1;
+    }
     Window win;
     std::string error;
     if (!win.Open(options, &error)) {
@@ -218,10 +226,10 @@ int RunApp(const AppOptions& options)
     engine->onSceneLoaded = [](const std::string&) { SaveStore::Current().CommitSoon(); };
 
     if (options.stage > 0) {
-        SaveStore::WriteInt("StageLevel", options.stage);
-        if (SaveStore::ReadInt("PlayerLife", 0) == 0)
-            SaveStore::WriteInt("PlayerLife", 2);
-        SaveStore::WriteInt("IsGameClear", 0);
+        SaveStore::WriteInt(Keys::StageLevel, options.stage);
+        if (SaveStore::ReadInt(Keys::PlayerLife, 0) == 0)
+            SaveStore::WriteInt(Keys::PlayerLife, 2);
+        SaveStore::WriteInt(Keys::IsGameClear, 0);
     }
     for (const auto& [key, value] : options.sets)
         SaveStore::WriteInt(key, value);
@@ -392,8 +400,10 @@ int RunApp(const AppOptions& options)
         glViewport(view.x, view.y, view.width, view.height);
         glEnable(GL_SCISSOR_TEST);
         glScissor(view.x, view.y, view.width, view.height);
-        world.Draw(*engine, std::clamp(engine->StepAlpha(), 0.0f, 1.0f));
         layout.Build(*engine, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine->clock().unscaledTime);
+        // Menus lay an opaque backdrop over everything: the field behind it need not be drawn.
+        if (!layout.CoversCanvas())
+            world.Draw(*engine, std::clamp(engine->StepAlpha(), 0.0f, 1.0f));
         ui.Begin(view);
         ui.Draw(layout, input.pressed());
         if (ads.showing()) {

@@ -51,23 +51,27 @@ public:
     Builder(std::vector<ModelVertex>& v, std::vector<uint32_t>& i) : v_(v), i_(i), first_(i.size()) {}
 
     /// A box of `size` around `center` whose edges are rounded by `radius`
-    /// (a fraction of the smallest side). Textured boxes map the picture
-    /// onto the front; the sides take its border.
-    void Box(V3 center, V3 size, float radius, const Paint& paint, int segments = 5)
+    /// (a fraction of the side). Textured boxes map the picture onto the
+    /// front; the sides take its border. The back is left out: the camera
+    /// never sees it, and software GL pays for every triangle.
+    void Box(V3 center, V3 size, float radius, const Paint& paint)
     {
-        const float r = std::clamp(radius, 0.0f, 0.5f);
+        const float r = std::clamp(radius, 0.0f, 0.45f);
         const V3 inner{0.5f - r, 0.5f - r, 0.5f - r};
-        const V3 axes[6][3] = {
-            {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-            {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        const V3 axes[5][3] = {
+            {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+            {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
         };
-        const int n = segments;
+        // A flat middle and one bevel band per edge: smooth normals make the band read as round.
+        std::vector<float> stops =
+            r > 0 ? std::vector<float>{-0.5f, -0.5f + r, 0.5f - r, 0.5f} : std::vector<float>{-0.5f, 0.5f};
+        const int n = static_cast<int>(stops.size()) - 1;
         for (const auto& face : axes) {
             auto base = static_cast<uint32_t>(v_.size());
             for (int b = 0; b <= n; ++b)
                 for (int a = 0; a <= n; ++a) {
-                    float u = static_cast<float>(a) / n - 0.5f, w = static_cast<float>(b) / n - 0.5f;
-                    V3 p = face[0] * 0.5f + face[1] * u + face[2] * w; // on the unit cube
+                    V3 p = face[0] * 0.5f + face[1] * stops[static_cast<size_t>(a)] +
+                           face[2] * stops[static_cast<size_t>(b)]; // on the unit cube
                     V3 q{std::clamp(p.x, -inner.x, inner.x), std::clamp(p.y, -inner.y, inner.y),
                          std::clamp(p.z, -inner.z, inner.z)};
                     V3 nrm = r > 0 ? Normalize(p - q) : face[0];
@@ -249,13 +253,15 @@ ModelLibrary::ModelLibrary()
     add("block", [](Builder& b) {
         Paint p = Body(1, 0.35f);
         p.textured = true;
-        b.Box({0, 0, 0}, {1, 1, 1}, 0.16f, p);
+        // Square edges: the picture paints the bevel, and software GL shades
+        // thin bevel triangles at the cost of whole pixel blocks.
+        b.Box({0, 0, 0}, {1, 1, 1}, 0, p);
         return b.Finish();
     });
     add("wall", [](Builder& b) {
         Paint p = Body(1, 0.5f);
         p.textured = true;
-        b.Box({0, 0, 0}, {1, 1, 1}, 0.12f, p, 3);
+        b.Box({0, 0, 0}, {1, 1, 1}, 0, p);
         return b.Finish("wall");
     });
     add("ball", [](Builder& b) {
@@ -404,7 +410,7 @@ ModelLibrary::ModelLibrary()
         return b.Finish();
     });
     bar_ = add("_bar", [](Builder& b) {
-        b.Box({0, 0, 0}, {1, 1, 1}, 0.35f, Body(1, 0.2f, 0.6f), 3);
+        b.Box({0, 0, 0}, {1, 1, 1}, 0.35f, Body(1, 0.2f, 0.6f));
         return b.Finish();
     });
 }

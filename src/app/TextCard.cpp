@@ -34,7 +34,7 @@ void RegisterTextCard(Engine& engine)
             codeText.color = {0.6f, 0.7f, 0.9f, 1};
             auto& label = e.CreateObject(std::string("Line_") + l.code, &canvas);
             label.AddComponent<RectTransform>(RectTransform::At({0.56f, y}, {880, 150}));
-            auto& text = label.AddComponent<Text>(l.text, 60);
+            auto& text = label.AddComponent<Text>(l.text, 50);
             text.align = std::string(l.code) == "ar" ? TextAlign::Right : TextAlign::Left;
             y -= 0.1f;
         }

@@ -178,8 +178,8 @@ void TextureLibrary::Build(TextRenderer& text)
                         return Rgb{0.1f, 0.1f, 0.14f};
                     });
         }
-        Coverage digit = text.Rasterise(std::to_string(hp), 92);
-        c.Stamp(digit, W / 2 + 8, H / 2 + 2, {1, 1, 1}, {0.08f, 0.08f, 0.12f}, 6);
+        Coverage digit = text.Rasterise(std::to_string(hp), 118);
+        c.Stamp(digit, W / 2 + 10, H / 2 + 2, {1, 1, 1}, {0.08f, 0.08f, 0.12f}, 7);
     }
 
     struct Item
@@ -237,6 +237,32 @@ void TextureLibrary::Build(TextRenderer& text)
                 [&](float, float y) { return Mix(Scale(item.color, 1.2f), Scale(item.color, 0.75f), y / H); });
         drawMark(c, item, W / 2, H / 2, 96, {1, 1, 1}, {0.08f, 0.08f, 0.12f});
     }
+    // Blocks beyond five hit points: riveted steel with hazard stripes.
+    {
+        Canvas& c = add("block_sturdy", false);
+        Bevelled(c, {0.62f, 0.64f, 0.7f}, 18);
+        c.Shape([&](float x, float y) { return RoundedBox(x, y, W / 2, H / 2, W / 2 - 30, H / 2 - 34, 10); },
+                [&](float x, float y) {
+                    bool dark = static_cast<int>(std::floor((x + y) / 22)) % 2 == 0;
+                    return dark ? Rgb{0.2f, 0.2f, 0.24f} : Rgb{0.85f, 0.72f, 0.25f};
+                });
+        for (float sx : {18.0f, W - 18})
+            for (float sy : {18.0f, H - 18})
+                c.Shape([&](float x, float y) { return Circle(x, y, sx, sy, 7); },
+                        [](float, float) {
+                            return Rgb{0.35f, 0.36f, 0.42f};
+                        });
+    }
+    // The stage-clear banner: a bright streak that fades to both ends.
+    {
+        Canvas& c = add("clear_burst", false);
+        c.Shape([](float, float) { return -1.0f; }, [](float, float) { return Rgb{1, 0.95f, 0.7f}; });
+        for (int y = 0; y < Canvas::H; ++y)
+            for (int x = 0; x < Canvas::W; ++x) {
+                float u = (x + 0.5f) / W * 2 - 1, v = (y + 0.5f) / H * 2 - 1;
+                c.px[(static_cast<size_t>(y) * Canvas::W + x) * 4 + 3] = (1 - u * u) * std::exp(-v * v * 6);
+            }
+    }
     // Walls: brushed panels with rivets.
     {
         Canvas& c = add("wall", false);
@@ -264,7 +290,7 @@ void TextureLibrary::Build(TextRenderer& text)
                         GL_UNSIGNED_BYTE, bytes.data());
     }
     glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

@@ -96,3 +96,17 @@ const UiNode* UiLayout::Find(ObjectHandle handle) const
             return &n;
     return nullptr;
 }
+
+bool UiLayout::CoversCanvas() const
+{
+    for (const UiNode& n : nodes_) {
+        const auto* image = n.object->GetComponent<Image>();
+        if (!image || !image->sprite.empty() || n.alpha < 0.999f || image->color.a < 0.999f)
+            continue;
+        const Rect& r = n.drawRect;
+        if (r.x <= 0.5f && r.y <= 0.5f && r.x + r.width >= kCanvasWidth - 0.5f &&
+            r.y + r.height >= kCanvasHeight - 0.5f)
+            return true;
+    }
+    return false;
+}

@@ -31,6 +31,8 @@ public:
     void Build(const Engine& engine, const Rect& root, double now);
     const std::vector<UiNode>& nodes() const { return nodes_; }
     const UiNode* Find(ObjectHandle handle) const;
+    /// True when an opaque panel hides the whole canvas.
+    bool CoversCanvas() const;
 
     /// Scale and fade of an element whose Animator fired a trigger lately.
     static void Animation(const GameObject& o, double now, float& scale, float& alpha);

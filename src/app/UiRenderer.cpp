@@ -271,7 +271,9 @@ void UiRenderer::Draw(const UiLayout& layout, ObjectHandle pressed)
             } else {
                 const float radius = std::min(28.0f, std::min(r.width, r.height) * 0.25f);
                 Color c = WithAlpha(image->color, a);
-                Panel(r, radius, Shade(c, 1.08f), Shade(c, 0.88f), c.a > 0.6f ? 3.0f : 0.0f,
+                // Backdrops that fill the canvas get no rim.
+                const bool backdrop = r.width >= UiLayout::kCanvasWidth - 1 && r.height >= UiLayout::kCanvasHeight - 1;
+                Panel(r, backdrop ? 0 : radius, Shade(c, 1.08f), Shade(c, 0.88f), c.a > 0.6f && !backdrop ? 3.0f : 0.0f,
                       WithAlpha({1, 1, 1, 0.18f}, a));
             }
         }

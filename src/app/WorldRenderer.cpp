@@ -95,38 +95,65 @@ void main() {
 )";
 
 const char* kBackgroundVertex = R"(
-layout(location = 0) in vec2 aPosition;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProj;
-out vec2 vWorld;
+out vec3 vColor;
 void main() {
-    vWorld = aPosition;
-    gl_Position = uViewProj * vec4(aPosition, -2.0, 1.0);
+    vColor = aColor.rgb;
+    gl_PointSize = aColor.a;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
 
 const char* kBackgroundFragment = R"(
-in vec2 vWorld;
-uniform float uTime;
+in vec3 vColor;
 out vec4 outColor;
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 void main() {
-    float t = clamp((vWorld.y + 10.0) / 24.0, 0.0, 1.0);
-    vec3 color = mix(vec3(0.05, 0.05, 0.12), vec3(0.12, 0.07, 0.22), t);
-    // The field itself reads as a faint floor with a grid.
-    vec2 field = step(vec2(-6.0, -7.0), vWorld) * step(vWorld, vec2(6.0, 10.0));
-    float inField = field.x * field.y;
-    vec2 g = abs(fract(vWorld + 0.5) - 0.5);
-    float line = 1.0 - smoothstep(0.0, 0.04, min(g.x, g.y));
-    color += inField * (vec3(0.03, 0.05, 0.09) + line * vec3(0.05, 0.09, 0.16));
-    // Stars twinkle slowly.
-    vec2 cell = floor(vWorld * 3.0);
-    float star = hash(cell);
-    vec2 inCell = fract(vWorld * 3.0) - 0.5;
-    float twinkle = 0.6 + 0.4 * sin(uTime * 1.7 + star * 40.0);
-    color += step(0.965, star) * (1.0 - smoothstep(0.0, 0.09, length(inCell))) * twinkle * vec3(0.8, 0.85, 1.0);
-    outColor = vec4(color, 1.0);
+    outColor = vec4(vColor, 1.0);
 }
 )";
+
+// Software GL shades every pixel of a full-screen picture at a cost of
+// milliseconds on two cores, so the backdrop is a cleared colour with the
+// field's floor grid as lines and the stars as points.
+constexpr float kBackdrop[3] = {0.045f, 0.05f, 0.11f};
+
+struct BackdropVertex
+{
+    float x, y, z, r, g, b, size;
+};
+
+std::vector<BackdropVertex> BackdropLines()
+{
+    std::vector<BackdropVertex> v;
+    const float c[3] = {0.09f, 0.14f, 0.26f};
+    for (int x = -6; x <= 6; ++x) {
+        v.push_back({static_cast<float>(x), -7, -1, c[0], c[1], c[2], 1});
+        v.push_back({static_cast<float>(x), 10, -1, c[0], c[1], c[2], 1});
+    }
+    for (int y = -7; y <= 10; ++y) {
+        v.push_back({-6, static_cast<float>(y), -1, c[0], c[1], c[2], 1});
+        v.push_back({6, static_cast<float>(y), -1, c[0], c[1], c[2], 1});
+    }
+    return v;
+}
+
+std::vector<BackdropVertex> BackdropStars()
+{
+    std::vector<BackdropVertex> v;
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 140; ++i) {
+        const float x = -8 + 16 * next(), y = WorldRenderer::kViewCenterY - 13 + 26 * next();
+        const float k = 0.35f + 0.65f * next();
+        v.push_back({x, y, -2, 0.75f * k, 0.8f * k, k, next() < 0.2f ? 3.0f : 2.0f});
+    }
+    return v;
+}
 
 uint64_t Key(ObjectHandle h)
 {
@@ -178,7 +205,6 @@ bool WorldRenderer::Init(const TextureLibrary& textures, std::string* error)
     uTex_ = shader_.Uniform("uTex");
     uTransparent_ = shader_.Uniform("uTransparent");
     uBgViewProj_ = background_.Uniform("uViewProj");
-    uBgTime_ = background_.Uniform("uTime");
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -208,14 +234,22 @@ bool WorldRenderer::Init(const TextureLibrary& textures, std::string* error)
     }
     glBindVertexArray(0);
 
-    const float quad[] = {-16, -14, 16, -14, 16, 18, -16, -14, 16, 18, -16, 18};
+    std::vector<BackdropVertex> backdrop = BackdropLines();
+    backdropLines_ = static_cast<GLsizei>(backdrop.size());
+    const std::vector<BackdropVertex> stars = BackdropStars();
+    backdropStars_ = static_cast<GLsizei>(stars.size());
+    backdrop.insert(backdrop.end(), stars.begin(), stars.end());
     glGenVertexArrays(1, &bgVao_);
     glBindVertexArray(bgVao_);
     glGenBuffers(1, &bgVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, bgVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(backdrop.size() * sizeof(BackdropVertex)), backdrop.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BackdropVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BackdropVertex),
+                          reinterpret_cast<const void*>(offsetof(BackdropVertex, r)));
     glBindVertexArray(0);
 
     const float aspect = 1080.0f / 1920.0f;
@@ -397,12 +431,14 @@ void WorldRenderer::Collect(const Engine& engine, float alpha)
 
 void WorldRenderer::DrawBackground()
 {
+    glClearColor(kBackdrop[0], kBackdrop[1], kBackdrop[2], 1);
+    glClear(GL_COLOR_BUFFER_BIT);
     background_.Use();
     glUniformMatrix4fv(uBgViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
-    glUniform1f(uBgTime_, static_cast<float>(unscaled_));
     glBindVertexArray(bgVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    ++lastDraws_;
+    glDrawArrays(GL_LINES, 0, backdropLines_);
+    glDrawArrays(GL_POINTS, backdropLines_, backdropStars_);
+    lastDraws_ += 2;
 }
 
 void WorldRenderer::DrawBatches(const std::vector<std::vector<Instance>>& batches, bool transparent)
