@@ -2,6 +2,7 @@
 
 #include "app/GlApi.h"
 #include "app/LogAnalytics.h"
+#include "app/MixerAudio.h"
 #include "app/OfflineAdvertising.h"
 #include "app/PngFile.h"
 #include "app/PointerInput.h"
@@ -216,11 +217,25 @@ int RunApp(const AppOptions& options)
     SdlDevice device(win.window, options.language, options.offline);
     OfflineAdvertising ads;
     LogAnalytics analytics;
-    NullAudio audio;
-    Platform platform{&audio, &device, &ads, &analytics};
+    std::unique_ptr<AudioBackend> audio;
+    MixerAudio* mixer = nullptr;
+    if (!options.mute) {
+        auto m = std::make_unique<MixerAudio>();
+        if (m->ok()) {
+            mixer = m.get();
+            audio = std::move(m);
+        } else {
+            Log::Warning("no audio device: playing without sound");
+        }
+    }
+    if (!audio)
+        audio = std::make_unique<NullAudio>();
+    Platform platform{audio.get(), &device, &ads, &analytics};
     const uint64_t seed = options.seed ? options.seed : std::random_device{}();
     auto engine = std::make_unique<Engine>(platform, seed);
     ads.SetEngine(engine.get());
+    if (mixer)
+        engine->AddCacheReleaseHook([mixer] { mixer->ReleaseClips(); });
     RegisterGameScenes(*engine);
     RegisterTextCard(*engine);
     engine->onSceneLoaded = [](const std::string&) { SaveStore::Current().CommitSoon(); };
@@ -233,9 +248,14 @@ int RunApp(const AppOptions& options)
     }
     for (const auto& [key, value] : options.sets)
         SaveStore::WriteInt(key, value);
-    const std::string start = options.textCard    ? kTextCardScene
-                              : options.stage > 0 ? SceneNames::Play
-                                                  : SceneNames::Title;
+    std::string start = options.textCard ? kTextCardScene : options.stage > 0 ? SceneNames::Play : SceneNames::Title;
+    if (!options.scene.empty()) {
+        if (!engine->HasScene(options.scene)) {
+            std::fprintf(stderr, "brickfield: no scene named '%s'\n", options.scene.c_str());
+            return 2;
+        }
+        start = options.scene;
+    }
     engine->LoadSceneNow(start);
 
     PointerInput input;

@@ -12,8 +12,10 @@ struct AppOptions
     bool fullscreen = false;
     std::string savePath; ///< empty: the default place
     int stage = 0;        ///< 0: start on the title
+    std::string scene;    ///< empty: the title (or Play with a stage)
     std::string language; ///< empty: the system's
     bool offline = false;
+    bool mute = false;
     std::string fontDir;
     uint64_t seed = 0; ///< 0: a new seed each run
 
