@@ -73,7 +73,10 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uEye - vWorld);
     vec4 picture = vMaterial.x > 0.5 ? texture(uTex, vec3(vUv, vLayer)) : vec4(1.0);
-    vec3 base = mix(vColor.rgb * vTint, vTint, vMaterial.y) * picture.rgb;
+    // A picture carries its own colours (a block's tells its hit points): the object's colour only tints it.
+    bool pictured = vMaterial.x > 0.5 && vLayer > 0.5;
+    vec3 own = pictured ? mix(vec3(1.0), vColor.rgb, 0.25) : vColor.rgb;
+    vec3 base = mix(own * vTint, vTint, vMaterial.y) * picture.rgb;
     vec3 key = normalize(vec3(-0.45, 0.7, 0.8));
     vec3 fill = normalize(vec3(0.6, -0.3, 0.5));
     float diffuse = max(dot(n, key), 0.0);
