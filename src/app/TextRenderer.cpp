@@ -184,6 +184,21 @@ bool TextRenderer::Open(const std::filesystem::path& fontDir, std::string* error
     return true;
 }
 
+TextRenderer::Face TextRenderer::CjkFace(const std::u32string& text)
+{
+    // Ideographs take the Japanese face when kana show the text is Japanese, the
+    // Korean one beside Hangul, else the Traditional Chinese one.
+    Face face = Chinese;
+    for (char32_t c : text) {
+        Script s = ScriptOf(c);
+        if (s == Script::Kana)
+            return Japanese;
+        if (s == Script::Hangul)
+            face = Korean;
+    }
+    return face;
+}
+
 std::vector<TextRenderer::Run> TextRenderer::Itemise(const std::u32string& line, Face cjkFace) const
 {
     const int n = static_cast<int>(line.size());
@@ -428,6 +443,30 @@ Coverage TextRenderer::RenderLines(const std::vector<Line>& lines, int pixelSize
     return out;
 }
 
+std::vector<std::pair<std::string, bool>> TextRenderer::VisualRuns(const std::string& line)
+{
+    std::vector<std::pair<std::string, bool>> out;
+    const std::u32string text = DecodeUtf8(line);
+    for (const Run& r : Itemise(text, CjkFace(text)))
+        out.emplace_back(EncodeUtf8(r.text), r.level % 2 == 1);
+    return out;
+}
+
+std::vector<std::string> TextRenderer::WrapLines(const std::string& text, int pixelSize, int maxWidth)
+{
+    std::vector<std::string> out;
+    const std::u32string all = DecodeUtf8(text);
+    for (const auto& l : Wrap(all, pixelSize, maxWidth, CjkFace(all)))
+        out.push_back(EncodeUtf8(l));
+    return out;
+}
+
+int TextRenderer::Width(const std::string& line, int pixelSize)
+{
+    const std::u32string text = DecodeUtf8(line);
+    return Shape(text, pixelSize, CjkFace(text)).width;
+}
+
 Coverage TextRenderer::Rasterise(const std::string& text, int pixelSize)
 {
     std::vector<Line> lines{Shape(DecodeUtf8(text), pixelSize, Chinese)};
@@ -452,18 +491,7 @@ const TextRenderer::Block& TextRenderer::Get(const std::string& text, int pixelS
         return entry.block;
 
     std::u32string all = DecodeUtf8(text);
-    // Ideographs take the Japanese face when kana show the text is Japanese, the
-    // Korean one beside Hangul, else the Traditional Chinese one.
-    Face cjkFace = Chinese;
-    for (char32_t c : all) {
-        Script s = ScriptOf(c);
-        if (s == Script::Kana) {
-            cjkFace = Japanese;
-            break;
-        }
-        if (s == Script::Hangul)
-            cjkFace = Korean;
-    }
+    const Face cjkFace = CjkFace(all);
     std::vector<std::u32string> paragraphs(1);
     for (char32_t c : all) {
         if (c == '\n')

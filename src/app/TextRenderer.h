@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
@@ -46,6 +47,13 @@ public:
     /// One line rasterised on the CPU (procedural textures stamp marks with it).
     Coverage Rasterise(const std::string& line, int pixelSize);
 
+    /// The runs of one line in visual order, left to right, with their
+    /// direction (true: right to left), as they are shaped.
+    std::vector<std::pair<std::string, bool>> VisualRuns(const std::string& line);
+    /// The lines `text` wraps into at `maxWidth` pixels, each in logical order.
+    std::vector<std::string> WrapLines(const std::string& text, int pixelSize, int maxWidth);
+    int Width(const std::string& line, int pixelSize);
+
     /// Drops the textures no frame has asked for in a while.
     void EndFrame(long frame);
     size_t cachedBlocks() const { return cache_.size(); }
@@ -73,6 +81,7 @@ private:
         int width = 0;
     };
 
+    static Face CjkFace(const std::u32string& text);
     std::vector<Run> Itemise(const std::u32string& line, Face cjkFace) const;
     Line Shape(const std::u32string& line, int pixelSize, Face cjkFace);
     int RunWidth(const Run& run, int pixelSize);

@@ -1,0 +1,78 @@
+// The advertising service of the offline build: answers arrive on the frame
+// loop, a video completes after its second, and answers for listeners that
+// went with their scene are dropped.
+#include "app/OfflineAdvertising.h"
+#include "engine/Behaviour.h"
+#include "engine/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Listener final : Behaviour, AdsInitializationListener, AdsLoadListener, AdsShowListener
+{
+    std::vector<std::string> heard;
+    void OnInitializationComplete() override { heard.push_back("init"); }
+    void OnInitializationFailed(const std::string&, const std::string&) override { heard.push_back("init failed"); }
+    void OnAdLoaded(const std::string& p) override { heard.push_back("loaded " + p); }
+    void OnAdFailedToLoad(const std::string&, const std::string&, const std::string&) override
+    {
+        heard.push_back("load failed");
+    }
+    void OnShowFailure(const std::string&, const std::string&, const std::string&) override
+    {
+        heard.push_back("show failed");
+    }
+    void OnShowStart(const std::string& p) override { heard.push_back("start " + p); }
+    void OnShowClick(const std::string&) override {}
+    void OnShowComplete(const std::string& p, const std::string& state) override
+    {
+        heard.push_back("complete " + p + " " + state);
+    }
+};
+
+TEST(OfflineAdvertising, AnswersOnTheNextPumpAndCompletesVideosAfterASecond)
+{
+    Engine engine;
+    OfflineAdvertising ads;
+    ads.SetEngine(&engine);
+    auto& l = engine.CreateObject("PlayButton").AddComponent<Listener>();
+    ads.Initialize("1234", true, &l);
+    ads.Load("Rewarded_Android", &l);
+    EXPECT_TRUE(l.heard.empty()) << "never inside the call";
+    EXPECT_FALSE(ads.IsInitialized());
+    ads.Pump(0.02);
+    EXPECT_TRUE(ads.IsInitialized());
+    EXPECT_EQ(l.heard, (std::vector<std::string>{"init", "loaded Rewarded_Android"}));
+
+    l.heard.clear();
+    ads.Show("Rewarded_Android", &l);
+    ads.Pump(0.04);
+    EXPECT_TRUE(ads.showing());
+    ads.Pump(0.9);
+    EXPECT_EQ(l.heard, (std::vector<std::string>{"start Rewarded_Android"}));
+    ads.Pump(1.05);
+    EXPECT_FALSE(ads.showing());
+    EXPECT_EQ(l.heard.back(), "complete Rewarded_Android COMPLETED");
+}
+
+TEST(OfflineAdvertising, AnswersForAListenerThatWentWithItsSceneAreDropped)
+{
+    Engine engine;
+    engine.RegisterScene("a", [](Engine& e) { e.CreateObject("AdBtn").AddComponent<Listener>(); });
+    engine.RegisterScene("b", [](Engine&) {});
+    engine.LoadSceneNow("a");
+    OfflineAdvertising ads;
+    ads.SetEngine(&engine);
+    auto* l = engine.Find("AdBtn")->GetComponent<Listener>();
+    ads.Show("Rewarded_Android", l);
+    engine.LoadSceneNow("b"); // the listener is freed here
+    ads.Pump(0.5);
+    ads.Pump(2.0); // would use freed memory if delivered (AddressSanitizer tells)
+    EXPECT_FALSE(ads.showing());
+}
+
+} // namespace
