@@ -33,6 +33,7 @@
     X(PFNGLDRAWARRAYSPROC, glDrawArrays)                                                                               \
     X(PFNGLDRAWELEMENTSPROC, glDrawElements)                                                                           \
     X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)                                                         \
+    X(PFNGLDRAWARRAYSINSTANCEDPROC, glDrawArraysInstanced)                                                             \
     X(PFNGLENABLEPROC, glEnable)                                                                                       \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)                                                     \
     X(PFNGLFINISHPROC, glFinish)                                                                                       \
@@ -99,6 +100,7 @@ BF_GL_FUNCTIONS(BF_GL_DECLARE)
 #define glDrawArrays bf_glDrawArrays
 #define glDrawElements bf_glDrawElements
 #define glDrawElementsInstanced bf_glDrawElementsInstanced
+#define glDrawArraysInstanced bf_glDrawArraysInstanced
 #define glEnable bf_glEnable
 #define glEnableVertexAttribArray bf_glEnableVertexAttribArray
 #define glFinish bf_glFinish

@@ -117,6 +117,32 @@ void main() {
 }
 )";
 
+const char* kGlowVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCenterSize;
+layout(location = 2) in vec4 iColor;
+layout(location = 3) in float iStretch;
+uniform mat4 uViewProj;
+out vec2 vLocal;
+out vec4 vColor;
+void main() {
+    vLocal = aCorner;
+    vColor = iColor;
+    vec3 p = iCenterSize.xyz + vec3(aCorner.x * iCenterSize.w, aCorner.y * iCenterSize.w * iStretch, 0.0);
+    gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* kGlowFragment = R"(
+in vec2 vLocal;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+    float r = clamp(1.0 - dot(vLocal, vLocal), 0.0, 1.0);
+    outColor = vec4(vColor.rgb, vColor.a * r * r);
+}
+)";
+
 // Software GL shades every pixel of a full-screen picture at a cost of
 // milliseconds on two cores, so the backdrop is a cleared colour with the
 // field's floor grid as lines and the stars as points.
@@ -192,10 +218,10 @@ Vector3 SolidScale(const Vector3& size, const Vector3& scale)
 
 WorldRenderer::~WorldRenderer()
 {
-    GLuint buffers[] = {vbo_, ibo_, instances_, bgVbo_};
-    glDeleteBuffers(4, buffers);
-    GLuint arrays[] = {vao_, bgVao_};
-    glDeleteVertexArrays(2, arrays);
+    GLuint buffers[] = {vbo_, ibo_, instances_, bgVbo_, glowCorners_, glowInstances_};
+    glDeleteBuffers(6, buffers);
+    GLuint arrays[] = {vao_, bgVao_, glowVao_};
+    glDeleteVertexArrays(3, arrays);
 }
 
 bool WorldRenderer::Init(const TextureLibrary& textures, std::string* error)
@@ -208,6 +234,30 @@ bool WorldRenderer::Init(const TextureLibrary& textures, std::string* error)
     uTex_ = shader_.Uniform("uTex");
     uTransparent_ = shader_.Uniform("uTransparent");
     uBgViewProj_ = background_.Uniform("uViewProj");
+    if (!glowShader_.Build(kGlowVertex, kGlowFragment, error))
+        return false;
+    uGlowViewProj_ = glowShader_.Uniform("uViewProj");
+    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenVertexArrays(1, &glowVao_);
+    glBindVertexArray(glowVao_);
+    glGenBuffers(1, &glowCorners_);
+    glBindBuffer(GL_ARRAY_BUFFER, glowCorners_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &glowInstances_);
+    glBindBuffer(GL_ARRAY_BUFFER, glowInstances_);
+    const auto glowStride = static_cast<GLsizei>(sizeof(Glow));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, glowStride, nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, glowStride, reinterpret_cast<const void*>(offsetof(Glow, color)));
+    glVertexAttribDivisor(2, 1);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, glowStride, reinterpret_cast<const void*>(offsetof(Glow, stretch)));
+    glVertexAttribDivisor(3, 1);
+    glBindVertexArray(0);
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -324,6 +374,7 @@ void WorldRenderer::Track(const Engine& engine, bool stepped, float dt)
 
 void WorldRenderer::Collect(const Engine& engine, float alpha)
 {
+    glows_.clear();
     opaque_.assign(static_cast<size_t>(models_.count()), {});
     transparent_.assign(static_cast<size_t>(models_.count()), {});
     const auto t = static_cast<float>(time_);
@@ -381,6 +432,7 @@ void WorldRenderer::Collect(const Engine& engine, float alpha)
             in.layer = static_cast<float>(textures_->Layer(textureName));
             in.flash = flash;
             opaque_[static_cast<size_t>(id)].push_back(in);
+            AddGlow(renderer->model, renderer->color, p, scale);
             if (shield > 0.02f) {
                 Instance bubble = in;
                 const float r = std::max(scale.x, scale.y) * 1.25f;
@@ -430,6 +482,51 @@ void WorldRenderer::Collect(const Engine& engine, float alpha)
             }
         }
     }
+}
+
+void WorldRenderer::AddGlow(const std::string& model, const Color& color, const Vector3& p, const Vector3& scale)
+{
+    // Small bright things get a halo so a ball or a shot never gets lost on the field.
+    Glow g{};
+    g.center[0] = p.x;
+    g.center[1] = p.y;
+    // Behind the object: it stays crisp, the halo shows around it.
+    g.center[2] = p.z - std::max(scale.z, 0.1f) * 0.5f - 0.05f;
+    g.stretch = 1;
+    const float size = std::max(scale.x, scale.y);
+    if (model == "ball") {
+        g.center[3] = size * 1.6f;
+        g.color[0] = 0.6f, g.color[1] = 0.8f, g.color[2] = 1.0f, g.color[3] = 0.55f;
+    } else if (model == "enemy_shot" || model == "player_shot") {
+        g.center[3] = size * 1.5f;
+        g.color[0] = color.r, g.color[1] = color.g, g.color[2] = color.b, g.color[3] = 0.7f;
+        g.stretch = model == "player_shot" ? std::max(1.0f, scale.y / std::max(scale.x, 0.01f)) : 1;
+        if (model == "player_shot")
+            g.center[3] = scale.x * 1.8f;
+    } else if (model == "beam") {
+        g.center[3] = scale.x * 2.2f;
+        g.stretch = std::max(1.0f, scale.y / std::max(scale.x * 2.2f, 0.01f)) * 1.1f;
+        g.color[0] = color.r, g.color[1] = color.g, g.color[2] = color.b, g.color[3] = 0.5f;
+    } else if (model.rfind("pickup_", 0) == 0) {
+        g.center[3] = size * 1.1f;
+        g.color[0] = 1, g.color[1] = 0.95f, g.color[2] = 0.7f, g.color[3] = 0.3f;
+    } else {
+        return;
+    }
+    glows_.push_back(g);
+}
+
+void WorldRenderer::DrawGlows()
+{
+    if (glows_.empty())
+        return;
+    glowShader_.Use();
+    glUniformMatrix4fv(uGlowViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
+    glBindVertexArray(glowVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, glowInstances_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(glows_.size() * sizeof(Glow)), glows_.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(glows_.size()));
+    ++lastDraws_;
 }
 
 void WorldRenderer::DrawBackground()
@@ -504,6 +601,7 @@ void WorldRenderer::Draw(const Engine& engine, float alpha)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDepthMask(GL_FALSE);
     DrawBatches(transparent_, true);
+    DrawGlows();
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);

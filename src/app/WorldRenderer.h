@@ -70,7 +70,16 @@ private:
         long seen = 0;
     };
 
+    struct Glow
+    {
+        float center[4]; ///< position and radius
+        float color[4];
+        float stretch; ///< height over width
+    };
+
     void Collect(const Engine& engine, float alpha);
+    void AddGlow(const std::string& model, const Color& color, const Vector3& p, const Vector3& scale);
+    void DrawGlows();
     void DrawBackground();
     void DrawBatches(const std::vector<std::vector<Instance>>& batches, bool transparent);
 
@@ -78,6 +87,10 @@ private:
     ModelLibrary models_;
     ShaderProgram shader_;
     ShaderProgram background_;
+    ShaderProgram glowShader_;
+    GLuint glowVao_ = 0, glowCorners_ = 0, glowInstances_ = 0;
+    GLint uGlowViewProj_ = -1;
+    std::vector<Glow> glows_;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, instances_ = 0;
     GLuint bgVao_ = 0, bgVbo_ = 0;
     GLsizei backdropLines_ = 0, backdropStars_ = 0;
