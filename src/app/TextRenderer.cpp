@@ -518,14 +518,25 @@ const TextRenderer::Block& TextRenderer::Get(const std::string& text, int pixelS
         size = std::max(minSize, size * 9 / 10);
     }
     Coverage cov = RenderLines(lines, size, align);
+    // The drop shadow rides in the second channel, so a label is one quad.
+    const int shift = std::max(1, size / 22);
+    const int w = cov.width + shift, h = cov.height + shift;
     entry.block.pixelSize = size;
-    entry.block.width = cov.width;
-    entry.block.height = cov.height;
+    entry.block.width = w;
+    entry.block.height = h;
+    entry.block.shadowShift = shift;
     if (cov.width > 0 && cov.height > 0) {
+        std::vector<uint8_t> rg(static_cast<size_t>(w) * h * 2, 0);
+        for (int y = 0; y < cov.height; ++y)
+            for (int x = 0; x < cov.width; ++x) {
+                const uint8_t a = cov.alpha[static_cast<size_t>(y) * cov.width + x];
+                rg[(static_cast<size_t>(y) * w + x) * 2] = a;
+                rg[(static_cast<size_t>(y + shift) * w + x + shift) * 2 + 1] = a;
+            }
         glGenTextures(1, &entry.block.texture);
         glBindTexture(GL_TEXTURE_2D, entry.block.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, cov.width, cov.height, 0, GL_RED, GL_UNSIGNED_BYTE, cov.alpha.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, w, h, 0, GL_RG, GL_UNSIGNED_BYTE, rg.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -33,12 +33,14 @@ public:
     /// Opens the Noto faces from `fontDir` when given, else from the Debian font folders.
     bool Open(const std::filesystem::path& fontDir, std::string* error);
 
-    /// A shaped text block: white coverage in the red channel, tinted when drawn.
+    /// A shaped text block: white coverage in the red channel, tinted when
+    /// drawn, and its drop shadow (down and right by `shadowShift`) in the green.
     struct Block
     {
         GLuint texture = 0;
         int width = 0, height = 0;
         int pixelSize = 0; ///< after shrinking to fit
+        int shadowShift = 0;
     };
     /// Wraps at `maxWidth` pixels and shrinks the size until the block fits
     /// `maxWidth` x `maxHeight` (0: no bound). The result is cached.

@@ -45,7 +45,10 @@ float roundedBox(vec2 p, vec2 b, float r) {
 }
 void main() {
     if (uMode == 1) {
-        outColor = vec4(uColor.rgb, uColor.a * texture(uText, vUv).r);
+        vec2 t = texture(uText, vUv).rg;
+        float shadow = t.g * 0.55 * (1.0 - t.r);
+        float a = t.r + shadow;
+        outColor = vec4(uColor.rgb * (t.r / max(a, 0.001)), uColor.a * a);
         return;
     }
     float d = roundedBox(vLocal, uHalf, uRadius);
@@ -214,6 +217,9 @@ bool UiRenderer::Label(const Rect& r, const std::string& text, float fontSize, C
         return false;
     Rect box = ToPixels(r);
     const float w = block.width * scale, h = block.height * scale;
+    // Centre the letters, not the letters and their shadow.
+    box.x += block.shadowShift * scale / 2;
+    box.y -= block.shadowShift * scale / 2;
     float x = align == TextAlign::Left    ? box.x
               : align == TextAlign::Right ? box.x + box.width - w
                                           : box.x + (box.width - w) / 2;
@@ -323,12 +329,6 @@ void UiRenderer::Draw(const UiLayout& layout, ObjectHandle pressed)
             }
         }
         if (const auto* text = o.GetComponent<Text>()) {
-            // A soft shadow keeps labels readable over the playfield.
-            Color shadow{0, 0, 0, 0.55f * text->color.a * a};
-            Rect off = r;
-            off.x += 3;
-            off.y -= 3;
-            Label(off, text->text, text->fontSize, shadow, text->align, scale);
             Label(r, text->text, text->fontSize, WithAlpha(text->color, a), text->align, scale);
         }
     }
