@@ -179,302 +179,360 @@ void Autoplay(Engine& engine)
     slider->SetValue(target->transform().position().x + sweep);
 }
 
-} // namespace
+/// One run of the game: the window and its renderers, the platform
+/// services, the engine, and the frame loop. Members are torn down in
+/// reverse order, so the engine goes before the services and GL before the
+/// window.
+class FrontEnd
+{
+public:
+    explicit FrontEnd(const AppOptions& options) : options_(options) {}
+    /// The process exit code.
+    int Run();
 
-int RunApp(const AppOptions& options)
+private:
+    bool Open();
+    void StartScene();
+    void HandleEvent(const SDL_Event& ev);
+    /// Input, the engine's frame and the store's end of frame.
+    void Advance(float dt);
+    void Draw(int drawableWidth, int drawableHeight);
+    void DrawVideoCard();
+    void CanvasPoint(float windowX, float windowY, float& x, float& y) const;
+    void PrintFrameStats() const;
+
+    const AppOptions& options_;
+    Window window_;
+    TextRenderer text_;
+    TextureLibrary textures_;
+    WorldRenderer world_;
+    UiRenderer ui_;
+    std::unique_ptr<SaveStore> store_;
+    std::unique_ptr<SdlDevice> device_;
+    OfflineAdvertising ads_;
+    LogAnalytics analytics_;
+    std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<Engine> engine_;
+    PointerInput input_;
+    UiLayout layout_;
+
+    bool running_ = true;
+    bool focused_ = true, minimised_ = false;
+    bool fullscreen_ = false;
+    bool keyLeft_ = false, keyRight_ = false;
+    bool fingerDown_ = false, mouseDown_ = false;
+    SDL_FingerID finger_ = 0;
+    long frame_ = 0;
+    std::vector<double> frameTimes_, updateTimes_, renderTimes_;
+};
+
+bool FrontEnd::Open()
+{
+    std::string error;
+    if (!window_.Open(options_, &error) || !text_.Open(options_.fontDir, &error)) {
+        std::fprintf(stderr, "brickfield: %s\n", error.c_str());
+        return false;
+    }
+    textures_.Build(text_);
+    if (!world_.Init(textures_, &error) || !ui_.Init(text_, textures_, &error)) {
+        std::fprintf(stderr, "brickfield: shaders: %s\n", error.c_str());
+        return false;
+    }
+    fullscreen_ = options_.fullscreen;
+
+    store_ = SaveStore::Open(options_.savePath.empty() ? SaveStore::DefaultPath()
+                                                       : std::filesystem::path(options_.savePath));
+    SaveStore::SetCurrent(store_.get());
+    if (!store_->status().notice.empty())
+        Log::Warning("save: " + store_->status().notice);
+
+    device_ = std::make_unique<SdlDevice>(window_.window, options_.language, options_.offline);
+    MixerAudio* mixer = nullptr;
+    if (!options_.mute) {
+        auto m = std::make_unique<MixerAudio>();
+        if (m->ok()) {
+            mixer = m.get();
+            audio_ = std::move(m);
+        } else {
+            Log::Warning("no audio device: playing without sound");
+        }
+    }
+    if (!audio_)
+        audio_ = std::make_unique<NullAudio>();
+    const uint64_t seed = options_.seed ? options_.seed : std::random_device{}();
+    engine_ = std::make_unique<Engine>(Platform{audio_.get(), device_.get(), &ads_, &analytics_}, seed);
+    ads_.SetEngine(engine_.get());
+    if (mixer)
+        engine_->AddCacheReleaseHook([mixer] { mixer->ReleaseClips(); });
+    RegisterGameScenes(*engine_);
+    RegisterTextCard(*engine_);
+    engine_->onSceneLoaded = [](const std::string&) { SaveStore::Current().CommitSoon(); };
+    return true;
+}
+
+void FrontEnd::StartScene()
+{
+    if (options_.stage > 0) {
+        SaveStore::WriteInt(Keys::StageLevel, options_.stage);
+        if (SaveStore::ReadInt(Keys::PlayerLife, 0) == 0)
+            SaveStore::WriteInt(Keys::PlayerLife, 2);
+        SaveStore::WriteInt(Keys::IsGameClear, 0);
+    }
+    for (const auto& [key, value] : options_.sets)
+        SaveStore::WriteInt(key, value);
+    std::string start = options_.textCard ? kTextCardScene : options_.stage > 0 ? SceneNames::Play : SceneNames::Title;
+    if (!options_.scene.empty())
+        start = options_.scene;
+    engine_->LoadSceneNow(start);
+}
+
+void FrontEnd::CanvasPoint(float windowX, float windowY, float& x, float& y) const
+{
+    int ww, wh, dw, dh;
+    SDL_GetWindowSize(window_.window, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
+    const CanvasViewport v = FitCanvas(dw, dh);
+    // Window points to drawable pixels (high-DPI screens differ), then to canvas units from the bottom.
+    const float px = windowX * static_cast<float>(dw) / static_cast<float>(std::max(1, ww));
+    const float py = static_cast<float>(dh) - windowY * static_cast<float>(dh) / static_cast<float>(std::max(1, wh));
+    x = (px - static_cast<float>(v.x)) / v.Scale();
+    y = (py - static_cast<float>(v.y)) / v.Scale();
+}
+
+void FrontEnd::HandleEvent(const SDL_Event& ev)
+{
+    const bool held = ads_.showing(); // a video on screen takes no touches
+    float x = 0, y = 0;
+    switch (ev.type) {
+    case SDL_QUIT:
+        running_ = false;
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const bool down = ev.type == SDL_KEYDOWN;
+        const SDL_Scancode sc = ev.key.keysym.scancode;
+        if (down && sc == SDL_SCANCODE_ESCAPE)
+            running_ = false;
+        if (down && sc == SDL_SCANCODE_AC_BACK && device_->backButtonLeavesApp())
+            running_ = false;
+        if (down && sc == SDL_SCANCODE_F11 && !ev.key.repeat) {
+            fullscreen_ = !fullscreen_;
+            SDL_SetWindowFullscreen(window_.window, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
+        if (sc == SDL_SCANCODE_LEFT || sc == SDL_SCANCODE_A)
+            keyLeft_ = down;
+        if (sc == SDL_SCANCODE_RIGHT || sc == SDL_SCANCODE_D)
+            keyRight_ = down;
+        break;
+    }
+    // Touch screens also send made-up mouse events; the finger events stand for them.
+    case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || held)
+            break;
+        mouseDown_ = true;
+        CanvasPoint(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), x, y);
+        input_.Down(x, y, layout_);
+        break;
+    case SDL_MOUSEMOTION:
+        if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_)
+            break;
+        CanvasPoint(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y), x, y);
+        input_.Move(x, y, layout_);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+            break;
+        mouseDown_ = false;
+        CanvasPoint(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), x, y);
+        input_.Up(x, y, layout_, *engine_);
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        int ww, wh;
+        SDL_GetWindowSize(window_.window, &ww, &wh);
+        CanvasPoint(ev.tfinger.x * static_cast<float>(ww), ev.tfinger.y * static_cast<float>(wh), x, y);
+        // One finger plays; a second one is ignored until the first lifts.
+        if (ev.type == SDL_FINGERDOWN && !fingerDown_ && !held) {
+            fingerDown_ = true;
+            finger_ = ev.tfinger.fingerId;
+            input_.Down(x, y, layout_);
+        } else if (fingerDown_ && ev.tfinger.fingerId == finger_) {
+            if (ev.type == SDL_FINGERMOTION) {
+                input_.Move(x, y, layout_);
+            } else if (ev.type == SDL_FINGERUP) {
+                fingerDown_ = false;
+                input_.Up(x, y, layout_, *engine_);
+            }
+        }
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        switch (ev.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            keyLeft_ = keyRight_ = false;
+            SaveStore::Current().CommitSoon();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimised_ = true;
+            SaveStore::Current().CommitSoon();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised_ = false;
+            break;
+        }
+        break;
+    }
+}
+
+void FrontEnd::Advance(float dt)
+{
+    for (const auto& [name, at] : options_.presses)
+        if (at == frame_ && !PointerInput::Press(*engine_, name.c_str()))
+            Log::Warning("--press: no button named '" + name + "' on frame " + std::to_string(frame_));
+    if (!ads_.showing()) {
+        input_.SetSteer((keyRight_ ? 1 : 0) - (keyLeft_ ? 1 : 0));
+        input_.Steer(*engine_, dt);
+        if (options_.autoplay)
+            Autoplay(*engine_);
+    }
+    ads_.Pump(engine_->clock().unscaledTime + dt);
+
+    const float before = engine_->StepAlpha() * Engine::kFixedStep;
+    const bool stepped = before + dt * engine_->clock().timeScale >= Engine::kFixedStep - 1e-6f;
+    engine_->Frame(dt);
+    SaveStore::Current().EndOfFrame(engine_->clock().unscaledTime);
+    world_.Track(*engine_, stepped, dt);
+}
+
+void FrontEnd::DrawVideoCard()
+{
+    const double shown = engine_->clock().unscaledTime - ads_.showStarted();
+    const float f = std::clamp(static_cast<float>(shown / OfflineAdvertising::kVideoSeconds), 0.0f, 1.0f);
+    const Color dark{0, 0, 0, 0.85f}, track{0.2f, 0.2f, 0.3f, 1};
+    ui_.Panel({0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, 0, dark, dark);
+    ui_.Label({90, 900, 900, 140}, "Rewarded video", 72, {1, 1, 1, 1}, TextAlign::Center);
+    ui_.Panel({190, 820, 700, 30}, 15, track, track);
+    ui_.Panel({190, 820, 700 * f, 30}, 15, {0.4f, 0.85f, 1, 1}, {0.3f, 0.7f, 0.95f, 1});
+}
+
+void FrontEnd::Draw(int dw, int dh)
+{
+    const CanvasViewport view = FitCanvas(dw, dh);
+    glViewport(0, 0, dw, dh);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(view.x, view.y, view.width, view.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(view.x, view.y, view.width, view.height);
+    layout_.Build(*engine_, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine_->clock().unscaledTime);
+    // Menus lay an opaque backdrop over everything: the field behind it need not be drawn.
+    if (!layout_.CoversCanvas())
+        world_.Draw(*engine_, std::clamp(engine_->StepAlpha(), 0.0f, 1.0f));
+    ui_.Begin(view);
+    ui_.Draw(layout_, input_.pressed());
+    if (ads_.showing())
+        DrawVideoCard();
+    ui_.End();
+    glDisable(GL_SCISSOR_TEST);
+    text_.EndFrame(frame_);
+}
+
+void FrontEnd::PrintFrameStats() const
+{
+    int dw, dh;
+    SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
+    std::printf("frame-stats: %zu frames at %dx%d: frame median %.2f ms, p99 %.2f ms "
+                "(update median %.2f ms, render median %.2f ms, p99 %.2f ms)\n",
+                frameTimes_.size(), dw, dh, Percentile(frameTimes_, 0.5), Percentile(frameTimes_, 0.99),
+                Percentile(updateTimes_, 0.5), Percentile(renderTimes_, 0.5), Percentile(renderTimes_, 0.99));
+}
+
+int FrontEnd::Run()
 {
     if (std::string problem = CheckGameAssets(); !problem.empty()) {
         std::fprintf(stderr, "brickfield: %s\n", problem.c_str());
         return 1;
     }
-    Window win;
-    std::string error;
-    if (!win.Open(options, &error)) {
-        std::fprintf(stderr, "brickfield: %s\n", error.c_str());
+    if (!Open())
         return 1;
-    }
+    StartScene();
 
-    TextRenderer text;
-    if (!text.Open(options.fontDir, &error)) {
-        std::fprintf(stderr, "brickfield: %s\n", error.c_str());
-        return 1;
-    }
-    TextureLibrary textures;
-    textures.Build(text);
-    WorldRenderer world;
-    UiRenderer ui;
-    if (!world.Init(textures, &error) || !ui.Init(text, textures, &error)) {
-        std::fprintf(stderr, "brickfield: shaders: %s\n", error.c_str());
-        return 1;
-    }
-
-    std::unique_ptr<SaveStore> store =
-        SaveStore::Open(options.savePath.empty() ? SaveStore::DefaultPath() : std::filesystem::path(options.savePath));
-    SaveStore::SetCurrent(store.get());
-    if (!store->status().notice.empty())
-        Log::Warning("save: " + store->status().notice);
-
-    SdlDevice device(win.window, options.language, options.offline);
-    OfflineAdvertising ads;
-    LogAnalytics analytics;
-    std::unique_ptr<AudioBackend> audio;
-    MixerAudio* mixer = nullptr;
-    if (!options.mute) {
-        auto m = std::make_unique<MixerAudio>();
-        if (m->ok()) {
-            mixer = m.get();
-            audio = std::move(m);
-        } else {
-            Log::Warning("no audio device: playing without sound");
-        }
-    }
-    if (!audio)
-        audio = std::make_unique<NullAudio>();
-    Platform platform{audio.get(), &device, &ads, &analytics};
-    const uint64_t seed = options.seed ? options.seed : std::random_device{}();
-    auto engine = std::make_unique<Engine>(platform, seed);
-    ads.SetEngine(engine.get());
-    if (mixer)
-        engine->AddCacheReleaseHook([mixer] { mixer->ReleaseClips(); });
-    RegisterGameScenes(*engine);
-    RegisterTextCard(*engine);
-    engine->onSceneLoaded = [](const std::string&) { SaveStore::Current().CommitSoon(); };
-
-    if (options.stage > 0) {
-        SaveStore::WriteInt(Keys::StageLevel, options.stage);
-        if (SaveStore::ReadInt(Keys::PlayerLife, 0) == 0)
-            SaveStore::WriteInt(Keys::PlayerLife, 2);
-        SaveStore::WriteInt(Keys::IsGameClear, 0);
-    }
-    for (const auto& [key, value] : options.sets)
-        SaveStore::WriteInt(key, value);
-    std::string start = options.textCard ? kTextCardScene : options.stage > 0 ? SceneNames::Play : SceneNames::Title;
-    if (!options.scene.empty()) {
-        if (!engine->HasScene(options.scene)) {
-            std::fprintf(stderr, "brickfield: no scene named '%s'\n", options.scene.c_str());
-            return 2;
-        }
-        start = options.scene;
-    }
-    engine->LoadSceneNow(start);
-
-    PointerInput input;
-    UiLayout layout;
-    const bool scripted = options.frames > 0;
-    bool running = true;
-    bool focused = true, minimised = false;
-    bool fullscreen = options.fullscreen;
-    bool keyLeft = false, keyRight = false;
-    SDL_FingerID finger = 0;
-    bool fingerDown = false, mouseDown = false;
-    long frame = 0;
-    std::vector<double> frameTimes, updateTimes, renderTimes;
-    double last = Now();
+    int exitCode = 0;
+    const bool scripted = options_.frames > 0;
     constexpr double kFrameSeconds = 1.0 / 60.0;
-
-    auto canvasPoint = [&](float wx, float wy, float& cx, float& cy) {
-        int ww, wh, dw, dh;
-        SDL_GetWindowSize(win.window, &ww, &wh);
-        SDL_GL_GetDrawableSize(win.window, &dw, &dh);
-        const CanvasViewport v = FitCanvas(dw, dh);
-        const float px = wx * static_cast<float>(dw) / std::max(1, ww);
-        const float py = static_cast<float>(dh) - wy * static_cast<float>(dh) / std::max(1, wh);
-        cx = (px - static_cast<float>(v.x)) / v.Scale();
-        cy = (py - static_cast<float>(v.y)) / v.Scale();
-    };
-    auto leave = [&] { running = false; };
-
-    while (running) {
+    double last = Now();
+    while (running_) {
         const double frameStart = Now();
         SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-            const bool inputHeld = ads.showing();
-            float cx = 0, cy = 0;
-            switch (ev.type) {
-            case SDL_QUIT:
-                leave();
-                break;
-            case SDL_KEYDOWN:
-                if (ev.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
-                    leave();
-                else if (ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK && device.backButtonLeavesApp())
-                    leave();
-                else if (ev.key.keysym.scancode == SDL_SCANCODE_F11 && !ev.key.repeat) {
-                    fullscreen = !fullscreen;
-                    SDL_SetWindowFullscreen(win.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                }
-                [[fallthrough]];
-            case SDL_KEYUP: {
-                const bool down = ev.type == SDL_KEYDOWN;
-                const SDL_Scancode sc = ev.key.keysym.scancode;
-                if (sc == SDL_SCANCODE_LEFT || sc == SDL_SCANCODE_A)
-                    keyLeft = down;
-                if (sc == SDL_SCANCODE_RIGHT || sc == SDL_SCANCODE_D)
-                    keyRight = down;
-                break;
-            }
-            case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || inputHeld)
-                    break;
-                mouseDown = true;
-                canvasPoint(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), cx, cy);
-                input.Down(cx, cy, layout);
-                break;
-            case SDL_MOUSEMOTION:
-                if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown)
-                    break;
-                canvasPoint(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y), cx, cy);
-                input.Move(cx, cy, layout);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseDown)
-                    break;
-                mouseDown = false;
-                canvasPoint(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), cx, cy);
-                input.Up(cx, cy, layout, *engine);
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                int ww, wh;
-                SDL_GetWindowSize(win.window, &ww, &wh);
-                canvasPoint(ev.tfinger.x * static_cast<float>(ww), ev.tfinger.y * static_cast<float>(wh), cx, cy);
-                if (ev.type == SDL_FINGERDOWN && !fingerDown && !inputHeld) {
-                    fingerDown = true;
-                    finger = ev.tfinger.fingerId;
-                    input.Down(cx, cy, layout);
-                } else if (fingerDown && ev.tfinger.fingerId == finger) {
-                    if (ev.type == SDL_FINGERMOTION) {
-                        input.Move(cx, cy, layout);
-                    } else if (ev.type == SDL_FINGERUP) {
-                        fingerDown = false;
-                        input.Up(cx, cy, layout, *engine);
-                    }
-                }
-                break;
-            }
-            case SDL_WINDOWEVENT:
-                switch (ev.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    focused = false;
-                    SaveStore::Current().CommitSoon();
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    focused = true;
-                    break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN:
-                    minimised = true;
-                    SaveStore::Current().CommitSoon();
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                    minimised = false;
-                    break;
-                }
-                break;
-            }
-        }
-        if (!running)
+        while (SDL_PollEvent(&ev))
+            HandleEvent(ev);
+        if (!running_)
             break;
         // A window in the background stands still and resumes where it stood.
-        if (!scripted && (!focused || minimised)) {
-            input.Cancel();
+        if (!scripted && (!focused_ || minimised_)) {
+            input_.Cancel();
             SDL_WaitEventTimeout(nullptr, 100);
             last = Now();
             continue;
         }
-
         const double now = Now();
-        float dt = options.fixedStep ? Engine::kFixedStep : static_cast<float>(std::min(now - last, 0.25));
+        const float dt = options_.fixedStep ? Engine::kFixedStep : static_cast<float>(std::min(now - last, 0.25));
         last = now;
-        ++frame;
-
-        for (const auto& [name, at] : options.presses)
-            if (at == frame && !PointerInput::Press(*engine, name.c_str()))
-                Log::Warning("--press: no button named '" + name + "' on frame " + std::to_string(frame));
-        if (!ads.showing()) {
-            input.SetSteer((keyRight ? 1 : 0) - (keyLeft ? 1 : 0));
-            input.Steer(*engine, dt);
-            if (options.autoplay)
-                Autoplay(*engine);
-        }
-        ads.Pump(engine->clock().unscaledTime + dt);
+        ++frame_;
 
         const double updateStart = Now();
-        const float before = engine->StepAlpha() * Engine::kFixedStep;
-        const bool stepped = before + dt * engine->clock().timeScale >= Engine::kFixedStep - 1e-6f;
-        engine->Frame(dt);
-        SaveStore::Current().EndOfFrame(engine->clock().unscaledTime);
-        world.Track(*engine, stepped, dt);
+        Advance(dt);
         const double updateEnd = Now();
-
         int dw, dh;
-        SDL_GL_GetDrawableSize(win.window, &dw, &dh);
-        const CanvasViewport view = FitCanvas(dw, dh);
-        glViewport(0, 0, dw, dh);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glViewport(view.x, view.y, view.width, view.height);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(view.x, view.y, view.width, view.height);
-        layout.Build(*engine, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine->clock().unscaledTime);
-        // Menus lay an opaque backdrop over everything: the field behind it need not be drawn.
-        if (!layout.CoversCanvas())
-            world.Draw(*engine, std::clamp(engine->StepAlpha(), 0.0f, 1.0f));
-        ui.Begin(view);
-        ui.Draw(layout, input.pressed());
-        if (ads.showing()) {
-            const double shown = engine->clock().unscaledTime - ads.showStarted();
-            ui.Panel({0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, 0, {0, 0, 0, 0.85f}, {0, 0, 0, 0.85f});
-            ui.Label({90, 900, 900, 140}, "Rewarded video", 72, {1, 1, 1, 1}, TextAlign::Center);
-            const float f = std::clamp(static_cast<float>(shown / OfflineAdvertising::kVideoSeconds), 0.0f, 1.0f);
-            ui.Panel({190, 820, 700, 30}, 15, {0.2f, 0.2f, 0.3f, 1}, {0.2f, 0.2f, 0.3f, 1});
-            ui.Panel({190, 820, 700 * f, 30}, 15, {0.4f, 0.85f, 1, 1}, {0.3f, 0.7f, 0.95f, 1});
-        }
-        ui.End();
-        glDisable(GL_SCISSOR_TEST);
-        text.EndFrame(frame);
-        if (options.frameStats)
-            glFinish();
+        SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
+        Draw(dw, dh);
+        if (options_.frameStats)
+            glFinish(); // software GL draws asynchronously: count the drawing itself
         const double renderEnd = Now();
 
-        const bool lastFrame = scripted && frame >= options.frames;
-        if (lastFrame && !options.screenshot.empty()) {
-            if (!WriteScreenshot(options.screenshot, dw, dh)) {
-                std::fprintf(stderr, "brickfield: could not write %s\n", options.screenshot.c_str());
-                running = false;
-            }
+        const bool lastFrame = scripted && frame_ >= options_.frames;
+        if (lastFrame && !options_.screenshot.empty() && !WriteScreenshot(options_.screenshot, dw, dh)) {
+            std::fprintf(stderr, "brickfield: could not write %s\n", options_.screenshot.c_str());
+            exitCode = 1;
         }
-        SDL_GL_SwapWindow(win.window);
-        if (options.frameStats) {
-            frameTimes.push_back((renderEnd - frameStart) * 1000);
-            updateTimes.push_back((updateEnd - updateStart) * 1000);
-            renderTimes.push_back((renderEnd - updateEnd) * 1000);
+        SDL_GL_SwapWindow(window_.window);
+        if (options_.frameStats) {
+            frameTimes_.push_back((renderEnd - frameStart) * 1000);
+            updateTimes_.push_back((updateEnd - updateStart) * 1000);
+            renderTimes_.push_back((renderEnd - updateEnd) * 1000);
         }
         if (lastFrame)
             break;
-        if (!options.fixedStep) {
+        // Pace to 60 frames a second ourselves: a swap interval may not throttle (Xvfb has no vertical blank).
+        if (!options_.fixedStep) {
             const double spare = kFrameSeconds - (Now() - frameStart);
             if (spare > 0.002)
                 SDL_Delay(static_cast<Uint32>((spare - 0.001) * 1000));
-            while (Now() - frameStart < kFrameSeconds)
-                ;
+            while (Now() - frameStart < kFrameSeconds) {
+            }
         }
     }
-
-    if (options.frameStats) {
-        int dw, dh;
-        SDL_GL_GetDrawableSize(win.window, &dw, &dh);
-        std::printf("frame-stats: %zu frames at %dx%d: frame median %.2f ms, p99 %.2f ms "
-                    "(update median %.2f ms, render median %.2f ms, p99 %.2f ms)\n",
-                    frameTimes.size(), dw, dh, Percentile(frameTimes, 0.5), Percentile(frameTimes, 0.99),
-                    Percentile(updateTimes, 0.5), Percentile(renderTimes, 0.5), Percentile(renderTimes, 0.99));
-    }
+    if (options_.frameStats)
+        PrintFrameStats();
     SaveStore::Current().Flush();
-    engine.reset();
+    engine_.reset();
     SaveStore::SetCurrent(nullptr);
-    return 0;
+    return exitCode;
+}
+
+} // namespace
+
+int RunApp(const AppOptions& options)
+{
+    FrontEnd frontEnd(options);
+    return frontEnd.Run();
 }

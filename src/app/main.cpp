@@ -32,7 +32,8 @@ int main(int argc, char** argv)
     cli.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 switches at any time)");
     cli.add_option("--save", o.savePath, "Save file (default: $XDG_DATA_HOME/brickfield/save.db)");
     cli.add_option("--stage", o.stage, "Start stage N directly, for playtesting")->check(CLI::Range(1, 50));
-    cli.add_option("--scene", o.scene, "Start in this scene (title, menu, Play, Complete)");
+    cli.add_option("--scene", o.scene, "Start in this scene")
+        ->check(CLI::IsMember({"title", "menu", "Play", "Complete"}));
     cli.add_option("--language", o.language, "Device language code (ja, en, ru, zh, ko, es, ar, pt)");
     cli.add_flag("--offline", o.offline, "Report no internet connection");
     cli.add_flag("--mute", o.mute, "Play without sound");

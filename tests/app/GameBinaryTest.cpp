@@ -164,6 +164,11 @@ TEST_F(GameBinary, BadOptionsExitWithTwo)
     EXPECT_FALSE(fs::exists(Path("save.db"))) << "a refused run must not touch the save";
 }
 
+TEST_F(GameBinary, AScreenshotThatCannotBeWrittenFailsTheRun)
+{
+    EXPECT_EQ(Run("--frames 2 --fixed-step --screenshot '" + Path("missing/dir/x.png").string() + "'"), 1);
+}
+
 TEST_F(GameBinary, HelpExitsWithZero)
 {
     EXPECT_EQ(Run("--help"), 0);
