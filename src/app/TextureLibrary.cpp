@@ -211,13 +211,13 @@ void TextureLibrary::Build(TextRenderer& text)
     for (const Item& item : items) {
         Canvas& c = add(std::string("item_") + item.kind, false);
         Bevelled(c, {0.86f, 0.87f, 0.92f}, 22);
-        c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 50); },
+        c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 59); },
                 [&](float, float) {
                     return Rgb{0.1f, 0.1f, 0.14f};
                 });
-        c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 45); },
+        c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 53); },
                 [&](float, float y) { return Mix(Scale(item.color, 1.15f), Scale(item.color, 0.8f), y / H); });
-        drawMark(c, item, W / 2, H / 2, 86, {1, 1, 1}, {0.1f, 0.1f, 0.14f});
+        drawMark(c, item, W / 2, H / 2, 104, {1, 1, 1}, {0.1f, 0.1f, 0.14f});
         // Corner studs set item blocks apart from hit-point blocks at a glance.
         for (float sx : {22.0f, W - 22})
             for (float sy : {22.0f, H - 22})

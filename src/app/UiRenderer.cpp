@@ -91,6 +91,8 @@ Color Grey(Color c)
 
 UiRenderer::~UiRenderer()
 {
+    if (!vao_)
+        return;
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
 }

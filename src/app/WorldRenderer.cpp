@@ -218,6 +218,8 @@ Vector3 SolidScale(const Vector3& size, const Vector3& scale)
 
 WorldRenderer::~WorldRenderer()
 {
+    if (!vao_)
+        return; // never initialised: no GL objects
     GLuint buffers[] = {vbo_, ibo_, instances_, bgVbo_, glowCorners_, glowInstances_};
     glDeleteBuffers(6, buffers);
     GLuint arrays[] = {vao_, bgVao_, glowVao_};
@@ -372,6 +374,23 @@ void WorldRenderer::Track(const Engine& engine, bool stepped, float dt)
     std::erase_if(tracks_, [&](const auto& kv) { return kv.second.seen != trackFrame_; });
 }
 
+Vector3 WorldRenderer::DrawnPosition(const GameObject& o, float alpha) const
+{
+    auto it = tracks_.find(Key(o.handle()));
+    if (it == tracks_.end() || !IsDynamic(o))
+        return o.transform().position();
+    return it->second.previous + (it->second.current - it->second.previous) * alpha;
+}
+
+Vector3 WorldRenderer::DrawnScale(const GameObject& o) const
+{
+    const auto* renderer = o.GetComponent<Renderer>();
+    if (!renderer)
+        return {1, 1, 1};
+    auto it = tracks_.find(Key(o.handle()));
+    return it == tracks_.end() ? SolidScale(renderer->size, o.transform().scale()) : it->second.shownScale;
+}
+
 void WorldRenderer::Collect(const Engine& engine, float alpha)
 {
     glows_.clear();
@@ -385,18 +404,13 @@ void WorldRenderer::Collect(const Engine& engine, float alpha)
         const auto* gauge = o->GetComponent<Gauge>();
         if (!renderer && !gauge)
             continue;
-        auto it = tracks_.find(Key(o->handle()));
-        Vector3 p = o->transform().position();
-        Vector3 scale = renderer ? SolidScale(renderer->size, o->transform().scale()) : Vector3{1, 1, 1};
+        const Vector3 p = DrawnPosition(*o, alpha);
+        const Vector3 scale = DrawnScale(*o);
         float flash = 0;
         float shield = 0;
-        if (it != tracks_.end()) {
-            const Tracked& tr = it->second;
-            if (IsDynamic(*o))
-                p = tr.previous + (tr.current - tr.previous) * alpha;
-            scale = tr.shownScale;
-            flash = std::max(0.0f, 1 - static_cast<float>(unscaled_ - tr.flashStart) / 0.18f) * 0.55f;
-            shield = tr.shield;
+        if (auto it = tracks_.find(Key(o->handle())); it != tracks_.end()) {
+            flash = std::max(0.0f, 1 - static_cast<float>(unscaled_ - it->second.flashStart) / 0.18f) * 0.55f;
+            shield = it->second.shield;
         }
         if (renderer) {
             const int id = models_.Find(renderer->model);

@@ -40,6 +40,12 @@ public:
     /// Draws into the current viewport (9:16) at `alpha` of the way between steps.
     void Draw(const Engine& engine, float alpha);
 
+    /// Where an object is drawn: dynamic bodies between their last two step
+    /// positions, everything else where it stands.
+    Vector3 DrawnPosition(const GameObject& o, float alpha) const;
+    /// Its model's size as drawn: a size change of an animated object eases in.
+    Vector3 DrawnScale(const GameObject& o) const;
+
     const glm::mat4& viewProjection() const { return viewProj_; }
     int lastInstanceCount() const { return lastInstances_; }
     int lastDrawCalls() const { return lastDraws_; }
