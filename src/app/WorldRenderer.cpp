@@ -521,6 +521,12 @@ void WorldRenderer::AddGlow(const std::string& model, const Color& color, const 
         g.center[3] = scale.x * 2.2f;
         g.stretch = std::max(1.0f, scale.y / std::max(scale.x * 2.2f, 0.01f)) * 1.1f;
         g.color[0] = color.r, g.color[1] = color.g, g.color[2] = color.b, g.color[3] = 0.5f;
+    } else if (model == "meteor") {
+        // A hot glow, longer above the rock: it is falling.
+        g.center[1] += size * 0.35f;
+        g.center[3] = size * 1.1f;
+        g.stretch = 1.6f;
+        g.color[0] = 1, g.color[1] = 0.5f, g.color[2] = 0.15f, g.color[3] = 0.6f;
     } else if (model.rfind("pickup_", 0) == 0) {
         g.center[3] = size * 1.1f;
         g.color[0] = 1, g.color[1] = 0.95f, g.color[2] = 0.7f, g.color[3] = 0.3f;
