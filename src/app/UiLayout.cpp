@@ -9,6 +9,7 @@
 namespace {
 
 constexpr double kPopSeconds = 0.45;
+constexpr double kFlashSeconds = 0.9;
 
 float EaseOutBack(float t)
 {
@@ -23,15 +24,18 @@ bool IsUi(const GameObject* o)
 
 } // namespace
 
-void UiLayout::Animation(const GameObject& o, double now, float& scale, float& alpha)
+void UiLayout::Animation(const GameObject& o, double now, float& scale, float& alpha, float& flash)
 {
     scale = 1;
     alpha = 1;
+    flash = 0;
     const auto* animator = o.GetComponent<Animator>();
     if (!animator || animator->history().empty())
         return;
     const TriggerEvent& last = animator->history().back();
     double age = now - last.time;
+    if (age >= 0 && age < kFlashSeconds)
+        flash = std::sin(static_cast<float>(age / kFlashSeconds) * 3.14159f);
     if (age < 0 || age >= kPopSeconds)
         return;
     auto t = static_cast<float>(age / kPopSeconds);
@@ -70,8 +74,8 @@ void UiLayout::Visit(GameObject& o, const Rect& parent, const Frame& frame, floa
     const float y1 = parent.y + rt->anchorMax.y * parent.height + rt->offsetMax.y;
     r = {x0, y0, x1 - x0, y1 - y0};
 
-    float scale, fade;
-    Animation(o, now, scale, fade);
+    float scale, fade, flash;
+    Animation(o, now, scale, fade, flash);
     // My own pop is a scale about my centre, applied before my ancestors' ones.
     const float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
     const Frame f{scale * frame.scale, cx * (1 - scale) * frame.scale + frame.tx,
@@ -82,7 +86,7 @@ void UiLayout::Visit(GameObject& o, const Rect& parent, const Frame& frame, floa
     bool dim = disabled || (button && !button->interactable);
     float a = alpha * fade;
 
-    UiNode node{&o, r, drawn, a * (dim ? 0.5f : 1.0f), depth, dim};
+    UiNode node{&o, r, drawn, a * (dim ? 0.5f : 1.0f), depth, dim, flash};
     nodes_.push_back(node);
     for (GameObject* c : o.children())
         if (c->GetComponent<RectTransform>())

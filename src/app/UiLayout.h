@@ -17,6 +17,7 @@ struct UiNode
     float alpha;   ///< animation fade times the dimming of a disabled button around it
     int depth;
     bool inDisabledButton;
+    float flash; ///< 0..1..0 over the moments after an animation trigger (effect pictures light up)
 };
 
 /// Lays out every active object with a RectTransform from its anchors and
@@ -34,8 +35,8 @@ public:
     /// True when an opaque panel hides the whole canvas.
     bool CoversCanvas() const;
 
-    /// Scale and fade of an element whose Animator fired a trigger lately.
-    static void Animation(const GameObject& o, double now, float& scale, float& alpha);
+    /// Scale, fade and flash of an element whose Animator fired a trigger lately.
+    static void Animation(const GameObject& o, double now, float& scale, float& alpha, float& flash);
 
 private:
     /// The animations of the ancestors as one map p -> p * scale + (tx, ty).

@@ -275,7 +275,13 @@ void UiRenderer::Draw(const UiLayout& layout, ObjectHandle pressed)
                 Icon(body, textures_->Layer(image->sprite), WithAlpha(image->color, a));
         } else if (image) {
             if (textures_->Has(image->sprite)) {
-                Icon(r, textures_->Layer(image->sprite), WithAlpha(image->color, a));
+                // An effect picture (clear by itself) bursts open when its trigger fires.
+                Color c = image->color;
+                c.a = std::max(c.a, node.flash);
+                Rect burst = r;
+                burst.height = r.height * (1 + 8 * node.flash);
+                burst.y = r.y + (r.height - burst.height) / 2;
+                Icon(burst, textures_->Layer(image->sprite), WithAlpha(c, a));
             } else {
                 const float radius = std::min(28.0f, std::min(r.width, r.height) * 0.25f);
                 Color c = WithAlpha(image->color, a);
