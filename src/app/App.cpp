@@ -8,6 +8,7 @@
 #include "app/PointerInput.h"
 #include "app/SdlDevice.h"
 #include "app/ShaderProgram.h"
+#include "app/StressField.h"
 #include "app/TextCard.h"
 #include "app/TextRenderer.h"
 #include "app/TextureLibrary.h"
@@ -266,6 +267,7 @@ bool FrontEnd::Open()
         engine_->AddCacheReleaseHook([mixer] { mixer->ReleaseClips(); });
     RegisterGameScenes(*engine_);
     RegisterTextCard(*engine_);
+    RegisterStressField(*engine_);
     engine_->onSceneLoaded = [](const std::string&) { SaveStore::Current().CommitSoon(); };
     return true;
 }
@@ -280,7 +282,10 @@ void FrontEnd::StartScene()
     }
     for (const auto& [key, value] : options_.sets)
         SaveStore::WriteInt(key, value);
-    std::string start = options_.textCard ? kTextCardScene : options_.stage > 0 ? SceneNames::Play : SceneNames::Title;
+    std::string start = options_.textCard      ? kTextCardScene
+                        : options_.stressField ? kStressFieldScene
+                        : options_.stage > 0   ? SceneNames::Play
+                                               : SceneNames::Title;
     if (!options_.scene.empty())
         start = options_.scene;
     engine_->LoadSceneNow(start);
@@ -426,13 +431,20 @@ void FrontEnd::DrawVideoCard()
 void FrontEnd::Draw(int dw, int dh)
 {
     const CanvasViewport view = FitCanvas(dw, dh);
+    // Every clear is a pass over the whole picture in software GL: clear the
+    // letterbox bars only when there are any.
     glViewport(0, 0, dw, dh);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (view.width != dw || view.height != dh) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glViewport(view.x, view.y, view.width, view.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(view.x, view.y, view.width, view.height);
+    const Color backdrop = WorldRenderer::kBackdrop;
+    glClearColor(backdrop.r, backdrop.g, backdrop.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     layout_.Build(*engine_, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine_->clock().unscaledTime);
     // Menus lay an opaque backdrop over everything: the field behind it need not be drawn.
     if (!layout_.CoversCanvas())
@@ -451,9 +463,11 @@ void FrontEnd::PrintFrameStats() const
     int dw, dh;
     SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
     std::printf("frame-stats: %zu frames at %dx%d: frame median %.2f ms, p99 %.2f ms "
-                "(update median %.2f ms, render median %.2f ms, p99 %.2f ms)\n",
+                "(update median %.2f ms, render median %.2f ms, p99 %.2f ms; last frame %d world instances "
+                "in %d draw calls)\n",
                 frameTimes_.size(), dw, dh, Percentile(frameTimes_, 0.5), Percentile(frameTimes_, 0.99),
-                Percentile(updateTimes_, 0.5), Percentile(renderTimes_, 0.5), Percentile(renderTimes_, 0.99));
+                Percentile(updateTimes_, 0.5), Percentile(renderTimes_, 0.5), Percentile(renderTimes_, 0.99),
+                world_.lastInstanceCount(), world_.lastDrawCalls());
 }
 
 int FrontEnd::Run()

@@ -26,6 +26,7 @@ struct AppOptions
     bool autoplay = false;
     std::vector<std::pair<std::string, int>> sets;
     bool textCard = false;
+    bool stressField = false;
     bool frameStats = false;
 };
 

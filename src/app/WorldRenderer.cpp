@@ -144,9 +144,8 @@ void main() {
 )";
 
 // Software GL shades every pixel of a full-screen picture at a cost of
-// milliseconds on two cores, so the backdrop is a cleared colour with the
+// milliseconds on two cores, so the backdrop is the cleared colour with the
 // field's floor grid as lines and the stars as points.
-constexpr float kBackdrop[3] = {0.045f, 0.05f, 0.11f};
 
 struct BackdropVertex
 {
@@ -551,8 +550,6 @@ void WorldRenderer::DrawGlows()
 
 void WorldRenderer::DrawBackground()
 {
-    glClearColor(kBackdrop[0], kBackdrop[1], kBackdrop[2], 1);
-    glClear(GL_COLOR_BUFFER_BIT);
     background_.Use();
     glUniformMatrix4fv(uBgViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
     glBindVertexArray(bgVao_);

@@ -26,6 +26,8 @@ public:
     static constexpr float kViewCenterY = 1.6f;
     static constexpr float kViewHeight = 22.0f;
     static constexpr float kCameraDistance = 28.0f;
+    /// The colour behind the field; the frame is cleared to it.
+    static constexpr Color kBackdrop{0.045f, 0.05f, 0.11f, 1};
 
     WorldRenderer() = default;
     ~WorldRenderer();

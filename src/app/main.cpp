@@ -47,6 +47,7 @@ int main(int argc, char** argv)
     cli.add_flag("--autoplay", o.autoplay, "Steer the paddle toward the ball by itself");
     cli.add_option("--set", sets, "Write KEY=VALUE to the store before the first scene (repeatable)");
     cli.add_flag("--text-card", o.textCard, "Show a line of text in each of the eight languages");
+    cli.add_flag("--stress-field", o.stressField, "Draw 154 blocks and ten balls, for frame timing");
     cli.add_flag("--frame-stats", o.frameStats, "Print the median and p99 frame time at exit");
 
     try {
