@@ -46,6 +46,7 @@ private:
     friend class GameObject;
     bool started_ = false;
     bool awoken_ = false;
-    bool listed_ = false;   ///< in the engine's update list
-    bool removing_ = false; ///< its object goes at this end of frame
+    bool listed_ = false;    ///< in the engine's update list
+    uint32_t listIndex_ = 0; ///< its place there while listed
+    bool removing_ = false;  ///< its object goes at this end of frame
 };

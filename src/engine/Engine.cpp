@@ -222,6 +222,9 @@ void Engine::ListBehaviours(GameObject& o)
     for (auto& c : o.components_)
         if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->listed_) {
             b->listed_ = true;
+            b->listIndex_ = static_cast<uint32_t>(updateList_.size());
+            if (activeListEpoch_ == hierarchyEpoch_ && o.activeInHierarchy())
+                activeList_.push_back(b->listIndex_);
             updateList_.push_back(b);
         }
 }
@@ -229,6 +232,7 @@ void Engine::ListBehaviours(GameObject& o)
 void Engine::OnActivationChanged(GameObject& o)
 {
     ++activationEpoch_;
+    ++hierarchyEpoch_;
     if (!building_ && !o.template_ && o.activeInHierarchy())
         Awaken(o);
 }
@@ -365,23 +369,69 @@ void Engine::DispatchContacts(const std::vector<ContactEvent>& contacts)
 void Engine::StartAndUpdate()
 {
     // Objects activated by a Start get their own Start in the same frame, before any Update.
-    for (int pass = 0; pass < 8; ++pass) {
-        bool any = false;
-        std::vector<Behaviour*> list = updateList_;
-        for (Behaviour* b : list) {
-            if (b->started_ || b->removing_ || !b->enabled || !b->gameObject().activeInHierarchy())
-                continue;
-            b->started_ = true;
-            any = true;
-            b->Start();
-        }
-        if (!any)
+    for (int pass = 0; pass < 8; ++pass)
+        if (!RunBehaviours(true))
             break;
-    }
-    std::vector<Behaviour*> list = updateList_;
-    for (Behaviour* b : list)
-        if (b->started_ && !b->removing_ && b->enabled && b->gameObject().activeInHierarchy())
+    RunBehaviours(false);
+}
+
+void Engine::RebuildActiveList()
+{
+    activeList_.clear();
+    for (size_t i = 0; i < updateList_.size(); ++i)
+        if (Behaviour* b = updateList_[i]; b && !b->removing_ && b->gameObject().activeInHierarchy())
+            activeList_.push_back(static_cast<uint32_t>(i));
+    activeListEpoch_ = hierarchyEpoch_;
+}
+
+bool Engine::RunBehaviours(bool starting)
+{
+    // The behaviours listed when the walk begins, each checked when its turn
+    // comes (as if walking a copy of the whole list); one listed during the
+    // walk waits for the next.
+    auto qualifies = [starting](Behaviour* b) {
+        return b && b->started_ != starting && !b->removing_ && b->enabled && b->gameObject().activeInHierarchy();
+    };
+    auto run = [starting](Behaviour* b) {
+        if (starting) {
+            b->started_ = true;
+            b->Start();
+        } else {
             b->Update();
+        }
+    };
+    if (activeListEpoch_ != hierarchyEpoch_)
+        RebuildActiveList();
+    const size_t listed = updateList_.size();
+    const uint64_t epoch = hierarchyEpoch_;
+    std::vector<uint32_t> walk = std::move(activeScratch_);
+    walk.assign(activeList_.begin(), activeList_.end());
+    bool any = false;
+    size_t resumeAt = listed;
+    for (size_t k = 0; k < walk.size(); ++k) {
+        if (hierarchyEpoch_ != epoch) {
+            // Something was shown or hidden: the rest of the walk goes over
+            // the whole list, so a behaviour shown just now still gets its turn.
+            resumeAt = k == 0 ? 0 : walk[k - 1] + 1;
+            break;
+        }
+        Behaviour* b = updateList_[walk[k]];
+        if (qualifies(b)) {
+            any = true;
+            run(b);
+        }
+    }
+    if (hierarchyEpoch_ != epoch && resumeAt == listed && !walk.empty())
+        resumeAt = walk.back() + 1;
+    for (size_t i = resumeAt; i < listed; ++i) {
+        Behaviour* b = updateList_[i];
+        if (qualifies(b)) {
+            any = true;
+            run(b);
+        }
+    }
+    activeScratch_ = std::move(walk);
+    return any;
 }
 
 // --- routines ---
@@ -497,9 +547,19 @@ void Engine::CollectRemoved()
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
                 b->removing_ = true;
                 StopAllRoutines(*b);
+                if (b->listed_ && b->listIndex_ < updateList_.size() && updateList_[b->listIndex_] == b) {
+                    updateList_[b->listIndex_] = nullptr;
+                    ++updateListGaps_;
+                }
             }
     std::erase_if(routines_, [](const std::unique_ptr<RoutineSlot>& r) { return r->stopped && !r->running; });
-    std::erase_if(updateList_, [](Behaviour* b) { return b->removing_; });
+    if (updateListGaps_ > 64 && updateListGaps_ * 4 > updateList_.size()) {
+        std::erase(updateList_, nullptr);
+        for (size_t i = 0; i < updateList_.size(); ++i)
+            updateList_[i]->listIndex_ = static_cast<uint32_t>(i);
+        updateListGaps_ = 0;
+        activeListEpoch_ = 0; // the indices moved
+    }
     for (auto* o : removed) {
         if (o->parent_ && !o->parent_->destroyed_)
             o->parent_->RemoveChild(o);

@@ -135,6 +135,9 @@ private:
     void OnActivationChanged(GameObject& o);
     void Retag(GameObject& o, const std::string& oldTag);
     void StartAndUpdate();
+    /// Calls Start (or Update) on the listed behaviours that qualify, in list order; true when any ran.
+    bool RunBehaviours(bool starting);
+    void RebuildActiveList();
     void RunRoutines();
     void Resume(RoutineSlot& slot);
     void EndOfFrame();
@@ -164,8 +167,18 @@ private:
     std::vector<uint32_t> freeSlots_;
     std::vector<GameObject*> live_; ///< every registered object, templates included
     bool anyDestroyed_ = false;
-    bool building_ = false;              ///< a scene builder runs; Awake waits for the whole scene
-    std::vector<Behaviour*> updateList_; ///< behaviours of objects that were active when listed
+    bool building_ = false; ///< a scene builder runs; Awake waits for the whole scene
+    /// Every listed behaviour in listing order; a removed one leaves a null
+    /// until enough have gone to be worth closing the gaps.
+    std::vector<Behaviour*> updateList_;
+    size_t updateListGaps_ = 0;
+    /// Indices into updateList_ of the behaviours whose objects were active in the hierarchy
+    /// when it was built, in list order; rebuilt after any activation or parent change. The
+    /// frame walks it instead of every behaviour of every inactive layout.
+    std::vector<uint32_t> activeList_;
+    std::vector<uint32_t> activeScratch_;
+    uint64_t hierarchyEpoch_ = 1; ///< changes whenever an object is (de)activated or re-parented
+    uint64_t activeListEpoch_ = 0;
     std::map<std::string, std::vector<GameObject*>, std::less<>> tagIndex_;
     uint64_t activationEpoch_ = 1; ///< changes whenever anything is created, (de)activated or removed
 

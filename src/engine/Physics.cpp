@@ -53,8 +53,11 @@ struct PhysicsWorld::World
 {
     b2World world{b2Vec2(0, 0)};
     ContactQueue contacts;
+    /// In the order they were added; a removed body leaves a null until the gaps are closed.
     std::vector<RigidBody*> bodies;
-    std::vector<RigidBody*> moving; ///< kinematic and static bodies that exist, checked every step
+    size_t gaps = 0;
+    std::vector<RigidBody*> moving;  ///< kinematic and static bodies that exist, checked every step
+    std::vector<RigidBody*> dynamic; ///< enabled dynamic bodies, written back after every step
     uint64_t syncedEpoch = 0;
     bool stepping = false;
 };
@@ -68,6 +71,8 @@ PhysicsWorld::PhysicsWorld() : world_(std::make_unique<World>())
 PhysicsWorld::~PhysicsWorld()
 {
     for (RigidBody* rb : world_->bodies) {
+        if (!rb)
+            continue;
         delete rb->impl_;
         rb->impl_ = nullptr;
         rb->world_ = nullptr;
@@ -77,6 +82,7 @@ PhysicsWorld::~PhysicsWorld()
 void PhysicsWorld::Add(RigidBody* body)
 {
     body->world_ = this;
+    body->worldIndex_ = static_cast<uint32_t>(world_->bodies.size());
     world_->bodies.push_back(body);
     world_->syncedEpoch = 0;
 }
@@ -84,10 +90,15 @@ void PhysicsWorld::Add(RigidBody* body)
 void PhysicsWorld::Remove(RigidBody* body)
 {
     body->world_ = nullptr;
+    // A scene's end removes thousands of bodies: no search of the list for each.
     auto& v = world_->bodies;
-    v.erase(std::remove(v.begin(), v.end(), body), v.end());
+    if (body->worldIndex_ < v.size() && v[body->worldIndex_] == body) {
+        v[body->worldIndex_] = nullptr;
+        ++world_->gaps;
+    }
     auto& m = world_->moving;
     m.erase(std::remove(m.begin(), m.end(), body), m.end());
+    std::erase(world_->dynamic, body);
     if (body->impl_) {
         if (body->impl_->body)
             world_->world.DestroyBody(body->impl_->body);
@@ -141,7 +152,16 @@ void PhysicsWorld::Sync()
     if (w.syncedEpoch != engine.activationEpoch()) {
         w.syncedEpoch = engine.activationEpoch();
         w.moving.clear();
+        w.dynamic.clear();
+        if (w.gaps > 64 && w.gaps * 4 > w.bodies.size()) {
+            std::erase(w.bodies, nullptr);
+            for (size_t i = 0; i < w.bodies.size(); ++i)
+                w.bodies[i]->worldIndex_ = static_cast<uint32_t>(i);
+            w.gaps = 0;
+        }
         for (RigidBody* rb : w.bodies) {
+            if (!rb)
+                continue;
             GameObject& o = rb->gameObject();
             bool live = !o.destroyed() && o.activeInHierarchy();
             if (!rb->impl_) {
@@ -168,6 +188,8 @@ void PhysicsWorld::Sync()
                 impl.body->SetEnabled(live);
             if (live && rb->type != BodyType::Dynamic)
                 w.moving.push_back(rb);
+            if (live && rb->type == BodyType::Dynamic)
+                w.dynamic.push_back(rb);
             if (live && rb->type == BodyType::Dynamic && !(o.transform().scale() == impl.shapedScale))
                 Shape(*rb, impl, o.transform().scale());
         }
@@ -196,8 +218,8 @@ void PhysicsWorld::Step(float dt, std::vector<ContactEvent>& out)
 
 void PhysicsWorld::WriteBack()
 {
-    for (RigidBody* rb : world_->bodies) {
-        if (rb->type != BodyType::Dynamic || !rb->impl_ || !rb->impl_->body || !rb->impl_->body->IsEnabled())
+    for (RigidBody* rb : world_->dynamic) {
+        if (!rb->impl_ || !rb->impl_->body || !rb->impl_->body->IsEnabled())
             continue;
         const b2Vec2& p = rb->impl_->body->GetPosition();
         rb->gameObject().transform().SetPosition({p.x, p.y, 0});

@@ -69,6 +69,7 @@ private:
     friend class PhysicsWorld;
     Impl* impl_ = nullptr; ///< owned by the world; null until the body exists
     PhysicsWorld* world_ = nullptr;
+    uint32_t worldIndex_ = 0; ///< its place in the world's list
     Vector3 pendingVelocity_{};
 };
 

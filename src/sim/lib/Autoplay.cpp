@@ -31,22 +31,22 @@ float FoldIntoField(float x)
     return u - kWallX;
 }
 
-Slider* ActiveSlider(Engine& engine)
+Slider* ActiveSlider(Engine& engine, SceneObjects& names)
 {
-    GameObject* o = engine.Find("Slider");
+    GameObject* o = names.Active(engine, "Slider");
     return o ? o->GetComponent<Slider>() : nullptr;
 }
 
-bool Pressable(Engine& engine, const std::string& name)
+bool Pressable(Engine& engine, SceneObjects& names, const std::string& name)
 {
-    GameObject* o = engine.Find(name);
+    GameObject* o = names.Active(engine, name);
     auto* b = o ? o->GetComponent<Button>() : nullptr;
     return b && b->interactable;
 }
 
-bool PanelOpen(Engine& engine)
+bool PanelOpen(Engine& engine, SceneObjects& names)
 {
-    return engine.Find("Item_Panel") != nullptr;
+    return names.Active(engine, "Item_Panel") != nullptr;
 }
 
 struct Faller
@@ -89,10 +89,10 @@ double Autoplayer::Normal()
     return std::sqrt(-2 * std::log(u1)) * std::cos(6.283185307179586 * u2);
 }
 
-FrameInput Autoplayer::Decide(Engine& engine)
+FrameInput Autoplayer::Decide(Engine& engine, SceneObjects& names)
 {
     FrameInput input;
-    Slider* slider = ActiveSlider(engine);
+    Slider* slider = ActiveSlider(engine, names);
     if (!slider)
         return input;
     if (!fingerKnown_) {
@@ -107,21 +107,21 @@ FrameInput Autoplayer::Decide(Engine& engine)
         itemPresses_.erase(itemPresses_.begin());
         framesToPress_ = 4;
         if (name == kClosePanel) {
-            if (PanelOpen(engine))
+            if (PanelOpen(engine, names))
                 input.presses.push_back("Item_Button");
-        } else if (name == "Item_Button" || PanelOpen(engine)) {
+        } else if (name == "Item_Button" || PanelOpen(engine, names)) {
             input.presses.push_back(name);
         }
         return input;
     }
-    if (PanelOpen(engine)) {
+    if (PanelOpen(engine, names)) {
         // Never leave the game frozen.
         input.presses.push_back("Item_Button");
         return input;
     }
-    if (options_.useItems && PlanItems(engine)) {
+    if (options_.useItems && PlanItems(engine, names)) {
         framesToPress_ = 0;
-        return Decide(engine);
+        return Decide(engine, names);
     }
 
     float halfWidth = 1;
@@ -252,13 +252,13 @@ void Autoplayer::NewApproach(Engine& engine, const Ball& ball, float halfWidth)
     aimOffset_ = std::clamp(-0.45f * (t.x - landing) / dy, -limit, limit);
 }
 
-bool Autoplayer::PlanItems(Engine& engine)
+bool Autoplayer::PlanItems(Engine& engine, SceneObjects& names)
 {
     double now = engine.clock().unscaledTime;
     if (now < nextItemLook_)
         return false;
     nextItemLook_ = now + 2;
-    if (!Pressable(engine, "Item_Button"))
+    if (!Pressable(engine, names, "Item_Button"))
         return false;
 
     auto stock = [](const char* key) { return SaveStore::ReadInt(key, 0) > 0; };

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Handle.h"
 #include "sim/lib/Recording.h"
+#include "sim/lib/SceneObjects.h"
 
 #include <cstdint>
 #include <random>
@@ -33,7 +34,7 @@ class Autoplayer
 public:
     explicit Autoplayer(uint64_t seed, AutoplayOptions options = {});
 
-    FrameInput Decide(Engine& engine);
+    FrameInput Decide(Engine& engine, SceneObjects& names);
 
 private:
     struct Ball
@@ -44,7 +45,7 @@ private:
 
     void Plan(Engine& engine, float halfWidth);
     void NewApproach(Engine& engine, const Ball& ball, float halfWidth);
-    bool PlanItems(Engine& engine);
+    bool PlanItems(Engine& engine, SceneObjects& names);
     double Uniform();
     double Normal();
 

@@ -21,9 +21,9 @@ constexpr float kLostBelow = -5.8f;
 /// The stage-clear tally pays its coins 4 s after the clear and shows its buttons at 5 s.
 constexpr double kTallySeconds = 8;
 
-bool Press(Engine& engine, const std::string& name)
+bool Press(Engine& engine, SceneObjects& names, const std::string& name)
 {
-    GameObject* o = engine.Find(name);
+    GameObject* o = names.Active(engine, name);
     auto* b = o ? o->GetComponent<Button>() : nullptr;
     if (!b || !b->interactable)
         return false;
@@ -32,15 +32,15 @@ bool Press(Engine& engine, const std::string& name)
     return true;
 }
 
-int ApplyInput(Engine& engine, const FrameInput& input)
+int ApplyInput(Engine& engine, SceneObjects& names, const FrameInput& input)
 {
     int refused = 0;
     if (input.slider)
-        if (GameObject* o = engine.Find("Slider"))
+        if (GameObject* o = names.Active(engine, "Slider"))
             if (auto* s = o->GetComponent<Slider>())
                 s->SetValue(*input.slider);
     for (const std::string& name : input.presses)
-        refused += !Press(engine, name);
+        refused += !Press(engine, names, name);
     return refused;
 }
 
@@ -135,7 +135,11 @@ StageSummary RunStage(const StageRunOptions& options, SaveStore& store)
     {
         Engine engine(Platform{nullptr, nullptr, nullptr, &analytics}, seed);
         RegisterGameScenes(engine);
-        engine.onSceneLoaded = [&store](const std::string&) { store.CommitSoon(); };
+        SceneObjects names;
+        engine.onSceneLoaded = [&store, &names](const std::string&) {
+            store.CommitSoon();
+            names.SceneLoaded();
+        };
         engine.LoadSceneNow(scene);
         // The analytics check answers on a worker thread; a run must not depend on when.
         analytics.Join();
@@ -159,10 +163,10 @@ StageSummary RunStage(const StageRunOptions& options, SaveStore& store)
                 if (const FrameInput* recorded = replay->At(frame))
                     input = *recorded;
             } else if (options.autoplay) {
-                input = bot.Decide(engine);
+                input = bot.Decide(engine, names);
             }
             if (!input.empty()) {
-                summary.refusedPresses += ApplyInput(engine, input);
+                summary.refusedPresses += ApplyInput(engine, names, input);
                 if (options.record)
                     options.record->frames.emplace(frame, input);
             }
@@ -180,7 +184,7 @@ StageSummary RunStage(const StageRunOptions& options, SaveStore& store)
             const bool stopAtEnd = !replay;
             if (clearedAt >= 0) {
                 // Let the tally pay out, then stop.
-                if (stopAtEnd && (engine.Find("Con_Button") || engine.activeScene() != SceneNames::Play ||
+                if (stopAtEnd && (names.Active(engine, "Con_Button") || engine.activeScene() != SceneNames::Play ||
                                   engine.clock().time - clearedAt > kTallySeconds))
                     break;
                 continue;
@@ -190,12 +194,12 @@ StageSummary RunStage(const StageRunOptions& options, SaveStore& store)
             if (store.Read(Keys::IsGameClear, 0) == 1) {
                 outcome = "clear";
                 clearedAt = engine.clock().time;
-                if (GameObject* gm = engine.Find(ObjectNames::GameManager))
+                if (GameObject* gm = names.Active(engine, ObjectNames::GameManager))
                     if (auto* m = gm->GetComponent<GameManager>())
                         clearTime = m->second;
                 continue;
             }
-            bool panelShown = engine.Find("GOPanel") != nullptr;
+            bool panelShown = names.Active(engine, "GOPanel") != nullptr;
             if (store.Read(Keys::IsGameOver, 0) == 1 || (store.Read(Keys::PlayerLife, 0) <= 0 && panelShown)) {
                 outcome = "gameover";
                 if (stopAtEnd)
