@@ -24,6 +24,8 @@ public:
     Behaviour(const Behaviour& o) : Component(o), enabled(o.enabled) {}
     ~Behaviour() override;
 
+    Behaviour* AsBehaviour() final { return this; }
+
     virtual void Awake() {}
     virtual void Start() {}
     virtual void Update() {}

@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
 
+class Behaviour;
 class GameObject;
+class RigidBody;
 class Transform;
 
 /// Something attached to a scene object. Templates are cloned by copying
@@ -22,6 +24,11 @@ public:
 
     /// A copy for a clone of the owning object, or null when this kind is never cloned.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+
+    // The two kinds the engine sorts components by, without a dynamic_cast
+    // (which walks type names: a scene load makes tens of thousands).
+    virtual Behaviour* AsBehaviour() { return nullptr; }
+    virtual RigidBody* AsRigidBody() { return nullptr; }
 
 private:
     friend class GameObject;

@@ -74,6 +74,7 @@ void Engine::Register(GameObject& o)
         slots_.emplace_back();
     }
     o.handle_ = {index, slots_[index].generation};
+    o.serial_ = nextSerial_++;
     live_.push_back(&o);
     if (!o.template_)
         tagIndex_[o.tag_].push_back(&o);
@@ -133,6 +134,7 @@ void Engine::Destroy(GameObject& object)
         return;
     object.destroyed_ = true;
     anyDestroyed_ = true;
+    destroyedList_.push_back(&object);
     ++activationEpoch_;
     for (auto* c : object.children_)
         Destroy(*c);
@@ -220,7 +222,7 @@ void Engine::ListBehaviours(GameObject& o)
     if (o.template_)
         return;
     for (auto& c : o.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->listed_) {
+        if (auto* b = c->AsBehaviour(); b && !b->listed_) {
             b->listed_ = true;
             b->listIndex_ = static_cast<uint32_t>(updateList_.size());
             if (activeListEpoch_ == hierarchyEpoch_ && o.activeInHierarchy())
@@ -244,7 +246,7 @@ void Engine::Awaken(GameObject& o)
     if (!o.awoken_) {
         o.awoken_ = true;
         for (size_t i = 0; i < o.components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(o.components_[i].get()); b && !b->awoken_) {
+            if (auto* b = o.components_[i]->AsBehaviour(); b && !b->awoken_) {
                 b->awoken_ = true;
                 b->Awake();
             }
@@ -286,6 +288,7 @@ void Engine::ClearScene()
             o->destroyed_ = true;
     }
     anyDestroyed_ = true;
+    scanForDestroyed_ = true;
     CollectRemoved();
 }
 
@@ -354,7 +357,7 @@ void Engine::DispatchContacts(const std::vector<ContactEvent>& contacts)
             if (!self->activeInHierarchy())
                 continue;
             for (size_t i = 0; i < self->components_.size(); ++i) {
-                auto* beh = dynamic_cast<Behaviour*>(self->components_[i].get());
+                auto* beh = self->components_[i]->AsBehaviour();
                 if (!beh || !beh->enabled)
                     continue;
                 if (c.sensor)
@@ -415,8 +418,9 @@ bool Engine::RunBehaviours(bool starting)
             resumeAt = k == 0 ? 0 : walk[k - 1] + 1;
             break;
         }
+        // Unchanged since the list was made, so its objects are still active in the hierarchy.
         Behaviour* b = updateList_[walk[k]];
-        if (qualifies(b)) {
+        if (b && b->started_ != starting && !b->removing_ && b->enabled) {
             any = true;
             run(b);
         }
@@ -535,16 +539,26 @@ void Engine::CollectRemoved()
     if (!anyDestroyed_)
         return;
     anyDestroyed_ = false;
+    // In creation order (the order of live_), whichever way they were marked.
     std::vector<GameObject*> removed;
-    for (auto* o : live_)
-        if (o->destroyed_)
-            removed.push_back(o);
+    if (scanForDestroyed_) {
+        for (auto* o : live_)
+            if (o->destroyed_)
+                removed.push_back(o);
+    } else {
+        removed = std::move(destroyedList_);
+        std::sort(removed.begin(), removed.end(),
+                  [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+    }
+    destroyedList_.clear();
+    const bool scanned = scanForDestroyed_;
+    scanForDestroyed_ = false;
     if (removed.empty())
         return;
     ++activationEpoch_;
     for (auto* o : removed)
         for (auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = c->AsBehaviour()) {
                 b->removing_ = true;
                 StopAllRoutines(*b);
                 if (b->listed_ && b->listIndex_ < updateList_.size() && updateList_[b->listIndex_] == b) {
@@ -560,15 +574,35 @@ void Engine::CollectRemoved()
         updateListGaps_ = 0;
         activeListEpoch_ = 0; // the indices moved
     }
+    // A scene's end removes thousands with one tag: one pass per tag then, not one search per object.
+    const bool bulk = removed.size() > 32;
     for (auto* o : removed) {
         if (o->parent_ && !o->parent_->destroyed_)
             o->parent_->RemoveChild(o);
-        if (!o->template_) {
+        if (!o->template_ && !bulk) {
             auto& v = tagIndex_[o->tag_];
             v.erase(std::remove(v.begin(), v.end(), o), v.end());
         }
     }
-    std::erase_if(live_, [](GameObject* o) { return o->destroyed_; });
+    if (bulk)
+        for (auto& [tag, v] : tagIndex_)
+            std::erase_if(v, [](GameObject* o) { return o->destroyed_; });
+    if (scanned) {
+        std::erase_if(live_, [](GameObject* o) { return o->destroyed_; });
+    } else {
+        // Both in creation order: close the gaps without looking into the objects.
+        auto first = std::lower_bound(live_.begin(), live_.end(), removed.front(),
+                                      [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+        size_t next = 0;
+        auto out = first;
+        for (auto in = first; in != live_.end(); ++in) {
+            if (next < removed.size() && *in == removed[next])
+                ++next;
+            else
+                *out++ = *in;
+        }
+        live_.erase(out, live_.end());
+    }
     for (auto* o : removed) {
         Slot& s = slots_[o->handle_.index];
         ++s.generation;

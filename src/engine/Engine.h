@@ -116,6 +116,8 @@ public:
 
     /// Changes whenever an object is created, activated, deactivated or removed.
     uint64_t activationEpoch() const { return activationEpoch_; }
+    /// Changes whenever an object is activated, deactivated or re-parented.
+    uint64_t hierarchyEpoch() const { return hierarchyEpoch_; }
     /// Fraction of a fixed step left in the accumulator, for drawing between steps.
     float StepAlpha() const { return accumulator_ / kFixedStep; }
 
@@ -165,8 +167,11 @@ private:
     };
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
-    std::vector<GameObject*> live_; ///< every registered object, templates included
+    std::vector<GameObject*> live_; ///< every registered object, templates included, in creation order
+    uint64_t nextSerial_ = 1;
     bool anyDestroyed_ = false;
+    bool scanForDestroyed_ = false;         ///< a scene's end marked objects without listing them
+    std::vector<GameObject*> destroyedList_; ///< marked by Destroy since the last removal
     bool building_ = false; ///< a scene builder runs; Awake waits for the whole scene
     /// Every listed behaviour in listing order; a removed one leaves a null
     /// until enough have gone to be worth closing the gaps.

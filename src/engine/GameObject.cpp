@@ -73,9 +73,9 @@ void GameObject::Attach(std::unique_ptr<Component> c)
     components_.push_back(std::move(c));
     if (template_)
         return;
-    if (auto* body = dynamic_cast<RigidBody*>(raw))
+    if (auto* body = raw->AsRigidBody())
         engine_->physics().Add(body);
-    if (auto* b = dynamic_cast<Behaviour*>(raw); b && handle_.index != UINT32_MAX) {
+    if (auto* b = raw->AsBehaviour(); b && handle_.index != UINT32_MAX) {
         engine_->ListBehaviours(*this);
         // Added to a live object at run time, a behaviour wakes at once.
         if (!engine_->building_ && awoken_ && !b->awoken_ && activeInHierarchy()) {

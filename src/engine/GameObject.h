@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 class Engine;
@@ -69,9 +70,14 @@ public:
 
     template <class T> T* GetComponent() const
     {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()))
+        for (auto& c : components_) {
+            if constexpr (std::is_same_v<T, RigidBody>) {
+                if (auto* t = c->AsRigidBody())
+                    return t;
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
                 return t;
+            }
+        }
         return nullptr;
     }
 
@@ -95,6 +101,7 @@ private:
     Engine* engine_;
     std::string tag_;
     ObjectHandle handle_{};
+    uint64_t serial_ = 0; ///< creation order
     Transform transform_;
     bool active_ = true;
     bool template_ = false;

@@ -49,6 +49,16 @@ b2BodyType ToBox2D(BodyType t)
 
 } // namespace
 
+namespace {
+enum ListKind : uint8_t
+{
+    kNoList,
+    kMoving,
+    kDynamic,
+    kNew
+};
+} // namespace
+
 struct PhysicsWorld::World
 {
     b2World world{b2Vec2(0, 0)};
@@ -58,8 +68,32 @@ struct PhysicsWorld::World
     size_t gaps = 0;
     std::vector<RigidBody*> moving;  ///< kinematic and static bodies that exist, checked every step
     std::vector<RigidBody*> dynamic; ///< enabled dynamic bodies, written back after every step
+    std::vector<RigidBody*> added;   ///< added since the last Sync
+    bool listsChanged = false;       ///< a body was added to or removed from the lists above
     uint64_t syncedEpoch = 0;
+    uint64_t syncedHierarchy = 0;
     bool stepping = false;
+
+    std::vector<RigidBody*>* List(uint8_t kind)
+    {
+        switch (kind) {
+        case kMoving:
+            return &moving;
+        case kDynamic:
+            return &dynamic;
+        case kNew:
+            return &added;
+        default:
+            return nullptr;
+        }
+    }
+    void Put(RigidBody* rb, uint8_t kind)
+    {
+        auto& list = *List(kind);
+        rb->listKind_ = kind;
+        rb->listPos_ = static_cast<uint32_t>(list.size());
+        list.push_back(rb);
+    }
 };
 
 PhysicsWorld::PhysicsWorld() : world_(std::make_unique<World>())
@@ -84,7 +118,8 @@ void PhysicsWorld::Add(RigidBody* body)
     body->world_ = this;
     body->worldIndex_ = static_cast<uint32_t>(world_->bodies.size());
     world_->bodies.push_back(body);
-    world_->syncedEpoch = 0;
+    world_->Put(body, kNew);
+    world_->listsChanged = true;
 }
 
 void PhysicsWorld::Remove(RigidBody* body)
@@ -96,9 +131,10 @@ void PhysicsWorld::Remove(RigidBody* body)
         v[body->worldIndex_] = nullptr;
         ++world_->gaps;
     }
-    auto& m = world_->moving;
-    m.erase(std::remove(m.begin(), m.end(), body), m.end());
-    std::erase(world_->dynamic, body);
+    if (auto* list = world_->List(body->listKind_); list && body->listPos_ < list->size())
+        (*list)[body->listPos_] = nullptr;
+    body->listKind_ = kNoList;
+    world_->listsChanged = true;
     if (body->impl_) {
         if (body->impl_->body)
             world_->world.DestroyBody(body->impl_->body);
@@ -145,55 +181,115 @@ void Shape(RigidBody& rb, RigidBody::Impl& impl, const Vector3& scale)
 
 } // namespace
 
+/// Makes the solver's body for a live component that has none yet, and
+/// enables or disables it with its object; returns whether it is live.
+bool PhysicsWorld::Realise(RigidBody* rb)
+{
+    World& w = *world_;
+    GameObject& o = rb->gameObject();
+    bool live = !o.destroyed() && o.activeInHierarchy();
+    if (!rb->impl_) {
+        if (!live)
+            return false;
+        rb->impl_ = new RigidBody::Impl;
+    }
+    RigidBody::Impl& impl = *rb->impl_;
+    if (!impl.body) {
+        b2BodyDef def;
+        def.type = ToBox2D(rb->type);
+        const Vector3& p = o.transform().position();
+        def.position.Set(p.x, p.y);
+        def.fixedRotation = true;
+        def.bullet = rb->bullet;
+        def.gravityScale = 0;
+        def.linearVelocity.Set(rb->pendingVelocity_.x, rb->pendingVelocity_.y);
+        def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
+        impl.body = w.world.CreateBody(&def);
+        impl.placedAt = p;
+        Shape(*rb, impl, o.transform().scale());
+    }
+    if (impl.body->IsEnabled() != live)
+        impl.body->SetEnabled(live);
+    return live;
+}
+
+void PhysicsWorld::Place(RigidBody* rb)
+{
+    World& w = *world_;
+    if (rb->type != BodyType::Dynamic) {
+        w.Put(rb, kMoving);
+        return;
+    }
+    w.Put(rb, kDynamic);
+    const Vector3& scale = rb->gameObject().transform().scale();
+    if (!(scale == rb->impl_->shapedScale))
+        Shape(*rb, *rb->impl_, scale);
+}
+
 void PhysicsWorld::Sync()
 {
     World& w = *world_;
     Engine& engine = Engine::Current();
-    if (w.syncedEpoch != engine.activationEpoch()) {
-        w.syncedEpoch = engine.activationEpoch();
-        w.moving.clear();
-        w.dynamic.clear();
+    if (w.syncedHierarchy != engine.hierarchyEpoch()) {
+        // Something was shown, hidden or re-parented: every body is looked at.
+        w.syncedHierarchy = engine.hierarchyEpoch();
         if (w.gaps > 64 && w.gaps * 4 > w.bodies.size()) {
             std::erase(w.bodies, nullptr);
             for (size_t i = 0; i < w.bodies.size(); ++i)
                 w.bodies[i]->worldIndex_ = static_cast<uint32_t>(i);
             w.gaps = 0;
         }
+        w.moving.clear();
+        w.dynamic.clear();
+        w.added.clear();
         for (RigidBody* rb : w.bodies) {
             if (!rb)
                 continue;
-            GameObject& o = rb->gameObject();
-            bool live = !o.destroyed() && o.activeInHierarchy();
-            if (!rb->impl_) {
-                if (!live)
+            rb->listKind_ = kNoList;
+            if (Realise(rb))
+                Place(rb);
+        }
+    } else if (w.syncedEpoch != engine.activationEpoch() || w.listsChanged) {
+        // Only made or destroyed since: the bodies that were live and the new
+        // ones, handled in the order a look at every body would take.
+        std::vector<RigidBody*> gone;
+        std::vector<RigidBody*> keep;
+        for (auto* list : {&w.moving, &w.dynamic}) {
+            keep.clear();
+            for (RigidBody* rb : *list) {
+                if (!rb)
                     continue;
-                rb->impl_ = new RigidBody::Impl;
+                if (rb->gameObject().destroyed())
+                    gone.push_back(rb);
+                else
+                    keep.push_back(rb);
             }
-            RigidBody::Impl& impl = *rb->impl_;
-            if (!impl.body) {
-                b2BodyDef def;
-                def.type = ToBox2D(rb->type);
-                const Vector3& p = o.transform().position();
-                def.position.Set(p.x, p.y);
-                def.fixedRotation = true;
-                def.bullet = rb->bullet;
-                def.gravityScale = 0;
-                def.linearVelocity.Set(rb->pendingVelocity_.x, rb->pendingVelocity_.y);
-                def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
-                impl.body = w.world.CreateBody(&def);
-                impl.placedAt = p;
-                Shape(*rb, impl, o.transform().scale());
-            }
-            if (impl.body->IsEnabled() != live)
-                impl.body->SetEnabled(live);
-            if (live && rb->type != BodyType::Dynamic)
-                w.moving.push_back(rb);
-            if (live && rb->type == BodyType::Dynamic)
-                w.dynamic.push_back(rb);
-            if (live && rb->type == BodyType::Dynamic && !(o.transform().scale() == impl.shapedScale))
-                Shape(*rb, impl, o.transform().scale());
+            list->clear();
+            for (RigidBody* rb : keep)
+                list == &w.moving ? w.Put(rb, kMoving) : w.Put(rb, kDynamic);
+        }
+        std::sort(gone.begin(), gone.end(), [](RigidBody* a, RigidBody* b) { return a->worldIndex_ < b->worldIndex_; });
+        for (RigidBody* rb : gone) {
+            rb->listKind_ = kNoList;
+            Realise(rb);
+        }
+        for (RigidBody* rb : w.dynamic) {
+            const Vector3& scale = rb->gameObject().transform().scale();
+            if (!(scale == rb->impl_->shapedScale))
+                Shape(*rb, *rb->impl_, scale);
+        }
+        std::vector<RigidBody*> added = std::move(w.added);
+        w.added.clear();
+        for (RigidBody* rb : added) {
+            if (!rb)
+                continue;
+            rb->listKind_ = kNoList;
+            if (Realise(rb))
+                Place(rb);
         }
     }
+    w.syncedEpoch = engine.activationEpoch();
+    w.listsChanged = false;
     for (RigidBody* rb : w.moving) {
         RigidBody::Impl& impl = *rb->impl_;
         const Transform& t = rb->gameObject().transform();
@@ -219,7 +315,7 @@ void PhysicsWorld::Step(float dt, std::vector<ContactEvent>& out)
 void PhysicsWorld::WriteBack()
 {
     for (RigidBody* rb : world_->dynamic) {
-        if (!rb->impl_ || !rb->impl_->body || !rb->impl_->body->IsEnabled())
+        if (!rb || !rb->impl_ || !rb->impl_->body || !rb->impl_->body->IsEnabled())
             continue;
         const b2Vec2& p = rb->impl_->body->GetPosition();
         rb->gameObject().transform().SetPosition({p.x, p.y, 0});

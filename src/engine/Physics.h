@@ -44,6 +44,7 @@ public:
     RigidBody() = default;
     RigidBody(const RigidBody& o);
     ~RigidBody() override;
+    RigidBody* AsRigidBody() final { return this; }
 
     BodyType type = BodyType::Static;
     ShapeType shape = ShapeType::Box;
@@ -70,6 +71,8 @@ private:
     Impl* impl_ = nullptr; ///< owned by the world; null until the body exists
     PhysicsWorld* world_ = nullptr;
     uint32_t worldIndex_ = 0; ///< its place in the world's list
+    uint8_t listKind_ = 0;    ///< the world's working list it is on: none, moving, dynamic, new
+    uint32_t listPos_ = 0;    ///< its place on that list
     Vector3 pendingVelocity_{};
 };
 
@@ -105,5 +108,7 @@ public:
 
 private:
     struct World;
+    bool Realise(RigidBody* rb);
+    void Place(RigidBody* rb);
     std::unique_ptr<World> world_;
 };

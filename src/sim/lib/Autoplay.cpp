@@ -37,7 +37,7 @@ Slider* ActiveSlider(Engine& engine, SceneObjects& names)
     return o ? o->GetComponent<Slider>() : nullptr;
 }
 
-bool Pressable(Engine& engine, SceneObjects& names, const std::string& name)
+bool Pressable(Engine& engine, SceneObjects& names, std::string_view name)
 {
     GameObject* o = names.Active(engine, name);
     auto* b = o ? o->GetComponent<Button>() : nullptr;
@@ -128,7 +128,7 @@ FrameInput Autoplayer::Decide(Engine& engine, SceneObjects& names)
     if (GameObject* paddle = engine.FindWithTag(Tags::Player))
         halfWidth = std::abs(paddle->transform().scale().x) * 0.5f;
     if (--framesToPlan_ <= 0)
-        Plan(engine, halfWidth);
+        Plan(engine, names, halfWidth);
 
     float step = options_.dragSpeed * kFrame;
     finger_ += std::clamp(target_ - finger_, -step, step);
@@ -140,7 +140,7 @@ FrameInput Autoplayer::Decide(Engine& engine, SceneObjects& names)
     return input;
 }
 
-void Autoplayer::Plan(Engine& engine, float halfWidth)
+void Autoplayer::Plan(Engine& engine, SceneObjects& names, float halfWidth)
 {
     framesToPlan_ = std::max(1, static_cast<int>(std::lround(options_.reactionSeconds * 60 * (0.7 + 0.6 * Uniform()))));
 
@@ -172,7 +172,7 @@ void Autoplayer::Plan(Engine& engine, float halfWidth)
         bool right = urgent->vx > 0;
         if (!(urgent->handle == approachBall_) || right != approachRight_ ||
             std::abs(landing - approachLanding_) > 0.8f)
-            NewApproach(engine, *urgent, halfWidth);
+            NewApproach(engine, names, *urgent, halfWidth);
         approachBall_ = urgent->handle;
         approachRight_ = right;
         approachLanding_ = landing;
@@ -221,7 +221,7 @@ void Autoplayer::Plan(Engine& engine, float halfWidth)
     }
 }
 
-void Autoplayer::NewApproach(Engine& engine, const Ball& ball, float halfWidth)
+void Autoplayer::NewApproach(Engine& engine, SceneObjects& names, const Ball& ball, float halfWidth)
 {
     error_ = static_cast<float>(Normal()) * options_.aimError;
     if (Uniform() < options_.slipChance)
@@ -234,12 +234,12 @@ void Autoplayer::NewApproach(Engine& engine, const Ball& ball, float halfWidth)
     if (targets.empty())
         targets = engine.FindGameObjectsWithTag(Tags::BossSub);
     if (targets.empty()) {
-        targets = engine.FindGameObjectsWithTag(Tags::Block);
-        for (const char* tag : {Tags::Item_Ball, Tags::Item_SpeedUP, Tags::Item_SpeedDW, Tags::Item_Long,
-                                Tags::Item_Bullet, Tags::Item_Life}) {
-            auto more = engine.FindGameObjectsWithTag(tag);
-            targets.insert(targets.end(), more.begin(), more.end());
-        }
+        // The blocks still standing are the shown layout's children.
+        const std::string layout = "Blocks_level" + std::to_string(SaveStore::ReadInt(Keys::StageLevel, 0));
+        if (GameObject* blocks = names.Active(engine, layout))
+            for (GameObject* b : blocks->children())
+                if (!b->destroyed())
+                    targets.push_back(b);
     }
     if (targets.empty() || Uniform() < 0.25) {
         aimOffset_ = static_cast<float>(Uniform() - 0.5) * limit;

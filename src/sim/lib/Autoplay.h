@@ -43,8 +43,8 @@ private:
         float x, y, vx, vy;
     };
 
-    void Plan(Engine& engine, float halfWidth);
-    void NewApproach(Engine& engine, const Ball& ball, float halfWidth);
+    void Plan(Engine& engine, SceneObjects& names, float halfWidth);
+    void NewApproach(Engine& engine, SceneObjects& names, const Ball& ball, float halfWidth);
     bool PlanItems(Engine& engine, SceneObjects& names);
     double Uniform();
     double Normal();

@@ -32,18 +32,6 @@ bool Press(Engine& engine, SceneObjects& names, const std::string& name)
     return true;
 }
 
-int ApplyInput(Engine& engine, SceneObjects& names, const FrameInput& input)
-{
-    int refused = 0;
-    if (input.slider)
-        if (GameObject* o = names.Active(engine, "Slider"))
-            if (auto* s = o->GetComponent<Slider>())
-                s->SetValue(*input.slider);
-    for (const std::string& name : input.presses)
-        refused += !Press(engine, names, name);
-    return refused;
-}
-
 double Percentile(std::vector<float>& v, double q)
 {
     if (v.empty())
@@ -82,16 +70,28 @@ private:
 
 } // namespace
 
+int ApplyInput(Engine& engine, SceneObjects& names, const FrameInput& input)
+{
+    int refused = 0;
+    if (input.slider)
+        if (GameObject* o = names.Active(engine, "Slider"))
+            if (auto* s = o->GetComponent<Slider>())
+                s->SetValue(*input.slider);
+    for (const std::string& name : input.presses)
+        refused += !Press(engine, names, name);
+    return refused;
+}
+
 std::string StageSummary::ToJson() const
 {
     char buf[640];
     int n = std::snprintf(buf, sizeof buf,
                           "{\"stage\":%d,\"seed\":%" PRIu64 ",\"outcome\":\"%s\",\"stage_time\":%.3f,\"lives\":%d,"
                           "\"coins\":%d,\"coins_earned\":%d,\"blocks_left\":%d,\"balls_lost\":%d,\"frames\":%ld,"
-                          "\"sim_seconds\":%.3f,\"frame_us_median\":%.2f,\"frame_us_p99\":%.2f,"
+                          "\"sim_seconds\":%.3f,\"frame_us_median\":%.2f,\"frame_us_p99\":%.2f,\"frame_us_mean\":%.2f,"
                           "\"speedup\":%.0f,\"hash\":\"%016" PRIx64 "\"",
                           stage, seed, outcome.c_str(), stageTime, lives, coins, coinsEarned, blocksLeft, ballsLost,
-                          frames, simSeconds, frameMicrosMedian, frameMicrosP99,
+                          frames, simSeconds, frameMicrosMedian, frameMicrosP99, frameMicrosMean,
                           wallSeconds > 0 ? simSeconds / wallSeconds : 0.0, finalHash);
     std::string out(buf, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1)));
     if (refusedPresses)
@@ -216,6 +216,10 @@ StageSummary RunStage(const StageRunOptions& options, SaveStore& store)
         summary.stageTime = outcome == "clear" && clearedAt >= 0 ? clearTime : manager ? manager->second : 0;
         summary.frames = frame;
         summary.simSeconds = engine.clock().time;
+        double total = 0;
+        for (float us : micros)
+            total += us;
+        summary.frameMicrosMean = micros.empty() ? 0 : total / static_cast<double>(micros.size());
         summary.frameMicrosMedian = Percentile(micros, 0.5);
         summary.frameMicrosP99 = Percentile(micros, 0.99);
         summary.ballsLost = balls.lost;

@@ -1,6 +1,7 @@
 #pragma once
 #include "sim/lib/Autoplay.h"
 #include "sim/lib/Recording.h"
+#include "sim/lib/SceneObjects.h"
 
 #include <cstdint>
 #include <functional>
@@ -46,6 +47,7 @@ struct StageSummary
     double simSeconds = 0;
     double frameMicrosMedian = 0; ///< wall-clock time of the engine frame and the store's hand-over
     double frameMicrosP99 = 0;
+    double frameMicrosMean = 0;
     double wallSeconds = 0; ///< the whole run, input and checks included
     uint64_t finalHash = 0;
     int refusedPresses = 0; ///< replayed presses of buttons that were not shown or not pressable
@@ -54,6 +56,10 @@ struct StageSummary
 
     std::string ToJson() const;
 };
+
+/// Drags the slider and presses the buttons (each only when shown and
+/// pressable, as a finger would); returns the presses that found no such button.
+int ApplyInput(Engine& engine, SceneObjects& names, const FrameInput& input);
 
 /// Runs one stage in a fresh engine on `store` (which must outlive the call):
 /// writes "StageLevel", "PlayerLife" = 2 and "IsGameClear" = 0, then the
