@@ -238,8 +238,8 @@ void BM_StoreHandOverInPlay(benchmark::State& state)
     const fs::path dir = pattern;
     long commits = 0;
     {
-        auto world = std::make_unique<World>(1, 1, std::vector<std::pair<std::string, int>>{},
-                                             SaveStore::Open(dir / "save.db"));
+        auto world =
+            std::make_unique<World>(1, 1, std::vector<std::pair<std::string, int>>{}, SaveStore::Open(dir / "save.db"));
         world->RunFor(6);
         std::vector<double> micros;
         for (auto _ : state) {

@@ -170,9 +170,9 @@ private:
     std::vector<GameObject*> live_; ///< every registered object, templates included, in creation order
     uint64_t nextSerial_ = 1;
     bool anyDestroyed_ = false;
-    bool scanForDestroyed_ = false;         ///< a scene's end marked objects without listing them
+    bool scanForDestroyed_ = false;          ///< a scene's end marked objects without listing them
     std::vector<GameObject*> destroyedList_; ///< marked by Destroy since the last removal
-    bool building_ = false; ///< a scene builder runs; Awake waits for the whole scene
+    bool building_ = false;                  ///< a scene builder runs; Awake waits for the whole scene
     /// Every listed behaviour in listing order; a removed one leaves a null
     /// until enough have gone to be worth closing the gaps.
     std::vector<Behaviour*> updateList_;

@@ -20,15 +20,17 @@ uint64_t FrameStateHash(Engine& engine, const SaveStore& store)
     h.Bytes(&clock.time, sizeof clock.time);
     h.Float(clock.timeScale);
     h.U64(engine.random().StateHash());
-    // Objects are listed in creation order, which a replay repeats.
+    // Objects are listed in creation order, which a replay repeats. Bodies
+    // that are not in play (the other stages' layouts, hidden enemies) stand
+    // still; they count only by number, which keeps a hash per frame cheap.
+    h.U64(engine.objects().size());
     for (const GameObject* o : engine.objects()) {
-        if (o->isTemplate())
+        if (o->isTemplate() || !o->activeInHierarchy())
             continue;
         const auto* body = o->GetComponent<RigidBody>();
         if (!body)
             continue;
         h.Text(o->name);
-        h.U64(o->activeInHierarchy());
         Vector3 p = body->position();
         Vector3 v = body->velocity();
         for (float f : {p.x, p.y, v.x, v.y})

@@ -23,7 +23,7 @@ private:
     uint64_t h_ = 1469598103934665603ull;
 };
 
-/// What a frame leaves behind: every body's place and velocity, the store's
+/// What a frame leaves behind: every body in play's place and velocity, the store's
 /// contents, the running routines, the random generator and the clock. Two
 /// runs that agree on it at every frame played the same game.
 uint64_t FrameStateHash(Engine& engine, const SaveStore& store);
