@@ -25,7 +25,6 @@ layout(location = 6) in vec4 iScaleRotY;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iExtra;
 uniform mat4 uViewProj;
-out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vTint;
@@ -45,19 +44,18 @@ void main() {
     vec3 scale = iScaleRotY.xyz;
     vec3 p = turn(aPosition * scale, iExtra.z, iScaleRotY.w, iPositionRotZ.w);
     vNormal = turn(aNormal / scale, iExtra.z, iScaleRotY.w, iPositionRotZ.w);
-    vWorld = p + iPositionRotZ.xyz;
+    vec3 world = p + iPositionRotZ.xyz;
     vUv = aUv;
     vTint = aTint;
     vMaterial = aMaterial;
     vColor = iColor;
     vLayer = iExtra.x;
     vFlash = iExtra.y;
-    gl_Position = uViewProj * vec4(vWorld, 1.0);
+    gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
 const char* kFragment = R"(
-in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vTint;
@@ -65,27 +63,28 @@ in vec4 vMaterial;
 in vec4 vColor;
 in float vLayer;
 in float vFlash;
-uniform vec3 uEye;
 uniform sampler2DArray uTex;
 uniform float uTransparent;
 out vec4 outColor;
 void main() {
     vec3 n = normalize(vNormal);
-    vec3 v = normalize(uEye - vWorld);
+    // The camera is far off: one view direction serves the whole field.
+    const vec3 v = vec3(0.0, 0.0, 1.0);
     vec4 picture = vMaterial.x > 0.5 ? texture(uTex, vec3(vUv, vLayer)) : vec4(1.0);
     // A picture carries its own colours (a block's tells its hit points): the object's colour only tints it.
     bool pictured = vMaterial.x > 0.5 && vLayer > 0.5;
     vec3 own = pictured ? mix(vec3(1.0), vColor.rgb, 0.25) : vColor.rgb;
     vec3 base = mix(own * vTint, vTint, vMaterial.y) * picture.rgb;
-    vec3 key = normalize(vec3(-0.45, 0.7, 0.8));
-    vec3 fill = normalize(vec3(0.6, -0.3, 0.5));
+    const vec3 key = vec3(-0.3898, 0.6064, 0.6930);
+    const vec3 h = vec3(-0.2119, 0.3295, 0.9201); // halfway between the key light and the view
+    const vec3 fill = vec3(0.7171, -0.3586, 0.5976);
     float diffuse = max(dot(n, key), 0.0);
     float fillLight = max(dot(n, fill), 0.0) * 0.25;
     vec3 ambient = mix(vec3(0.16, 0.14, 0.22), vec3(0.34, 0.38, 0.5), n.y * 0.5 + 0.5);
-    vec3 h = normalize(key + v);
     float shininess = mix(12.0, 110.0, vMaterial.w);
     float specular = pow(max(dot(n, h), 0.0), shininess) * vMaterial.w * 1.2;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    float edge = 1.0 - max(n.z, 0.0);
+    float rim = edge * edge * edge;
     vec3 color = base * (ambient + diffuse * vec3(1.0, 0.96, 0.9) + fillLight * vec3(0.5, 0.6, 1.0));
     color += specular * vec3(1.0) + rim * vec3(0.35, 0.5, 0.9) * 0.55;
     color = mix(color, base * 1.4 + rim * 0.3, vMaterial.z);
@@ -231,7 +230,6 @@ bool WorldRenderer::Init(const TextureLibrary& textures, std::string* error)
     if (!shader_.Build(kVertex, kFragment, error) || !background_.Build(kBackgroundVertex, kBackgroundFragment, error))
         return false;
     uViewProj_ = shader_.Uniform("uViewProj");
-    uEye_ = shader_.Uniform("uEye");
     uTex_ = shader_.Uniform("uTex");
     uTransparent_ = shader_.Uniform("uTransparent");
     uBgViewProj_ = background_.Uniform("uViewProj");
@@ -393,8 +391,13 @@ Vector3 WorldRenderer::DrawnScale(const GameObject& o) const
 void WorldRenderer::Collect(const Engine& engine, float alpha)
 {
     glows_.clear();
-    opaque_.assign(static_cast<size_t>(models_.count()), {});
-    transparent_.assign(static_cast<size_t>(models_.count()), {});
+    // Cleared, not rebuilt: the batches keep their memory from frame to frame.
+    opaque_.resize(static_cast<size_t>(models_.count()));
+    transparent_.resize(static_cast<size_t>(models_.count()));
+    for (auto& b : opaque_)
+        b.clear();
+    for (auto& b : transparent_)
+        b.clear();
     const auto t = static_cast<float>(time_);
     for (GameObject* o : engine.objects()) {
         if (o->isTemplate() || !o->activeInHierarchy() || o->GetComponent<RectTransform>())
@@ -560,7 +563,8 @@ void WorldRenderer::DrawBackground()
 
 void WorldRenderer::DrawBatches(const std::vector<std::vector<Instance>>& batches, bool transparent)
 {
-    std::vector<Instance> all;
+    std::vector<Instance>& all = upload_;
+    all.clear();
     for (const auto& b : batches)
         all.insert(all.end(), b.begin(), b.end());
     if (all.empty())
@@ -607,7 +611,6 @@ void WorldRenderer::Draw(const Engine& engine, float alpha)
     glCullFace(GL_BACK);
     shader_.Use();
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
-    glUniform3f(uEye_, eye_.x, eye_.y, eye_.z);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures_->texture());
     glUniform1i(uTex_, 0);

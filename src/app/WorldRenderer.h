@@ -102,7 +102,7 @@ private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, instances_ = 0;
     GLuint bgVao_ = 0, bgVbo_ = 0;
     GLsizei backdropLines_ = 0, backdropStars_ = 0;
-    GLint uViewProj_ = -1, uEye_ = -1, uTex_ = -1, uTransparent_ = -1;
+    GLint uViewProj_ = -1, uTex_ = -1, uTransparent_ = -1;
     GLint uBgViewProj_ = -1;
     glm::mat4 viewProj_{1.0f};
     glm::vec3 eye_{0, 0, 0};
@@ -112,5 +112,6 @@ private:
     double time_ = 0; ///< scaled game time: motion stops with the game
     double unscaled_ = 0;
     std::vector<std::vector<Instance>> opaque_, transparent_;
+    std::vector<Instance> upload_;
     int lastInstances_ = 0, lastDraws_ = 0;
 };
