@@ -218,7 +218,7 @@ private:
     UiLayout layout_;
 
     bool running_ = true;
-    bool focused_ = true, minimised_ = false;
+    bool focused_ = true, minimised_ = false, exposed_ = false;
     bool fullscreen_ = false;
     bool keyLeft_ = false, keyRight_ = false;
     bool fingerDown_ = false, mouseDown_ = false;
@@ -375,8 +375,11 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
     case SDL_WINDOWEVENT:
         switch (ev.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Keys and buttons let go elsewhere never tell us: forget what was held.
             focused_ = false;
             keyLeft_ = keyRight_ = false;
+            mouseDown_ = fingerDown_ = false;
+            input_.Cancel();
             SaveStore::Current().CommitSoon();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -391,6 +394,9 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
             minimised_ = false;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            exposed_ = true;
             break;
         }
         break;
@@ -493,11 +499,19 @@ int FrontEnd::Run()
             break;
         // A window in the background stands still and resumes where it stood.
         if (!scripted && (!focused_ || minimised_)) {
-            input_.Cancel();
+            if (exposed_ && !minimised_) {
+                // Uncovered while in the background: show the frame where it stood.
+                int dw, dh;
+                SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
+                Draw(dw, dh);
+                SDL_GL_SwapWindow(window_.window);
+            }
+            exposed_ = false;
             SDL_WaitEventTimeout(nullptr, 100);
             last = Now();
             continue;
         }
+        exposed_ = false;
         const double now = Now();
         const float dt = options_.fixedStep ? Engine::kFixedStep : static_cast<float>(std::min(now - last, 0.25));
         last = now;
