@@ -49,6 +49,16 @@ TEST_F(TextShaping, ArabicRunsRightToLeftWithItsNumbersInReadingOrder)
     EXPECT_TRUE(runs.back().second) << "the line starts at the right with Arabic";
 }
 
+TEST_F(TextShaping, ArabicLettersJoin)
+{
+    // Joined (initial, medial, final) forms are narrower than the letters standing alone.
+    const std::string word = "العملات";
+    int alone = 0;
+    for (size_t i = 0; i < word.size(); i += 2) // two bytes a letter in this block
+        alone += renderer->Width(word.substr(i, 2), 48);
+    EXPECT_LT(renderer->Width(word, 48), alone * 9 / 10);
+}
+
 TEST_F(TextShaping, LeftToRightScriptsSplitOnlyWhereTheFaceChanges)
 {
     struct Case
