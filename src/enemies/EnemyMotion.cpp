@@ -8,7 +8,8 @@
 void EnemyMotion::Start()
 {
     turns_ = phase;
-    centre_ = transform().position() - reach * std::sin(2 * std::numbers::pi_v<float> * turns_);
+    // The swing is about the placed position: a phase only shifts where along it the enemy starts.
+    centre_ = transform().position();
 }
 
 void EnemyMotion::Update()

@@ -2,6 +2,7 @@
 #include "content/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "sim/lib/Balance.h"
 #include "sim/lib/Recording.h"
 #include "sim/lib/StageRun.h"
 #include "store/SaveStore.h"
@@ -14,10 +15,11 @@
 
 namespace {
 
-std::optional<std::pair<int, int>> ParseStages(const std::string& text)
+/// "N" or "FIRST-LAST" within [lo, hi].
+std::optional<std::pair<long, long>> ParseRange(const std::string& text, long lo, long hi)
 {
-    auto number = [](std::string_view s) -> std::optional<int> {
-        int v = 0;
+    auto number = [](std::string_view s) -> std::optional<long> {
+        long v = 0;
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
         if (ec != std::errc{} || end != s.data() + s.size())
             return std::nullopt;
@@ -26,7 +28,7 @@ std::optional<std::pair<int, int>> ParseStages(const std::string& text)
     size_t dash = text.find('-');
     auto first = number(std::string_view(text).substr(0, dash));
     auto last = dash == std::string::npos ? first : number(std::string_view(text).substr(dash + 1));
-    if (!first || !last || *first < 1 || *last > 50 || *first > *last)
+    if (!first || !last || *first < lo || *last > hi || *first > *last)
         return std::nullopt;
     return std::pair{*first, *last};
 }
@@ -81,7 +83,7 @@ int main(int argc, char** argv)
     CLI::App app{"brickfield-sim: plays the game headless at a fixed 1/60 s step and prints one JSON line per stage"};
     uint64_t seed = 1;
     int stage = 1;
-    std::string stages;
+    std::string stages, seeds;
     bool autoplay = false;
     std::string recordPath, replayPath, savePath;
     double maxSeconds = 600;
@@ -93,7 +95,19 @@ int main(int argc, char** argv)
     app.add_option("--seed", seed, "seed of the game's random numbers (and the bot's)");
     app.add_option("--stage", stage, "stage to play")->check(CLI::Range(1, 50));
     app.add_option("--stages", stages, "stages to play one after the other, as N or FIRST-LAST (e.g. 1-50)");
+    app.add_option("--seeds", seeds, "seeds to play every stage with, as S or FIRST-LAST (e.g. 1-20)");
     app.add_flag("--autoplay", autoplay, "let the bot play: steer, catch pickups, use items");
+    AutoplayOptions bot;
+    app.add_option("--bot-error", bot.aimError, "the bot's misjudgement of the landing point, world units")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--bot-slip", bot.slipChance, "the bot's chance per approach of a five times larger one")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--bot-reaction", bot.reactionSeconds, "seconds between the bot's looks at the field")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--bot-drag", bot.dragSpeed, "how fast the bot drags the slider, units per second")
+        ->check(CLI::PositiveNumber);
+    bool table = false;
+    app.add_flag("--table", table, "print a Markdown balance table of the runs instead of one line per stage");
     app.add_option("--record", recordPath, "write every frame's input (and the final state hash) to FILE");
     app.add_option("--replay", replayPath, "play the inputs of a recording instead; its stages and seeds are used");
     app.add_option("--max-seconds", maxSeconds, "simulated seconds before a stage counts as a timeout")
@@ -122,14 +136,23 @@ int main(int argc, char** argv)
         }
         sets.push_back(*set);
     }
-    std::pair<int, int> range{stage, stage};
+    std::pair<long, long> range{stage, stage};
     if (!stages.empty()) {
-        auto parsed = ParseStages(stages);
+        auto parsed = ParseRange(stages, 1, 50);
         if (!parsed) {
             std::fprintf(stderr, "brickfield-sim: --stages %s: expected N or FIRST-LAST within 1-50\n", stages.c_str());
             return 2;
         }
         range = *parsed;
+    }
+    std::pair<long, long> seedRange{static_cast<long>(seed), static_cast<long>(seed)};
+    if (!seeds.empty()) {
+        auto parsed = ParseRange(seeds, 0, 1'000'000'000);
+        if (!parsed) {
+            std::fprintf(stderr, "brickfield-sim: --seeds %s: expected S or FIRST-LAST\n", seeds.c_str());
+            return 2;
+        }
+        seedRange = *parsed;
     }
     if (frames > 0)
         maxSeconds = static_cast<double>(frames) / 60.0;
@@ -171,20 +194,23 @@ int main(int argc, char** argv)
             runs.push_back(o);
         }
     } else {
-        for (int n = range.first; n <= range.second; ++n) {
-            StageRunOptions o;
-            o.stage = n;
-            o.seed = seed;
-            o.scene = scene;
-            o.maxSeconds = maxSeconds;
-            o.sets = sets;
-            o.autoplay = autoplay;
-            runs.push_back(o);
-        }
+        for (long s = seedRange.first; s <= seedRange.second; ++s)
+            for (long n = range.first; n <= range.second; ++n) {
+                StageRunOptions o;
+                o.stage = static_cast<int>(n);
+                o.seed = static_cast<uint64_t>(s);
+                o.scene = scene;
+                o.maxSeconds = maxSeconds;
+                o.sets = sets;
+                o.autoplay = autoplay;
+                o.bot = bot;
+                runs.push_back(o);
+            }
     }
 
     std::vector<RunRecording> recorded(recordPath.empty() ? 0 : runs.size());
     std::unique_ptr<SaveStore> last;
+    std::vector<StageSummary> summaries;
     int exitCode = 0;
     for (size_t i = 0; i < runs.size(); ++i) {
         if (!recordPath.empty())
@@ -193,8 +219,12 @@ int main(int argc, char** argv)
         std::unique_ptr<SaveStore> fresh = carried ? nullptr : SaveStore::InMemory();
         SaveStore& store = carried ? *carried : *fresh;
         StageSummary s = RunStage(runs[i], store);
-        std::printf("%s\n", s.ToJson().c_str());
-        std::fflush(stdout);
+        if (table) {
+            summaries.push_back(s);
+        } else {
+            std::printf("%s\n", s.ToJson().c_str());
+            std::fflush(stdout);
+        }
         if (s.hashChecked && !s.hashMatched) {
             std::fprintf(stderr, "brickfield-sim: stage %d: the replay's final state differs from the recording's\n",
                          s.stage);
@@ -204,6 +234,8 @@ int main(int argc, char** argv)
             last = std::move(fresh);
     }
 
+    if (table)
+        std::printf("%s", BalanceTable(Summarise(summaries)).c_str());
     if (!recordPath.empty()) {
         std::string error;
         if (!WriteRecordingFile(recordPath, recorded, error)) {

@@ -51,7 +51,7 @@ bool PanelOpen(Engine& engine, SceneObjects& names)
 
 struct Faller
 {
-    float x, y, vy;
+    float x, y, vy, radius;
 };
 
 std::vector<Faller> Falling(Engine& engine, const char* tag)
@@ -63,8 +63,10 @@ std::vector<Faller> Falling(Engine& engine, const char* tag)
             continue;
         Vector3 p = rb->position();
         Vector3 v = rb->velocity();
+        float radius = rb->shape == ShapeType::Circle ? rb->radius : rb->boxSize.x / 2;
+        radius *= std::abs(o->transform().scale().x);
         if (v.y < -0.05f && p.y > kPaddleTop - 0.3f)
-            out.push_back({p.x, p.y, v.y});
+            out.push_back({p.x, p.y, v.y, radius});
     }
     return out;
 }
@@ -130,6 +132,8 @@ FrameInput Autoplayer::Decide(Engine& engine, SceneObjects& names)
     if (--framesToPlan_ <= 0)
         Plan(engine, names, halfWidth);
 
+    sliderMin_ = slider->minValue();
+    sliderMax_ = slider->maxValue();
     float step = options_.dragSpeed * kFrame;
     finger_ += std::clamp(target_ - finger_, -step, step);
     finger_ = std::clamp(finger_, slider->minValue(), slider->maxValue());
@@ -202,23 +206,51 @@ void Autoplayer::Plan(Engine& engine, SceneObjects& names, float halfWidth)
     }
 
     if (options_.dodgeHazards) {
-        for (const char* tag : {Tags::Bullet, Tags::Meteo}) {
+        std::vector<Hazard> hazards;
+        for (auto [tag, cost] : {std::pair{Tags::Bullet, 1.0f}, std::pair{Tags::Meteo, 5.0f}})
             for (const Faller& h : Falling(engine, tag)) {
                 hazardsSeen_ = true;
-                float t = (h.y - kPaddleTop) / -h.vy;
-                if (t > 1.0f || std::abs(h.x - target_) >= halfWidth + 0.35f)
-                    continue;
-                float clearance = halfWidth + 0.45f;
-                float shifted = h.x + (target_ >= h.x ? clearance : -clearance);
-                if (std::abs(shifted) > kWallX - 0.3f)
-                    shifted = h.x - (target_ >= h.x ? clearance : -clearance);
-                // The ball comes first unless the dodge still meets it.
-                if (urgent && arrival < t + 0.4f && std::abs(shifted - landing) > halfWidth * 0.85f)
-                    continue;
-                target_ = shifted;
+                float t = (h.y - h.radius - kPaddleTop) / -h.vy;
+                if (t >= 0 && t < 1.2f)
+                    hazards.push_back({h.x, h.radius, t, cost});
             }
+        if (!hazards.empty()) {
+            // Losing the last ball costs a life: as much as 25 shots (2 of the paddle's 50 hit points each).
+            float ballCost = engine.CountWithTag(Tags::Ball) > 1 ? 3.0f : 25.0f;
+            target_ = SafePlace(hazards, halfWidth, urgent ? landing + error_ + aimOffset_ : target_, arrival,
+                                urgent ? ballCost : 0);
         }
     }
+}
+
+float Autoplayer::SafePlace(const std::vector<Hazard>& hazards, float halfWidth, float wanted, float arrival,
+                            float ballCost) const
+{
+    // Every place the slider can take, a tenth of a unit apart: the cost of
+    // the shots that would meet the paddle on its way there and while it
+    // waits, of a ball it could then no longer reach, and a little for
+    // straying from where it wanted to be.
+    float best = wanted, bestCost = kNever;
+    const float step = options_.dragSpeed;
+    for (float p = sliderMin_; p <= sliderMax_ + 1e-4f; p += 0.1f) {
+        float cost = 0.05f * std::abs(p - wanted);
+        for (const Hazard& h : hazards) {
+            float at = finger_ + std::clamp(p - finger_, -step * h.time, step * h.time);
+            if (std::abs(at - h.x) < halfWidth + h.radius + 0.12f)
+                cost += h.cost;
+        }
+        if (ballCost > 0) {
+            bool catchesFromHere = std::abs(p - wanted) <= 0.6f * halfWidth;
+            bool backInTime = (std::abs(p - finger_) + std::abs(wanted - p)) / step + 0.05f <= arrival;
+            if (!catchesFromHere && !backInTime)
+                cost += ballCost;
+        }
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = p;
+        }
+    }
+    return best;
 }
 
 void Autoplayer::NewApproach(Engine& engine, SceneObjects& names, const Ball& ball, float halfWidth)

@@ -43,7 +43,17 @@ private:
         float x, y, vx, vy;
     };
 
+    struct Hazard
+    {
+        float x, radius;
+        float time; ///< until it reaches the paddle's top
+        float cost;
+    };
+
     void Plan(Engine& engine, SceneObjects& names, float halfWidth);
+    /// The place to steer for, given the shots about to land.
+    float SafePlace(const std::vector<Hazard>& hazards, float halfWidth, float wanted, float arrival,
+                    float ballCost) const;
     void NewApproach(Engine& engine, SceneObjects& names, const Ball& ball, float halfWidth);
     bool PlanItems(Engine& engine, SceneObjects& names);
     double Uniform();
@@ -54,6 +64,7 @@ private:
     float finger_ = 0; ///< where the slider is being held
     bool fingerKnown_ = false;
     float target_ = 0;
+    float sliderMin_ = -4, sliderMax_ = 4;
     int framesToPlan_ = 0;
     // The approach being played: the ball and the leg of its flight.
     ObjectHandle approachBall_{};
