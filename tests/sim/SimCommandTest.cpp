@@ -69,6 +69,15 @@ TEST(SimCommand, StagesPrintOneSummaryEachAndTheStoreAtExit)
     EXPECT_NE(r.out.find("\"StageLevel\":11"), std::string::npos) << r.out;
 }
 
+TEST(SimCommand, SeedsTimesStagesMakeOneTableRowPerStage)
+{
+    Result r = Sim("--stages 4-5 --seeds 1-3 --autoplay --max-seconds 6 --table");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(Lines(r.out, "| 4 | 0% | 0 | 3 |"), 1) << r.out;
+    EXPECT_EQ(Lines(r.out, "| 5 | 0% | 0 | 3 |"), 1) << r.out;
+    EXPECT_EQ(Lines(r.out, "{"), 0) << r.out;
+}
+
 TEST(SimCommand, ARecordedRunReplaysToTheSameHash)
 {
     TempDir dir;
@@ -111,6 +120,7 @@ TEST(SimCommand, BadInputExitsWithCodeTwoAndSaysWhy)
         {"--set Coin=12x", "expected KEY=VALUE"},
         {"--stages 3-2", "--stages 3-2"},
         {"--stages 0-51", "within 1-50"},
+        {"--seeds 5-1", "--seeds 5-1"},
         {"--scene Nowhere", "no scene named 'Nowhere'"},
     };
     for (const auto& c : cases) {

@@ -198,7 +198,7 @@ void Autoplayer::Plan(Engine& engine, SceneObjects& names, float halfWidth)
                 continue;
             float there = std::abs(p.x - finger_) / options_.dragSpeed;
             float back = urgent ? std::abs(landing - p.x) / options_.dragSpeed : 0;
-            if (there <= t + 0.05f && t + back + 0.25f < arrival) {
+            if (there <= t + 0.05f && t + back + 0.45f < arrival) {
                 best = t;
                 target_ = p.x;
             }
@@ -261,7 +261,8 @@ void Autoplayer::NewApproach(Engine& engine, SceneObjects& names, const Ball& ba
 
     // Send the rebound at something still standing: the paddle's offset from
     // the landing point sets the direction the ball leaves in.
-    float limit = std::min(0.9f, 0.85f * halfWidth);
+    // Aiming with the paddle's very edge risks the ball: keep to its middle part.
+    float limit = std::min(0.7f, 0.6f * halfWidth);
     std::vector<GameObject*> targets = engine.FindGameObjectsWithTag(Tags::BOSS);
     if (targets.empty())
         targets = engine.FindGameObjectsWithTag(Tags::BossSub);

@@ -16,8 +16,8 @@ class GameObject;
 struct AutoplayOptions
 {
     float reactionSeconds = 0.12f; ///< mean time between looks at the field
-    float aimError = 0.3f;         ///< spread of the misjudged landing point, world units
-    float slipChance = 0.05f;      ///< per approach, a misjudgement several times larger
+    float aimError = 0.2f;         ///< spread of the misjudged landing point, world units
+    float slipChance = 0.02f;      ///< per approach, a misjudgement five times larger
     float dragSpeed = 20.0f;       ///< how fast the finger drags the slider, units per second
     bool catchPickups = true;
     bool dodgeHazards = true;
