@@ -212,8 +212,10 @@ void Engine::Retag(GameObject& o, const std::string& oldTag)
 {
     if (o.template_ || o.handle_.IsNull())
         return;
+    // Objects are tagged just after they are made: look from the newest end.
     auto& old = tagIndex_[oldTag];
-    old.erase(std::remove(old.begin(), old.end(), &o), old.end());
+    if (auto it = std::find(old.rbegin(), old.rend(), &o); it != old.rend())
+        old.erase(std::next(it).base());
     tagIndex_[o.tag_].push_back(&o);
 }
 

@@ -305,6 +305,10 @@ void PhysicsWorld::Sync()
 void PhysicsWorld::Step(float dt, std::vector<ContactEvent>& out)
 {
     World& w = *world_;
+    // Static and kinematic bodies never meet each other: with nothing dynamic
+    // in play (a countdown, a tally) a step could change nothing.
+    if (w.dynamic.empty())
+        return;
     w.contacts.out = &out;
     w.stepping = true;
     w.world.Step(dt, 8, 3);
