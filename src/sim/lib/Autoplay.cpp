@@ -209,7 +209,6 @@ void Autoplayer::Plan(Engine& engine, SceneObjects& names, float halfWidth)
         std::vector<Hazard> hazards;
         for (auto [tag, cost] : {std::pair{Tags::Bullet, 1.0f}, std::pair{Tags::Meteo, 5.0f}})
             for (const Faller& h : Falling(engine, tag)) {
-                hazardsSeen_ = true;
                 float t = (h.y - h.radius - kPaddleTop) / -h.vy;
                 if (t >= 0 && t < 1.2f)
                     hazards.push_back({h.x, h.radius, t, cost});
@@ -290,7 +289,7 @@ bool Autoplayer::PlanItems(Engine& engine, SceneObjects& names)
     double now = engine.clock().unscaledTime;
     if (now < nextItemLook_)
         return false;
-    nextItemLook_ = now + 2;
+    nextItemLook_ = now + 0.5;
     if (!Pressable(engine, names, "Item_Button"))
         return false;
 
@@ -306,10 +305,13 @@ bool Autoplayer::PlanItems(Engine& engine, SceneObjects& names)
         wanted.push_back("Bullet_Btn");
     if (stock(Keys::SpDW_Qua) && idle(Keys::BallSPDW) && idle(Keys::BallSPUP))
         wanted.push_back("SPDW_Btn");
-    if (stock(Keys::HP_Qua) && hazardsSeen_ && now - lastLifeItem_ > 20) {
-        wanted.push_back("HPBtn");
-        lastLifeItem_ = now;
-    }
+    // The life item refills the paddle's hit points: worth it once they run low.
+    if (stock(Keys::HP_Qua) && now - lastLifeItem_ > 2)
+        if (GameObject* g = names.Active(engine, "HPGauge"))
+            if (auto* gauge = g->GetComponent<Gauge>(); gauge && gauge->Fraction() < 0.4f) {
+                wanted.push_back("HPBtn");
+                lastLifeItem_ = now;
+            }
     if (stock(Keys::SpUP_Qua) && idle(Keys::BallSPUP) && idle(Keys::BallSPDW) && engine.CountWithTag(Tags::BOSS) == 0 &&
         engine.CountWithTag(Tags::Block) <= 6)
         wanted.push_back("SPUP_Btn");
@@ -319,6 +321,6 @@ bool Autoplayer::PlanItems(Engine& engine, SceneObjects& names)
     itemPresses_.push_back("Item_Button");
     itemPresses_.insert(itemPresses_.end(), wanted.begin(), wanted.end());
     itemPresses_.push_back(kClosePanel);
-    nextItemLook_ = now + 10;
+    nextItemLook_ = now + 3;
     return true;
 }

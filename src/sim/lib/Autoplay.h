@@ -77,5 +77,4 @@ private:
     int framesToPress_ = 0;
     double nextItemLook_ = 8; ///< unscaled time of the next look at the stocks
     double lastLifeItem_ = -1e9;
-    bool hazardsSeen_ = false;
 };
