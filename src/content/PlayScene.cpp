@@ -133,13 +133,13 @@ void BuildLayouts(PlaySceneRefs& refs, GameObject* itemButton)
             continue;
         auto& watcher = layout.AddComponent<GameClear>();
         watcher.Item_Ball = ObjectRef(itemButton);
-        for (const BlockSpec& spec : layouts[n - 1]->blocks) {
-            int hp = spec.hp;
+        for (const BlockSpec& cell : layouts[n - 1]->blocks) {
+            int hp = cell.hp;
             Color color = hp >= 1 && hp <= 5 ? kBlockColors[hp - 1] : kSturdyColor;
-            auto& block = kit::WorldBox(e, "Block", Tags::Block, {spec.x, spec.y, 0}, {kBlockWidth, kBlockHeight},
+            auto& block = kit::WorldBox(e, "Block", Tags::Block, {cell.x, cell.y, 0}, {kBlockWidth, kBlockHeight},
                                         "block", color, Layer::Block, BodyType::Static, &layout);
-            if (spec.kind != BlockKind::Plain) {
-                MakeItemBlock(refs, block, spec.kind, hp);
+            if (cell.kind != BlockKind::Plain) {
+                MakeItemBlock(refs, block, cell.kind, hp);
                 continue;
             }
             auto& b = block.AddComponent<Block>();

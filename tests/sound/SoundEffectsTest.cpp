@@ -44,13 +44,13 @@ TEST(SoundEffects, EveryEffectIsShortAudibleAndLeavesHeadroom)
     for (std::string_view id : EffectClipIds()) {
         SCOPED_TRACE(std::string(id));
         const PcmClip& c = AllEffects().find(id)->second;
-        const synth::EffectSpec* spec = synth::FindEffect(id);
-        ASSERT_NE(spec, nullptr);
+        const synth::EffectSpec* effect = synth::FindEffect(id);
+        ASSERT_NE(effect, nullptr);
         EXPECT_EQ(c.sampleRate, kClipSampleRate);
         EXPECT_EQ(c.channels, 1);
         EXPECT_DOUBLE_EQ(c.Seconds(), static_cast<double>(c.samples.size()) / kClipSampleRate);
         EXPECT_GT(c.Seconds(), 0.015);
-        EXPECT_LE(c.Seconds(), spec->seconds + 1.0 / kClipSampleRate);
+        EXPECT_LE(c.Seconds(), effect->seconds + 1.0 / kClipSampleRate);
         EXPECT_LT(c.Seconds(), 2.0);
         // A few effects at once must fit under full scale: none reaches -1 dBFS.
         EXPECT_LE(PeakDbfs(c.samples), -0.9);
