@@ -264,6 +264,11 @@ ModelLibrary::ModelLibrary()
         b.Box({0, 0, 0}, {1, 1, 1}, 0, p);
         return b.Finish("wall");
     });
+    add("bumper", [](Builder& b) {
+        // A round post standing out of the wall, seen end-on.
+        b.Cylinder({0, 0, 0}, 0.5f, 0.5f, 1, 2, Body(1, 0.6f), 24);
+        return b.Finish();
+    });
     add("ball", [](Builder& b) {
         b.Sphere({0, 0, 0}, {0.5f, 0.5f, 0.5f}, Body(1, 1.0f, 0.12f), 32, 20);
         return b.Finish();

@@ -57,6 +57,21 @@ void BuildWalls(PlaySceneRefs& refs)
     auto& bottom = kit::WorldBox(e, ObjectNames::WallBottom, Tags::Wall, {0, -6.75f, 0}, {12, 0.5f}, "wall", kWallColor,
                                  Layer::Wall);
     refs.wallBottom = &bottom;
+
+    // The slider stops the paddle's left end at x = -5 while the wall's face is
+    // at -5.5: a ball running down the wall would pass beside the paddle with
+    // nothing the player could do. A post in the wall just above the paddle's
+    // line turns such a ball back into the field.
+    auto& post = e.CreateObject("Wall Post");
+    post.SetTag(Tags::Wall);
+    post.transform().SetPosition({-5.5f, -4.75f, 0});
+    auto& rb = post.AddComponent<RigidBody>();
+    rb.shape = ShapeType::Circle;
+    rb.radius = 0.35f;
+    rb.restitution = 1;
+    rb.category = Layer::Wall;
+    auto& r = post.AddComponent<Renderer>("bumper", kWallColor);
+    r.size = {0.7f, 0.7f, 0.8f};
 }
 
 void BuildBallTemplate(PlaySceneRefs& refs)

@@ -147,3 +147,21 @@ TEST(Ball, RemovesItselfOnClearGameOverOrRetry)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Ball, ABallRunningDownTheLeftWallIsTurnedBackBeforeThePaddlesLine)
+{
+    Launched s;
+    s.game.autopilot = false;
+    s.game.DragSlider("Slider", -4); // the paddle as far left as it goes
+    auto& rb = *s.ball->gameObject().GetComponent<RigidBody>();
+    rb.SetPosition({-5.28f, -3, 0});
+    rb.SetVelocity({0, -9, 0});
+    GameObject& ball = s.ball->gameObject();
+    bool passed = s.game.RunUntil([&] { return ball.transform().position().y < -5.6f; }, 1.0);
+    EXPECT_FALSE(passed);
+    EXPECT_EQ(s.game.Read(Keys::PlayerLife), 2);
+}
+
+} // namespace
