@@ -131,6 +131,12 @@ public:
     GameObject& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     ObjectHandle handle() const { return handle_; }
+    /// Shows or hides the object if it is still there; a reference to nothing is left alone.
+    void SetActive(bool active) const
+    {
+        if (GameObject* o = get())
+            o->SetActive(active);
+    }
 
 private:
     Engine* engine_ = nullptr;

@@ -8,14 +8,6 @@
 #include "store/Keys.h"
 #include "store/SaveStore.h"
 
-namespace {
-void SetShown(ObjectRef& o, bool shown)
-{
-    if (o)
-        o->SetActive(shown);
-}
-} // namespace
-
 void GameManager::Start()
 {
     if (timer)
@@ -25,9 +17,9 @@ void GameManager::Start()
         timerText->SetText("");
     if (lifeText)
         lifeText->SetText("LIFE: " + std::to_string(life));
-    SetShown(Ball, false);
-    SetShown(Item_Button, false);
-    SetShown(Item_Panel, false);
+    Ball.SetActive(false);
+    Item_Button.SetActive(false);
+    Item_Panel.SetActive(false);
     for (const char* key : {Keys::Long_Time, Keys::Ball_Speed_UP, Keys::Ball_Speed_Down, Keys::BallSPUP, Keys::BallSPDW,
                             Keys::Bullet, Keys::AddBall, Keys::Retry, Keys::IsGameClear, Keys::IsGameOver})
         SaveStore::WriteInt(key, 0);
@@ -83,7 +75,7 @@ void GameManager::Update()
     bossLevel = SaveStore::ReadInt(Keys::BossLevel, 0);
     if (!tagObjects_boss.empty() && !item_random) {
         for (ObjectRef* t : {&Item_Ball, &Item_BallDW, &Item_BallUP, &Item_Long, &Item_Bullet})
-            SetShown(*t, false);
+            t->SetActive(false);
         StartRoutine("ItemController", ItemController());
         StartFireSchedules();
         item_random = true;
@@ -103,25 +95,20 @@ void GameManager::Coin()
 
 Routine GameManager::CountDownTimer()
 {
-    co_await Wait(1.0f);
-    SeManager::Instance()->SettingPlaySE_CountDown();
-    if (timerText)
-        timerText->SetText("3");
-    co_await Wait(1.0f);
-    if (timerText)
-        timerText->SetText("2");
-    co_await Wait(1.0f);
-    if (timerText)
-        timerText->SetText("1");
-    co_await Wait(1.0f);
-    if (timerText)
-        timerText->SetText("Go!");
+    static constexpr const char* kCounts[] = {"3", "2", "1", "Go!"};
+    for (int step = 0; step < 4; ++step) {
+        co_await Wait(1.0f);
+        if (step == 0)
+            SeManager::Instance()->SettingPlaySE_CountDown();
+        if (timerText)
+            timerText->SetText(kCounts[step]);
+    }
     co_await Wait(1.0f);
     timerStart = true;
     if (timerText)
         timerText->gameObject().SetActive(false);
-    SetShown(Ball, true);
-    SetShown(Item_Button, true);
+    Ball.SetActive(true);
+    Item_Button.SetActive(true);
     if (Ball)
         engine().Instantiate(*Ball, {0, -2, 0});
     meteo = SaveStore::ReadInt(Keys::Meteo, 0);

@@ -7,18 +7,6 @@
 
 namespace {
 
-void Show(ObjectRef& o)
-{
-    if (o)
-        o->SetActive(true);
-}
-
-void Hide(ObjectRef& o)
-{
-    if (o)
-        o->SetActive(false);
-}
-
 /// The music of a stage: boss pieces on every tenth, the pieces of stages 21-29 reused from 31 on.
 void PlayStageMusic(int level)
 {
@@ -51,14 +39,14 @@ void LevelController::Start()
     // A meteor stage that ended before its first shower must not pass its showers on.
     SaveStore::WriteInt(Keys::Meteo, 0);
     for (auto& layout : Blocks_level)
-        Hide(layout);
+        layout.SetActive(false);
     for (ObjectRef* o : {&UFO1, &UFO2, &BOSS1, &BOSS2, &BOSS3, &BOSS4_sub1, &BOSS4_sub2, &BOSS4_main, &BOSS5})
-        Hide(*o);
+        o->SetActive(false);
     if (Level < 1 || Level > kStages)
         return;
 
     PlayStageMusic(Level);
-    Show(Blocks_level[Level - 1]);
+    Blocks_level[Level - 1].SetActive(true);
     if (levelText)
         levelText->SetText("LEVEL: " + std::to_string(Level));
 
@@ -66,38 +54,38 @@ void LevelController::Start()
     int inDecade = Level % 10;
     switch (Level) {
     case 10:
-        Show(BOSS1);
+        BOSS1.SetActive(true);
         SaveStore::WriteInt(Keys::BossLevel, 1);
         analytics.LogBoss1();
         return;
     case 20:
-        Show(BOSS2);
+        BOSS2.SetActive(true);
         SaveStore::WriteInt(Keys::BossLevel, 2);
         analytics.LogBoss2();
         return;
     case 30:
-        Show(BOSS3);
+        BOSS3.SetActive(true);
         SaveStore::WriteInt(Keys::Meteo, 1);
         SaveStore::WriteInt(Keys::BossLevel, 3);
-        Show(UFO3);
+        UFO3.SetActive(true);
         SaveStore::WriteInt(Keys::UFO_Beam, 1);
         analytics.LogBoss3();
         return;
     case 40:
-        Show(BOSS5);
+        BOSS5.SetActive(true);
         SaveStore::WriteInt(Keys::Meteo, 1);
         SaveStore::WriteInt(Keys::BossLevel, 4);
-        Show(UFO3);
+        UFO3.SetActive(true);
         SaveStore::WriteInt(Keys::UFO_Beam, 1);
         analytics.LogBoss4();
         return;
     case 50:
-        Show(BOSS4_sub1);
-        Show(BOSS4_sub2);
-        Show(BOSS4_main);
+        BOSS4_sub1.SetActive(true);
+        BOSS4_sub2.SetActive(true);
+        BOSS4_main.SetActive(true);
         SaveStore::WriteInt(Keys::Meteo, 1);
         SaveStore::WriteInt(Keys::BossLevel, 5);
-        Show(UFO3);
+        UFO3.SetActive(true);
         SaveStore::WriteInt(Keys::UFO_Beam, 1);
         analytics.LogBoss5();
         return;
@@ -106,7 +94,7 @@ void LevelController::Start()
     }
     // Stages 34-39 and 44-49: a patrolling UFO and meteor showers.
     if (Level > 30 && inDecade >= 4) {
-        Show(inDecade <= 6 ? UFO1 : UFO2);
+        (inDecade <= 6 ? UFO1 : UFO2).SetActive(true);
         SaveStore::WriteInt(Keys::Meteo, 1);
     }
 }

@@ -11,12 +11,6 @@
 #include "store/SaveStore.h"
 
 namespace {
-void SetShown(ObjectRef& o, bool shown)
-{
-    if (o)
-        o->SetActive(shown);
-}
-
 void SetShown(Text* t, bool shown)
 {
     if (t)
@@ -39,7 +33,7 @@ void PanelManager::Start()
 
 void PanelManager::Playgame()
 {
-    SetShown(GOPanel, false);
+    GOPanel.SetActive(false);
 }
 
 void PanelManager::SetPanelColor(const Color& c)
@@ -59,7 +53,7 @@ void PanelManager::Stopgame()
     if (stage < 50 && clear == 1) {
         SeManager::Instance()->SettingPlaySE_GameClear();
         SetPanelColor(kClearColor);
-        SetShown(GOPanel, true);
+        GOPanel.SetActive(true);
         Fire(gameClearMessage, "GameClear");
         StartRoutine("StageClearText", StageClearText());
     } else if (clear == 1 && stage == 50) {
@@ -70,13 +64,13 @@ void PanelManager::Stopgame()
     if (clear != 0)
         return;
     SeManager::Instance()->SettingPlaySE_GameOver();
-    SetShown(GOPanel, true);
+    GOPanel.SetActive(true);
     SetShown(gameClearMessage, true);
     Fire(gameClearMessage, "GameOver");
     if (gameClearMessage)
         gameClearMessage->SetText("Game Over");
-    SetShown(Con_Button, true);
-    SetShown(Title_Button, true);
+    Con_Button.SetActive(true);
+    Title_Button.SetActive(true);
 }
 
 void PanelManager::TallyScore()
@@ -122,9 +116,9 @@ Routine PanelManager::StageClearText()
     co_await Wait(1.0f);
     TallyCoins();
     co_await Wait(1.0f);
-    SetShown(Con_Button, true);
-    SetShown(Title_Button, true);
-    SetShown(ITemBuyBtn, true);
+    Con_Button.SetActive(true);
+    Title_Button.SetActive(true);
+    ITemBuyBtn.SetActive(true);
     if (Con_Button)
         if (auto* caption = Con_Button->GetComponentInChildren<Text>())
             caption->SetText("NEXT STAGE");
@@ -134,7 +128,7 @@ Routine PanelManager::StageClearText()
 Routine PanelManager::GameComplete()
 {
     SetPanelColor(kCompleteColor);
-    SetShown(GOPanel, true);
+    GOPanel.SetActive(true);
     Fire(gameClearMessage, "GameClear");
     if (gameClearMessage)
         gameClearMessage->SetText("Complete");

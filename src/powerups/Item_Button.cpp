@@ -35,8 +35,7 @@ void Item_Button::OnClick()
     SeManager::Instance()->SettingPlaySE();
     if (click) {
         engine().clock().timeScale = 1;
-        if (Item_Panel)
-            Item_Panel->SetActive(false);
+        Item_Panel.SetActive(false);
         click = false;
         return;
     }
@@ -48,8 +47,7 @@ void Item_Button::OnClick()
     Bullet();
     AddBall();
     HP();
-    if (Item_Panel)
-        Item_Panel->SetActive(true);
+    Item_Panel.SetActive(true);
     click = true;
 }
 

@@ -2,8 +2,7 @@
 
 void Endroll::Start()
 {
-    if (titleBtn)
-        titleBtn->SetActive(false);
+    titleBtn.SetActive(false);
     if (endrollText)
         endrollText->gameObject().SetActive(false);
     StartRoutine("EndrollText", EndrollText());
@@ -31,8 +30,8 @@ Routine Endroll::EndrollText()
             int previous = step_ - 1;
             if (previous % 5 == 4 && previous <= 34)
                 ShowCard(static_cast<size_t>(previous / 5 + 1));
-            else if (previous == 39 && titleBtn)
-                titleBtn->SetActive(true);
+            else if (previous == 39)
+                titleBtn.SetActive(true);
         }
         co_await Wait(1.0f);
     }
