@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/DrawFingerprint.h"
 #include "app/GlApi.h"
 #include "app/LogAnalytics.h"
 #include "app/MixerAudio.h"
@@ -245,6 +246,9 @@ private:
     VsyncProbe vsync_;
     double lastPresent_ = 0;
     long steps_ = 0, lastPresentStep_ = -1;
+    uint64_t shownHash_ = 0; ///< of the GL calls that painted the picture on screen
+    bool still_ = false;     ///< the last two pictures painted were the same
+    bool repaint_ = true;
     // Whole-run figures for --frame-stats, from the end of the first frame.
     double statsStart_ = 0, statsCpuStart_ = 0;
     long presents_ = 0;
@@ -471,6 +475,12 @@ void FrontEnd::DrawVideoCard()
 void FrontEnd::Draw(int dw, int dh)
 {
     const CanvasViewport view = FitCanvas(dw, dh);
+    layout_.Build(*engine_, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine_->clock().unscaledTime);
+    // Menus lay an opaque backdrop over everything: the field behind it need
+    // not be drawn, and the backdrop itself is the clear.
+    const int backdrop = layout_.Backdrop();
+    const Color clear = backdrop >= 0 ? UiRenderer::BackdropColor(layout_.nodes()[static_cast<size_t>(backdrop)])
+                                      : WorldRenderer::kBackdrop;
     // Every clear is a pass over the whole picture in software GL: clear the
     // letterbox bars only when there are any.
     glViewport(0, 0, dw, dh);
@@ -482,15 +492,12 @@ void FrontEnd::Draw(int dw, int dh)
     glViewport(view.x, view.y, view.width, view.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(view.x, view.y, view.width, view.height);
-    const Color backdrop = WorldRenderer::kBackdrop;
-    glClearColor(backdrop.r, backdrop.g, backdrop.b, 1);
+    glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    layout_.Build(*engine_, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine_->clock().unscaledTime);
-    // Menus lay an opaque backdrop over everything: the field behind it need not be drawn.
-    if (!layout_.CoversCanvas())
+    if (backdrop < 0)
         world_.Draw(*engine_, std::clamp(engine_->StepAlpha(), 0.0f, 1.0f));
     ui_.Begin(view);
-    ui_.Draw(layout_, input_.pressed());
+    ui_.Draw(layout_, input_.pressed(), backdrop);
     if (ads_.showing())
         DrawVideoCard();
     ui_.End();
@@ -503,8 +510,9 @@ void FrontEnd::PrintFrameStats() const
     int dw, dh;
     SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
     const double seconds = std::max(1e-6, Now() - statsStart_);
-    std::printf("frame-stats: over %.1f s: %.3f cores of CPU (user + system), %.1f frames presented per second\n",
-                seconds, (ProcessCpuSeconds() - statsCpuStart_) / seconds, static_cast<double>(presents_) / seconds);
+    std::printf("frame-stats: over %.1f s: %.3f cores of CPU (user + system), %ld frames presented, %.1f per second\n",
+                seconds, (ProcessCpuSeconds() - statsCpuStart_) / seconds, presents_,
+                static_cast<double>(presents_) / seconds);
     std::printf("frame-stats: %zu frames at %dx%d: frame median %.2f ms, p99 %.2f ms "
                 "(update median %.2f ms, render median %.2f ms, p99 %.2f ms; last frame %d world instances "
                 "in %d draw calls)\n",
@@ -534,12 +542,15 @@ FrameOutcome FrontEnd::Step()
             SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
             Draw(dw, dh);
             Present(Now(), outcome);
+            repaint_ = true;
         }
         exposed_ = false;
         last_ = Now();
         outcome.idleSeconds = 0.1;
         return outcome;
     }
+    if (exposed_)
+        repaint_ = true; // the window system may have lost what was on screen
     exposed_ = false;
     const double now = Now();
     const float dt = options_.fixedStep ? Engine::kFixedStep : static_cast<float>(std::min(now - last_, 0.25));
@@ -551,17 +562,34 @@ FrameOutcome FrontEnd::Step()
     const double updateEnd = Now();
     int dw, dh;
     SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
-    Draw(dw, dh);
-    if (options_.frameStats)
-        glFinish(); // software GL draws asynchronously: count the drawing itself
+    const bool lastFrame = scripted && frame_ >= options_.frames;
+    const bool screenshot = lastFrame && !options_.screenshot.empty();
+    // A still screen is not painted again: a dry pass hashes what this frame
+    // would draw, and only a change is painted and presented.
+    bool paint = true;
+    if (still_ && !repaint_ && !screenshot) {
+        DrawFingerprint::Begin(true);
+        Draw(dw, dh);
+        paint = DrawFingerprint::End() != shownHash_;
+    }
+    if (paint) {
+        DrawFingerprint::Begin(false);
+        Draw(dw, dh);
+        const uint64_t hash = DrawFingerprint::End();
+        still_ = hash == shownHash_;
+        shownHash_ = hash;
+        repaint_ = false;
+        if (options_.frameStats)
+            glFinish(); // software GL draws asynchronously: count the drawing itself
+    }
     const double renderEnd = Now();
 
-    const bool lastFrame = scripted && frame_ >= options_.frames;
-    if (lastFrame && !options_.screenshot.empty() && !WriteScreenshot(options_.screenshot, dw, dh)) {
+    if (screenshot && !WriteScreenshot(options_.screenshot, dw, dh)) {
         std::fprintf(stderr, "brickfield: could not write %s\n", options_.screenshot.c_str());
         exitCode_ = 1;
     }
-    Present(frameStart, outcome);
+    if (paint)
+        Present(frameStart, outcome);
     if (frame_ == 1) {
         statsStart_ = Now();
         statsCpuStart_ = ProcessCpuSeconds();
