@@ -28,6 +28,7 @@ struct AppOptions
     bool textCard = false;
     bool stressField = false;
     bool frameStats = false;
+    bool verbose = false; ///< the debug log's information lines reach the console too
 };
 
 /// Runs the game in a window until it is closed (or for the frames asked).
