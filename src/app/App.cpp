@@ -216,7 +216,8 @@ private:
     void Advance(float dt);
     void Draw(int drawableWidth, int drawableHeight);
     /// The playfield: straight into the canvas, or through the layer when it
-    /// is drawn at a lower resolution or stands still under a moving interface.
+    /// is drawn at a lower resolution (the layer is kept while the field
+    /// stands still).
     void DrawField(const CanvasViewport& view, Color clear);
     void DrawVideoCard();
     void CanvasPoint(float windowX, float windowY, float& x, float& y) const;
@@ -258,7 +259,6 @@ private:
     bool repaint_ = true;
     FieldLayer layer_;
     FieldResolution resolution_;
-    uint64_t fieldHash_ = 0; ///< of the field's GL calls in the last frame painted
     uint64_t layerHash_ = 0; ///< of the field the layer holds
     bool layerValid_ = false;
     bool fieldPainted_ = false; ///< this frame drew the field (its cost steers the resolution)
@@ -529,8 +529,10 @@ void FrontEnd::DrawField(const CanvasViewport& view, Color clear)
     const uint64_t field = DrawFingerprint::EndSection();
     const bool dry = DrawFingerprint::Dry();
     const float scale = resolution_.scale();
-    // A still field is drawn once and copied while the interface over it moves.
-    const bool layered = scale < 1 || field == fieldHash_;
+    // At full size the field goes straight to the screen: in software GL a
+    // full-screen copy costs about what drawing the field does, and points
+    // land a pixel apart in a layer, which would show when the field stops.
+    const bool layered = scale < 1;
     const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(view.width) * scale)));
     const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(view.height) * scale)));
     DrawFingerprint::Mix(field);
@@ -539,7 +541,6 @@ void FrontEnd::DrawField(const CanvasViewport& view, Color clear)
         return;
     // What follows only the painting pass does: the hashes above stand for it.
     DrawFingerprint::BeginSection(false);
-    fieldHash_ = field;
     const bool redraw = !layerValid_ || field != layerHash_ || width != layer_.width() || height != layer_.height();
     if (layered && redraw) {
         glDisable(GL_SCISSOR_TEST);
