@@ -8,6 +8,8 @@
 #include "powerups/Item_Button.h"
 #include "powerups/Pickup.h"
 #include "powerups/UseButton.h"
+#include "store/Keys.h"
+#include "store/SaveStore.h"
 
 #include <cstddef>
 
@@ -142,6 +144,11 @@ void BuildPowerups(PlaySceneRefs& refs)
     rect.anchorMin = rect.anchorMax = {1, 0};
     rect.offsetMin = {-290, 192};
     rect.offsetMax = {-30, 302};
+    if (SaveStore::ReadInt(Keys::LeftHanded, 0) == 1) { // mirrored to the left for a left thumb
+        rect.anchorMin = rect.anchorMax = {0, 0};
+        rect.offsetMin = {30, 192};
+        rect.offsetMax = {290, 302};
+    }
     auto& button = kit::ButtonWithCaption(e, "Item_Button", *refs.hud, rect, "ITEM", {0.85f, 0.5f, 0.15f, 1}, 60);
     GameObject& b = button.gameObject();
     b.SetTag(Tags::Item); // the clear hides it

@@ -12,6 +12,7 @@
 #include "play/PanelManager.h"
 #include "play/Player.h"
 #include "play/Tags.h"
+#include "services/SafeAreaCanvas.h"
 
 #include <optional>
 
@@ -119,6 +120,7 @@ void BuildHud(PlaySceneRefs& refs)
     Engine& e = refs.engine;
     refs.canvas = &kit::Canvas(e);
     refs.hud = &kit::UiObject(e, "SafeArea", *refs.canvas, RectTransform{});
+    refs.hud->AddComponent<SafeAreaCanvas>();
     GameObject& hud = *refs.hud;
 
     auto& sliderObj = kit::UiObject(e, "Slider", hud, RectTransform::At({0.5f, 0}, {1000, 140}));

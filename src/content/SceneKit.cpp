@@ -1,8 +1,10 @@
 #include "content/SceneKit.h"
 
+#include "content/TextTable.h"
 #include "services/AnalyticsManager.h"
 #include "services/BGM.h"
 #include "services/SeManager.h"
+#include "title/LocalizeText.h"
 
 namespace kit {
 
@@ -37,6 +39,14 @@ Button& ButtonWithCaption(Engine& e, const std::string& name, GameObject& parent
     b.color = color;
     Label(e, name + " Text", o, RectTransform{}, std::move(caption), captionSize);
     return b;
+}
+
+Text& Localize(Text& label, std::string_view id)
+{
+    const NineTexts& texts = TextTable::Game().Get(id);
+    label.SetText(TextFor(texts, TextColumn::En));
+    label.gameObject().AddComponent<LocalizeText>().SetTexts(texts);
+    return label;
 }
 
 Image& Panel(Engine& e, const std::string& name, GameObject& parent, const RectTransform& rect, Color color)

@@ -4,12 +4,15 @@
 #include "content/SceneKit.h"
 #include "content/StageLayouts.h"
 #include "content/TextTable.h"
+#include "content/TitleContent.h"
 #include "engine/Engine.h"
 #include "engine/Format.h"
 #include "engine/Ui.h"
 #include "services/BGM.h"
+#include "services/SafeAreaCanvas.h"
 #include "services/SceneMusic.h"
 #include "services/SeManager.h"
+#include "services/VolumeSlider.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
 #include "title/TextLanguage.h"
@@ -18,30 +21,6 @@
 
 namespace {
 
-/// A plain title until the title screen lands: the game's name and a play button.
-void BuildTitleScene(Engine& e)
-{
-    kit::EnsureServices(e);
-    e.CreateObject("Music").AddComponent<SceneMusic>(SceneMusic::Piece::Title);
-    GameObject& canvas = kit::Canvas(e);
-    kit::Panel(e, "Backdrop", canvas, RectTransform{}, {0.06f, 0.08f, 0.2f, 1});
-    kit::Label(e, "TitleText", canvas, RectTransform::At({0.5f, 0.68f}, {1000, 260}), "BRICKFIELD", 150);
-    auto& play = kit::ButtonWithCaption(e, "PlayButton", canvas, RectTransform::At({0.5f, 0.35f}, {620, 180}), "PLAY",
-                                        {0.2f, 0.6f, 0.35f, 1}, 80);
-    // A save that could not be read or written is the one failure the player must hear of.
-    const std::string& notice = SaveStore::Current().status().notice;
-    if (!notice.empty())
-        kit::Label(e, "SaveNotice", canvas, RectTransform::At({0.5f, 0.2f}, {1000, 160}), notice, 40, TextAlign::Center,
-                   {1, 0.8f, 0.4f, 1});
-    play.onClick = [&e] {
-        SeManager::Instance()->SettingPlaySE();
-        for (const char* key : {Keys::IsGameClear, Keys::IsGameOver, Keys::ClearStageNon, Keys::Meteo})
-            SaveStore::WriteInt(key, 0);
-        SaveStore::WriteInt(Keys::PlayerLife, 2);
-        e.LoadScene(SceneNames::Menu);
-    };
-}
-
 /// A plain stage list until the menu lands: every unlocked stage can be started.
 void BuildMenuScene(Engine& e)
 {
@@ -49,12 +28,14 @@ void BuildMenuScene(Engine& e)
     e.CreateObject("Music").AddComponent<SceneMusic>(SceneMusic::Piece::Title, true);
     GameObject& canvas = kit::Canvas(e);
     kit::Panel(e, "Backdrop", canvas, RectTransform{}, {0.08f, 0.1f, 0.18f, 1});
-    kit::Label(e, "MenuTitle", canvas, RectTransform::At({0.5f, 0.93f}, {1000, 140}), "SELECT STAGE", 90);
+    GameObject& safe = kit::UiObject(e, "SafeArea", canvas, RectTransform{});
+    safe.AddComponent<SafeAreaCanvas>();
+    kit::Label(e, "MenuTitle", safe, RectTransform::At({0.5f, 0.93f}, {1000, 140}), "SELECT STAGE", 90);
     int cleared = SaveStore::ReadInt(Keys::CLEAR, 0);
     for (int n = 1; n <= 50; ++n) {
         int row = (n - 1) / 5, col = (n - 1) % 5;
         Vector2 anchor{0.14f + 0.18f * col, 0.84f - 0.072f * row};
-        auto& b = kit::ButtonWithCaption(e, "Stage" + std::to_string(n), canvas, RectTransform::At(anchor, {170, 110}),
+        auto& b = kit::ButtonWithCaption(e, "Stage" + std::to_string(n), safe, RectTransform::At(anchor, {170, 110}),
                                          std::to_string(n),
                                          n % 10 == 0 ? Color{0.7f, 0.2f, 0.25f, 1} : Color{0.25f, 0.4f, 0.75f, 1}, 56);
         b.interactable = cleared >= n - 1;
@@ -67,7 +48,7 @@ void BuildMenuScene(Engine& e)
             BGM::Instance()->StopBGM();
         };
     }
-    auto& back = kit::ButtonWithCaption(e, "TitleBtn", canvas, RectTransform::At({0.5f, 0.06f}, {500, 130}), "TITLE",
+    auto& back = kit::ButtonWithCaption(e, "TitleBtn", safe, RectTransform::At({0.5f, 0.06f}, {500, 130}), "TITLE",
                                         {0.3f, 0.35f, 0.5f, 1}, 56);
     back.onClick = [&e] {
         SeManager::Instance()->SettingPlaySE();
@@ -101,6 +82,8 @@ void RegisterGameScenes(Engine& engine)
     auto inTextLanguage = [](void (*build)(Engine&)) {
         return [build](Engine& e) {
             SetGroupSeparator(GroupSeparatorFor(ChooseTextColumn(e.device())));
+            // The player's volumes reach the backend at start and after every load.
+            VolumeSlider::ApplyStored(e);
             build(e);
         };
     };
