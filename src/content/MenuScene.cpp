@@ -2,6 +2,7 @@
 
 #include "content/BuildConfig.h"
 #include "content/SceneKit.h"
+#include "content/TextTable.h"
 #include "menu/AdBtn.h"
 #include "menu/BoostBtn.h"
 #include "menu/BuyBtn.h"
@@ -16,10 +17,12 @@
 #include "menu/TitleBtn.h"
 #include "services/SceneMusic.h"
 #include "title/NoBtn.h"
+#include "title/LocalizeText.h"
 #include "title/PrivacyBtn.h"
 #include "title/ReviewButton.h"
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -38,51 +41,49 @@ constexpr int kStages = 50;
 constexpr int kStageColumns = 4;
 constexpr float kStageButtonW = 220, kStageButtonH = 190, kStagePitchY = 214, kStageListTop = 130;
 
-/// The caption of the toggle while the menu is shown (it leads back) and while the stage list is (it opens the menu).
-struct ToggleCaption
-{
-    const char* back;
-    const char* menu;
-};
-// Ja, En, Ru, Cn (Traditional), Ko, Sp, Ar, Po, Other
-constexpr ToggleCaption kToggleCaptions[9] = {
-    {"もどる", "メニュー"}, {"BACK", "MENU"},    {"НАЗАД", "МЕНЮ"},  {"返回", "選單"}, {"뒤로", "메뉴"},
-    {"VOLVER", "MENÚ"},     {"رجوع", "القائمة"}, {"VOLTAR", "MENU"}, {"BACK", "MENU"},
-};
-
-const char* const kHowToPlay = "Drag the slider along the bottom to steer the paddle.\n"
-                               "Keep the balls in play and break every block.\n"
-                               "Every tenth stage has a boss that fires back.\n"
-                               "Coins buy items and boosts here in the menu;\n"
-                               "the ITEM button of a stage uses them.";
-
 /// One shop row: what the item is, its sprite, and the text that says what it does.
 struct ShopItem
 {
     const char* objectName; ///< the row object; the extra-ball and life rows are switched by name
-    const char* name;
+    const char* nameId;     ///< text ids of its name and of what it does
     const char* sprite;
-    const char* what;
+    const char* whatId;
     const char* buttonName;
     const char* labelPrefix; ///< of the price and level labels: longCoinText, longLevelText
 };
 constexpr ShopItem kShopItems[6] = {
-    {"LongRow", "LONG PADDLE", "pickup_long", "A longer paddle for a while", "LongBuyBtn", "long"},
-    {"SpeedUpRow", "SPEED UP", "pickup_speedup", "Every ball flies faster for a while", "SPUPBuyBtn", "up"},
-    {"SpeedDownRow", "SPEED DOWN", "pickup_speeddown", "Every ball slows down for a while", "SPDWBuyBtn", "dw"},
-    {"ShotsRow", "SHOTS", "pickup_shots", "The paddle fires at the blocks", "BulletBuyBtn", "bu"},
-    {"AddBall", "EXTRA BALL", "pickup_ball", "Two more balls join the one in play", "AddBallBuyBtn", "addBall"},
-    {"HP", "LIFE", "pickup_life", "Refills the paddle's hit points", "HPBuyBtn", "hp"},
+    {"LongRow", "menu.item.long", "pickup_long", "menu.what.long", "LongBuyBtn", "long"},
+    {"SpeedUpRow", "menu.item.speedup", "pickup_speedup", "menu.what.speedup", "SPUPBuyBtn", "up"},
+    {"SpeedDownRow", "menu.item.speeddown", "pickup_speeddown", "menu.what.speeddown", "SPDWBuyBtn", "dw"},
+    {"ShotsRow", "menu.item.shots", "pickup_shots", "menu.what.shots", "BulletBuyBtn", "bu"},
+    {"AddBall", "menu.item.ball", "pickup_ball", "menu.what.ball", "AddBallBuyBtn", "addBall"},
+    {"HP", "menu.item.life", "pickup_life", "menu.what.life", "HPBuyBtn", "hp"},
 };
 
+/// Gives a label the nine texts of a row of the text table; it shows the English one until it starts.
+Text& Tr(Text& label, std::string_view id)
+{
+    const NineTexts& texts = TextTable::Game().Get(id);
+    label.SetText(TextFor(texts, TextColumn::En));
+    label.gameObject().AddComponent<LocalizeText>().SetTexts(texts);
+    return label;
+}
+
+Button& Tr(Button& button, std::string_view id)
+{
+    if (Text* caption = button.gameObject().GetComponentInChildren<Text>())
+        Tr(*caption, id);
+    return button;
+}
+
 /// A full-width screen under the header, above the toggle.
-GameObject& Screen(Engine& e, const std::string& name, GameObject& canvas, const std::string& title)
+GameObject& Screen(Engine& e, const std::string& name, GameObject& canvas, std::string_view titleId)
 {
     RectTransform rect;
     rect.anchorMin = {0.03f, 0.115f};
     rect.anchorMax = {0.97f, 0.905f};
     auto& screen = kit::Panel(e, name, canvas, rect, kScreen).gameObject();
-    kit::Label(e, name + " Title", screen, RectTransform::At({0.5f, 0.955f}, {900, 110}), title, 72);
+    Tr(kit::Label(e, name + " Title", screen, RectTransform::At({0.5f, 0.955f}, {900, 110}), "", 72), titleId);
     return screen;
 }
 
@@ -102,10 +103,11 @@ void Icon(Engine& e, const std::string& name, GameObject& parent, const RectTran
 }
 
 /// A menu button: an icon at its left and its caption.
-Button& MenuButton(Engine& e, const std::string& name, GameObject& canvas, float y, const std::string& caption,
+Button& MenuButton(Engine& e, const std::string& name, GameObject& canvas, float y, std::string_view captionId,
                    const char* sprite, Color color)
 {
-    auto& b = kit::ButtonWithCaption(e, name, canvas, RectTransform::At({0.5f, y}, {780, 132}), caption, color, 58);
+    auto& b =
+        Tr(kit::ButtonWithCaption(e, name, canvas, RectTransform::At({0.5f, y}, {780, 132}), "", color, 58), captionId);
     Icon(e, name + " Icon", b.gameObject(), RectTransform::At({0.1f, 0.5f}, {100, 100}), sprite);
     return b;
 }
@@ -146,7 +148,7 @@ void BuildStageList(Engine& e, MenuParts& m)
     contentRect.anchorMax = {1, 1};
     contentRect.offsetMin = {0, -scroll.contentHeight};
     auto& content = kit::UiObject(e, "ScrollContent", list, contentRect);
-    kit::Label(e, "StageListTitle", content, FromTop(0, 20, 1015, 100), "SELECT STAGE", 68);
+    Tr(kit::Label(e, "StageListTitle", content, FromTop(0, 20, 1015, 100), "", 68), "menu.stages");
 
     auto& select = list.AddComponent<SelectStage>();
     const float pitchX = 1015.0f / kStageColumns;
@@ -176,19 +178,22 @@ void BuildMenuButtons(Engine& e, MenuParts& m)
     GameObject& canvas = *m.canvas;
     MenuObjects& o = m.objects;
     o.playGameBtn =
-        MenuButton(e, "PlayGameBtn", canvas, 0.81f, "NEXT STAGE", "icon_next", {0.2f, 0.66f, 0.32f, 1}).gameObject();
+        MenuButton(e, "PlayGameBtn", canvas, 0.81f, "menu.next", "icon_next", {0.2f, 0.66f, 0.32f, 1}).gameObject();
     o.buyItemBtn =
-        MenuButton(e, "BuyItemBtn", canvas, 0.69f, "ITEM SHOP", "icon_shop", {0.85f, 0.52f, 0.15f, 1}).gameObject();
-    o.boostBtn = MenuButton(e, "BoostBtn", canvas, 0.605f, "BOOST", "icon_boost", {0.7f, 0.3f, 0.8f, 1}).gameObject();
+        MenuButton(e, "BuyItemBtn", canvas, 0.69f, "menu.shop", "icon_shop", {0.85f, 0.52f, 0.15f, 1}).gameObject();
+    o.boostBtn =
+        MenuButton(e, "BoostBtn", canvas, 0.605f, "menu.boost", "icon_boost", {0.7f, 0.3f, 0.8f, 1}).gameObject();
     o.itemPosBtn =
-        MenuButton(e, "ItemPosBtn", canvas, 0.52f, "MY ITEMS", "icon_bag", {0.25f, 0.5f, 0.85f, 1}).gameObject();
-    o.adBtn = MenuButton(e, "AdBtn", canvas, 0.435f, "FREE COINS", "icon_video", {0.85f, 0.3f, 0.4f, 1}).gameObject();
-    o.adText = kit::Label(e, "AdText", canvas, RectTransform::At({0.5f, 0.378f}, {900, 70}),
-                          "Watch a video for 10,000 coins or more", 40, TextAlign::Center, kGold)
+        MenuButton(e, "ItemPosBtn", canvas, 0.52f, "menu.items", "icon_bag", {0.25f, 0.5f, 0.85f, 1}).gameObject();
+    o.adBtn = MenuButton(e, "AdBtn", canvas, 0.435f, "menu.video", "icon_video", {0.85f, 0.3f, 0.4f, 1}).gameObject();
+    o.adText = Tr(kit::Label(e, "AdText", canvas, RectTransform::At({0.5f, 0.378f}, {900, 70}), "", 40,
+                             TextAlign::Center, kGold),
+                  "menu.video.caption")
                    .gameObject();
     o.gameInfoBtn =
-        MenuButton(e, "GameInfoBtn", canvas, 0.3f, "HOW TO PLAY", "icon_info", {0.2f, 0.55f, 0.6f, 1}).gameObject();
-    o.titleBtn = MenuButton(e, "TitleBtn", canvas, 0.215f, "TITLE", "icon_home", {0.3f, 0.35f, 0.5f, 1}).gameObject();
+        MenuButton(e, "GameInfoBtn", canvas, 0.3f, "menu.info", "icon_info", {0.2f, 0.55f, 0.6f, 1}).gameObject();
+    o.titleBtn =
+        MenuButton(e, "TitleBtn", canvas, 0.215f, "menu.title", "icon_home", {0.3f, 0.35f, 0.5f, 1}).gameObject();
 }
 
 /// One row of the shop screen; returns its labels.
@@ -198,10 +203,11 @@ ShopRowLabels ShopRow(Engine& e, GameObject& screen, int index)
     const float top = 150 + 222 * static_cast<float>(index);
     auto& row = kit::Panel(e, item.objectName, screen, FromTop(22, top, 971, 206), kRowColor).gameObject();
     Icon(e, std::string(item.objectName) + " Icon", row, FromTop(18, 43, 120, 120), item.sprite);
-    kit::Label(e, std::string(item.objectName) + " Name", row, FromTop(160, 22, 440, 80), item.name, 52,
-               TextAlign::Left);
-    kit::Label(e, std::string(item.objectName) + " What", row, FromTop(160, 112, 520, 70), item.what, 32,
-               TextAlign::Left, kMuted);
+    Tr(kit::Label(e, std::string(item.objectName) + " Name", row, FromTop(160, 22, 440, 80), "", 52, TextAlign::Left),
+       item.nameId);
+    Tr(kit::Label(e, std::string(item.objectName) + " What", row, FromTop(160, 112, 520, 70), "", 32, TextAlign::Left,
+                  kMuted),
+       item.whatId);
     const std::string prefix = item.labelPrefix;
     ShopRowLabels labels;
     labels.levelText =
@@ -229,7 +235,7 @@ template <class B> B& Buyer(Button& button, int price, Text* coinText, const Sho
 
 void BuildShop(Engine& e, MenuParts& m, ShopRows& rows)
 {
-    GameObject& screen = Screen(e, "BuyItemScreen", *m.canvas, "SHOP");
+    GameObject& screen = Screen(e, "BuyItemScreen", *m.canvas, "menu.shop.title");
     for (int i = 0; i < 4; ++i)
         rows[static_cast<size_t>(i)] = ShopRow(e, screen, i);
     ShopRowLabels ball = ShopRow(e, screen, 4), life = ShopRow(e, screen, 5);
@@ -251,7 +257,7 @@ void BuildShop(Engine& e, MenuParts& m, ShopRows& rows)
 
 IteminpoBtn& BuildOwnedItems(Engine& e, MenuParts& m)
 {
-    GameObject& panel = Screen(e, "ItemPoss", *m.canvas, "MY ITEMS");
+    GameObject& panel = Screen(e, "ItemPoss", *m.canvas, "menu.items");
     const char* labels[6] = {"longQua", "spUPQua", "spDWQua", "bulletQua", "addBallQua", "hpQua"};
     Text* quantities[6];
     for (int i = 0; i < 6; ++i) {
@@ -260,7 +266,8 @@ IteminpoBtn& BuildOwnedItems(Engine& e, MenuParts& m)
                                FromTop(60, 160 + 215 * static_cast<float>(i), 895, 190), kRowColor)
                         .gameObject();
         Icon(e, std::string(labels[i]) + " Icon", row, FromTop(24, 35, 120, 120), item.sprite);
-        kit::Label(e, std::string(labels[i]) + " Name", row, FromTop(175, 55, 460, 80), item.name, 54, TextAlign::Left);
+        Tr(kit::Label(e, std::string(labels[i]) + " Name", row, FromTop(175, 55, 460, 80), "", 54, TextAlign::Left),
+           item.nameId);
         quantities[i] = &kit::Label(e, labels[i], row, FromTop(640, 40, 220, 110), "0", 76, TextAlign::Right, kGold);
     }
     m.objects.itemPoss = ObjectRef(panel);
@@ -276,10 +283,11 @@ IteminpoBtn& BuildOwnedItems(Engine& e, MenuParts& m)
 
 void BuildDescription(Engine& e, MenuParts& m)
 {
-    GameObject& panel = Screen(e, "GameDes", *m.canvas, "HOW TO PLAY");
-    kit::Label(e, "GameDesText", panel, RectTransform::At({0.5f, 0.58f}, {900, 900}), kHowToPlay, 46);
-    auto& privacy = kit::ButtonWithCaption(e, "PrivacyBtn", *m.canvas, RectTransform::At({0.5f, 0.2f}, {620, 120}),
-                                           "PRIVACY POLICY", {0.3f, 0.35f, 0.5f, 1}, 48);
+    GameObject& panel = Screen(e, "GameDes", *m.canvas, "menu.info");
+    Tr(kit::Label(e, "GameDesText", panel, RectTransform::At({0.5f, 0.58f}, {900, 900}), "", 46), "menu.howto.text");
+    auto& privacy = Tr(kit::ButtonWithCaption(e, "PrivacyBtn", *m.canvas, RectTransform::At({0.5f, 0.2f}, {620, 120}),
+                                              "", {0.3f, 0.35f, 0.5f, 1}, 48),
+                       "menu.privacy");
     auto& p = privacy.gameObject().AddComponent<PrivacyBtn>();
     p.privacyUrl = BuildConfig::kPrivacyUrl;
     privacy.onClick = [&p] { p.onClick(); };
@@ -293,18 +301,21 @@ void BuildReviewPrompt(Engine& e, MenuParts& m)
     auto& prompt =
         kit::Panel(e, "ReviewPanel", *m.canvas, RectTransform::At({0.5f, 0.52f}, {900, 760}), {0.16f, 0.2f, 0.42f, 1})
             .gameObject();
-    kit::Label(e, "ReviewTitle", prompt, RectTransform::At({0.5f, 0.84f}, {820, 110}), "ENJOYING BRICKFIELD?", 62);
-    kit::Label(e, "ReviewText", prompt, RectTransform::At({0.5f, 0.6f}, {800, 220}),
-               "A review in the store helps\nthe game find new players.", 44, TextAlign::Center, kMuted);
-    auto& yes = kit::ButtonWithCaption(e, "ReviewButton", prompt, RectTransform::At({0.5f, 0.34f}, {600, 130}),
-                                       "WRITE A REVIEW", {0.2f, 0.62f, 0.35f, 1}, 52);
+    Tr(kit::Label(e, "ReviewTitle", prompt, RectTransform::At({0.5f, 0.84f}, {820, 110}), "", 62), "menu.review.title");
+    Tr(kit::Label(e, "ReviewText", prompt, RectTransform::At({0.5f, 0.6f}, {800, 220}), "", 44, TextAlign::Center,
+                  kMuted),
+       "menu.review.text");
+    auto& yes = Tr(kit::ButtonWithCaption(e, "ReviewButton", prompt, RectTransform::At({0.5f, 0.34f}, {600, 130}), "",
+                                          {0.2f, 0.62f, 0.35f, 1}, 52),
+                   "menu.review.yes");
     auto& review = yes.gameObject().AddComponent<ReviewButton>();
     review.reviewPanel = ObjectRef(prompt);
     review.panel = ObjectRef(backdrop);
     review.storeUrl = BuildConfig::kStoreUrl;
     yes.onClick = [&review] { review.onClick(); };
-    auto& no = kit::ButtonWithCaption(e, "NoBtn", prompt, RectTransform::At({0.5f, 0.14f}, {600, 110}), "NOT NOW",
-                                      {0.3f, 0.35f, 0.5f, 1}, 48);
+    auto& no = Tr(kit::ButtonWithCaption(e, "NoBtn", prompt, RectTransform::At({0.5f, 0.14f}, {600, 110}), "",
+                                         {0.3f, 0.35f, 0.5f, 1}, 48),
+                  "menu.review.no");
     auto& noBtn = no.gameObject().AddComponent<NoBtn>();
     no.onClick = [&noBtn] { noBtn.OnClick(); };
     m.objects.reviewPanel = ObjectRef(prompt);
@@ -313,13 +324,17 @@ void BuildReviewPrompt(Engine& e, MenuParts& m)
 
 void SetToggleTexts(ItemScene& toggle)
 {
-    std::string* back[9] = {&toggle.text_JpM, &toggle.text_EnM, &toggle.text_RuM, &toggle.text_CnM,   &toggle.text_KoM,
-                            &toggle.text_SpM, &toggle.text_ArM, &toggle.text_PoM, &toggle.text_OtherM};
-    std::string* menu[9] = {&toggle.text_JpI, &toggle.text_EnI, &toggle.text_RuI, &toggle.text_CnI,   &toggle.text_KoI,
-                            &toggle.text_SpI, &toggle.text_ArI, &toggle.text_PoI, &toggle.text_OtherI};
-    for (int i = 0; i < 9; ++i) {
-        *back[i] = kToggleCaptions[i].back;
-        *menu[i] = kToggleCaptions[i].menu;
+    const NineTexts& back = TextTable::Game().Get("menu.toggle.back");
+    const NineTexts& menu = TextTable::Game().Get("menu.toggle.menu");
+    std::string* backTexts[9] = {&toggle.text_JpM, &toggle.text_EnM, &toggle.text_RuM,
+                                 &toggle.text_CnM, &toggle.text_KoM, &toggle.text_SpM,
+                                 &toggle.text_ArM, &toggle.text_PoM, &toggle.text_OtherM};
+    std::string* menuTexts[9] = {&toggle.text_JpI, &toggle.text_EnI, &toggle.text_RuI,
+                                 &toggle.text_CnI, &toggle.text_KoI, &toggle.text_SpI,
+                                 &toggle.text_ArI, &toggle.text_PoI, &toggle.text_OtherI};
+    for (size_t i = 0; i < 9; ++i) {
+        *backTexts[i] = back[i];
+        *menuTexts[i] = menu[i];
     }
 }
 

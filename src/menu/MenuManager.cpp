@@ -13,7 +13,7 @@ void MenuManager::Start()
     clearStage = SaveStore::ReadInt(Keys::IsGameClear, 0);
     review = SaveStore::ReadInt(Keys::Review, 0);
     if (review == 0) {
-        reviewCount = SaveStore::ReadInt(Keys::ReviewCount, 0) + 1;
+        reviewCount = SaturatingAdd(SaveStore::ReadInt(Keys::ReviewCount, 0), 1);
         SaveStore::WriteInt(Keys::ReviewCount, reviewCount);
     }
     if (clearStage == 1) {
