@@ -29,6 +29,7 @@ struct AppOptions
     bool textCard = false;
     bool stressField = false;
     bool frameStats = false;
+    std::string adFailure; ///< "init", "load" or "show": the advertising step that fails; empty: none
 };
 
 /// What one frame asks of the loop that drives the game.
