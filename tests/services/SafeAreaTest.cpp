@@ -75,6 +75,15 @@ Rect CanvasRect(const GameObject& o)
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+/// Inside a scrolling list only the part within the list shows: there only the width counts.
+bool InScrollList(const GameObject& o)
+{
+    for (const GameObject* a = o.parent(); a; a = a->parent())
+        if (a->GetComponent<ScrollRect>())
+            return true;
+    return false;
+}
+
 bool IsControl(const GameObject& o)
 {
     return o.GetComponent<Button>() || o.GetComponent<Slider>() || o.GetComponent<Toggle>() || o.GetComponent<Text>();
@@ -101,8 +110,9 @@ TEST(SafeAreaCanvas, NoControlOfAnySceneLiesOutsideTheSafeArea)
                 continue;
             const Rect r = CanvasRect(*o);
             ++checked;
-            EXPECT_TRUE(r.x >= safe.x - 0.5f && r.y >= safe.y - 0.5f && r.x + r.width <= safe.x + safe.width + 0.5f &&
-                        r.y + r.height <= safe.y + safe.height + 0.5f)
+            const bool across = r.x >= safe.x - 0.5f && r.x + r.width <= safe.x + safe.width + 0.5f;
+            const bool upDown = r.y >= safe.y - 0.5f && r.y + r.height <= safe.y + safe.height + 0.5f;
+            EXPECT_TRUE(across && (upDown || InScrollList(*o)))
                 << s.scene << " " << s.stage << ": " << o->name << " at (" << r.x << ", " << r.y << ") " << r.width
                 << " x " << r.height;
         }
