@@ -180,6 +180,8 @@ void Autoplay(Engine& engine)
     slider->SetValue(target->transform().position().x + sweep);
 }
 
+} // namespace
+
 /// One run of the game: the window and its renderers, the platform
 /// services, the engine, and the frame loop. Members are torn down in
 /// reverse order, so the engine goes before the services and GL before the
@@ -188,11 +190,11 @@ class FrontEnd
 {
 public:
     explicit FrontEnd(const AppOptions& options) : options_(options) {}
-    /// The process exit code.
-    int Run();
+    bool Open();
+    FrameOutcome Step();
+    int Close();
 
 private:
-    bool Open();
     void StartScene();
     void HandleEvent(const SDL_Event& ev);
     /// Input, the engine's frame and the store's end of frame.
@@ -224,11 +226,17 @@ private:
     bool fingerDown_ = false, mouseDown_ = false;
     SDL_FingerID finger_ = 0;
     long frame_ = 0;
+    double last_ = 0; ///< when the last frame's time step was taken
+    int exitCode_ = 0;
     std::vector<double> frameTimes_, updateTimes_, renderTimes_;
 };
 
 bool FrontEnd::Open()
 {
+    if (std::string problem = CheckGameAssets(); !problem.empty()) {
+        std::fprintf(stderr, "brickfield: %s\n", problem.c_str());
+        return false;
+    }
     std::string error;
     if (!window_.Open(options_, &error) || !text_.Open(options_.fontDir, &error)) {
         std::fprintf(stderr, "brickfield: %s\n", error.c_str());
@@ -269,6 +277,8 @@ bool FrontEnd::Open()
     RegisterTextCard(*engine_);
     RegisterStressField(*engine_);
     engine_->onSceneLoaded = [](const std::string&) { SaveStore::Current().CommitSoon(); };
+    StartScene();
+    last_ = Now();
     return true;
 }
 
@@ -476,91 +486,92 @@ void FrontEnd::PrintFrameStats() const
                 world_.lastInstanceCount(), world_.lastDrawCalls());
 }
 
-int FrontEnd::Run()
+FrameOutcome FrontEnd::Step()
 {
-    if (std::string problem = CheckGameAssets(); !problem.empty()) {
-        std::fprintf(stderr, "brickfield: %s\n", problem.c_str());
-        return 1;
+    FrameOutcome outcome;
+    const double frameStart = Now();
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev))
+        HandleEvent(ev);
+    if (!running_) {
+        outcome.quit = true;
+        return outcome;
     }
-    if (!Open())
-        return 1;
-    StartScene();
-
-    int exitCode = 0;
     const bool scripted = options_.frames > 0;
-    constexpr double kFrameSeconds = 1.0 / 60.0;
-    double last = Now();
-    while (running_) {
-        const double frameStart = Now();
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev))
-            HandleEvent(ev);
-        if (!running_)
-            break;
-        // A window in the background stands still and resumes where it stood.
-        if (!scripted && (!focused_ || minimised_)) {
-            if (exposed_ && !minimised_) {
-                // Uncovered while in the background: show the frame where it stood.
-                int dw, dh;
-                SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
-                Draw(dw, dh);
-                SDL_GL_SwapWindow(window_.window);
-            }
-            exposed_ = false;
-            SDL_WaitEventTimeout(nullptr, 100);
-            last = Now();
-            continue;
+    // A window in the background stands still and resumes where it stood.
+    if (!scripted && (!focused_ || minimised_)) {
+        if (exposed_ && !minimised_) {
+            // Uncovered while in the background: show the frame where it stood.
+            int dw, dh;
+            SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
+            Draw(dw, dh);
+            SDL_GL_SwapWindow(window_.window);
+            outcome.presented = true;
         }
         exposed_ = false;
-        const double now = Now();
-        const float dt = options_.fixedStep ? Engine::kFixedStep : static_cast<float>(std::min(now - last, 0.25));
-        last = now;
-        ++frame_;
-
-        const double updateStart = Now();
-        Advance(dt);
-        const double updateEnd = Now();
-        int dw, dh;
-        SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
-        Draw(dw, dh);
-        if (options_.frameStats)
-            glFinish(); // software GL draws asynchronously: count the drawing itself
-        const double renderEnd = Now();
-
-        const bool lastFrame = scripted && frame_ >= options_.frames;
-        if (lastFrame && !options_.screenshot.empty() && !WriteScreenshot(options_.screenshot, dw, dh)) {
-            std::fprintf(stderr, "brickfield: could not write %s\n", options_.screenshot.c_str());
-            exitCode = 1;
-        }
-        SDL_GL_SwapWindow(window_.window);
-        if (options_.frameStats) {
-            frameTimes_.push_back((renderEnd - frameStart) * 1000);
-            updateTimes_.push_back((updateEnd - updateStart) * 1000);
-            renderTimes_.push_back((renderEnd - updateEnd) * 1000);
-        }
-        if (lastFrame)
-            break;
-        // Pace to 60 frames a second ourselves: a swap interval may not throttle (Xvfb has no vertical blank).
-        if (!options_.fixedStep) {
-            const double spare = kFrameSeconds - (Now() - frameStart);
-            if (spare > 0.002)
-                SDL_Delay(static_cast<Uint32>((spare - 0.001) * 1000));
-            while (Now() - frameStart < kFrameSeconds) {
-            }
-        }
+        last_ = Now();
+        outcome.idleSeconds = 0.1;
+        return outcome;
     }
+    exposed_ = false;
+    const double now = Now();
+    const float dt = options_.fixedStep ? Engine::kFixedStep : static_cast<float>(std::min(now - last_, 0.25));
+    last_ = now;
+    ++frame_;
+
+    const double updateStart = Now();
+    Advance(dt);
+    const double updateEnd = Now();
+    int dw, dh;
+    SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
+    Draw(dw, dh);
+    if (options_.frameStats)
+        glFinish(); // software GL draws asynchronously: count the drawing itself
+    const double renderEnd = Now();
+
+    const bool lastFrame = scripted && frame_ >= options_.frames;
+    if (lastFrame && !options_.screenshot.empty() && !WriteScreenshot(options_.screenshot, dw, dh)) {
+        std::fprintf(stderr, "brickfield: could not write %s\n", options_.screenshot.c_str());
+        exitCode_ = 1;
+    }
+    SDL_GL_SwapWindow(window_.window);
+    outcome.presented = true;
+    if (options_.frameStats) {
+        frameTimes_.push_back((renderEnd - frameStart) * 1000);
+        updateTimes_.push_back((updateEnd - updateStart) * 1000);
+        renderTimes_.push_back((renderEnd - updateEnd) * 1000);
+    }
+    outcome.quit = lastFrame;
+    return outcome;
+}
+
+int FrontEnd::Close()
+{
+    if (!engine_)
+        return 1;
     if (options_.frameStats)
         PrintFrameStats();
     SaveStore::Current().Flush();
     engine_.reset();
     SaveStore::SetCurrent(nullptr);
-    return exitCode;
+    return exitCode_;
 }
 
-} // namespace
+AppSession::AppSession(const AppOptions& options) : frontEnd_(std::make_unique<FrontEnd>(options)) {}
 
-int RunApp(const AppOptions& options)
+AppSession::~AppSession() = default;
+
+bool AppSession::Open()
 {
-    FrontEnd frontEnd(options);
-    return frontEnd.Run();
+    return frontEnd_->Open();
+}
+
+FrameOutcome AppSession::Step()
+{
+    return frontEnd_->Step();
+}
+
+int AppSession::Close()
+{
+    return frontEnd_->Close();
 }

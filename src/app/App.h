@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,46 @@ struct AppOptions
     bool frameStats = false;
 };
 
-/// Runs the game in a window until it is closed (or for the frames asked).
-/// Returns the process exit code.
+/// What one frame asks of the loop that drives the game.
+struct FrameOutcome
+{
+    bool quit = false;      ///< the run is over: call Close, call Step no more
+    bool presented = false; ///< a new picture went to the screen
+    /// Seconds during which nothing on screen will change unless an event
+    /// arrives (0: the next frame is due at the usual pace). A desktop loop
+    /// may wait for events that long; a browser's animation frame just calls
+    /// Step again, which then returns at once.
+    double idleSeconds = 0;
+};
+
+class FrontEnd;
+
+/// One run of the game, driven a frame at a time by the platform's loop:
+/// RunApp's paced loop on the desktop, the page's animation frame in a
+/// browser. Every call comes from the thread that called Open.
+class AppSession
+{
+public:
+    explicit AppSession(const AppOptions& options);
+    ~AppSession();
+    AppSession(const AppSession&) = delete;
+    AppSession& operator=(const AppSession&) = delete;
+
+    /// Opens the window, GL, the services and the first scene. On false the
+    /// reason has been printed and the run ends with exit code 1.
+    bool Open();
+    /// One frame: the pending events, the engine's frame over the time since
+    /// the last one (1/60 s with fixedStep), drawing and presenting. Does not
+    /// pace: the caller decides when the next frame is due.
+    FrameOutcome Step();
+    /// Frame stats, the save flushed, the engine gone. Returns the process
+    /// exit code.
+    int Close();
+
+private:
+    std::unique_ptr<FrontEnd> frontEnd_;
+};
+
+/// Runs the game in a window until it is closed (or for the frames asked),
+/// pacing frames to 60 a second. Returns the process exit code.
 int RunApp(const AppOptions& options);

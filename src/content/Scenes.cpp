@@ -3,13 +3,16 @@
 #include "content/PlayContent.h"
 #include "content/SceneKit.h"
 #include "content/StageLayouts.h"
+#include "content/TextTable.h"
 #include "engine/Engine.h"
+#include "engine/Format.h"
 #include "engine/Ui.h"
 #include "services/BGM.h"
 #include "services/SceneMusic.h"
 #include "services/SeManager.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
+#include "title/TextLanguage.h"
 
 #include <algorithm>
 
@@ -83,13 +86,26 @@ std::string CheckGameAssets()
     } catch (const LayoutError& err) {
         return err.what();
     }
+    try {
+        TextTable::Game();
+    } catch (const TextTableError& err) {
+        return err.what();
+    }
     return {};
 }
 
 void RegisterGameScenes(Engine& engine)
 {
-    engine.RegisterScene(SceneNames::Title, BuildTitleScene);
-    engine.RegisterScene(SceneNames::Menu, BuildMenuScene);
-    engine.RegisterScene(SceneNames::Play, BuildPlayScene);
-    engine.RegisterScene(SceneNames::Complete, BuildCompleteScene);
+    // Numbers group their digits the way the labels' language does; a
+    // language chosen on the title takes effect with the next scene.
+    auto inTextLanguage = [](void (*build)(Engine&)) {
+        return [build](Engine& e) {
+            SetGroupSeparator(GroupSeparatorFor(ChooseTextColumn(e.device())));
+            build(e);
+        };
+    };
+    engine.RegisterScene(SceneNames::Title, inTextLanguage(BuildTitleScene));
+    engine.RegisterScene(SceneNames::Menu, inTextLanguage(BuildMenuScene));
+    engine.RegisterScene(SceneNames::Play, inTextLanguage(BuildPlayScene));
+    engine.RegisterScene(SceneNames::Complete, inTextLanguage(BuildCompleteScene));
 }

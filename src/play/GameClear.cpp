@@ -39,7 +39,7 @@ void GameClear::ClearSteps()
     if (tagObjects_item.size() == 1 && Item_Ball)
         Item_Ball->SetActive(false);
     SaveStore::WriteInt(Keys::Ball_Speed_UP, 0);
-    SaveStore::WriteInt(Keys::ClearStageNon, SaveStore::ReadInt(Keys::ClearStageNon, 0) + 1);
+    SaveStore::WriteInt(Keys::ClearStageNon, SaturatingAdd(SaveStore::ReadInt(Keys::ClearStageNon, 0), 1));
     SaveStore::WriteInt(Keys::IsGameClear, 1);
     stageLevel = SaveStore::ReadInt(Keys::StageLevel, 0);
     if (SaveStore::ReadInt(Keys::CLEAR, 0) < stageLevel)

@@ -77,7 +77,7 @@ void PanelManager::TallyScore()
 {
     SetShown(scoreText, true);
     second = SaveStore::ReadInt(Keys::Second, 0);
-    score = 10 * second;
+    score = SaturatingMul(second, 10);
     StartRoutine("ScoreAnimation", CountUp(Tally::Score, 0, score, 1));
     SeManager::Instance()->SettingPlaySE_Coin();
 }
@@ -112,7 +112,7 @@ Routine PanelManager::StageClearText()
     TallyScore();
     co_await Wait(1.0f);
     clearStage = SaveStore::ReadInt(Keys::ClearStageNon, 0);
-    TallyBonus(100 * clearStage);
+    TallyBonus(SaturatingMul(clearStage, 100));
     co_await Wait(1.0f);
     TallyCoins();
     co_await Wait(1.0f);
@@ -133,7 +133,7 @@ Routine PanelManager::GameComplete()
     if (gameClearMessage)
         gameClearMessage->SetText("Complete");
     SaveStore::WriteInt(Keys::IsGameClear, 1);
-    complete = SaveStore::ReadInt(Keys::Complete, 0) + 1;
+    complete = SaturatingAdd(SaveStore::ReadInt(Keys::Complete, 0), 1);
     SaveStore::WriteInt(Keys::Complete, complete);
     if (GameObject* gm = engine().Find(ObjectNames::GameManager))
         if (auto* manager = gm->GetComponent<GameManager>())
@@ -144,7 +144,7 @@ Routine PanelManager::GameComplete()
     co_await Wait(1.0f);
     clearStage = SaveStore::ReadInt(Keys::ClearStageNon, 0);
     complete = SaveStore::ReadInt(Keys::Complete, 0);
-    TallyBonus(clearStage * (complete == 1 ? 10000 : 1000));
+    TallyBonus(SaturatingMul(clearStage, complete == 1 ? 10000 : 1000));
     co_await Wait(1.0f);
     TallyCoins();
     co_await Wait(1.0f);

@@ -11,7 +11,8 @@
 /// `notice` is not empty.
 struct StoreStatus
 {
-    enum class Kind {
+    enum class Kind
+    {
         InMemory,            ///< no file asked for (tests, simulator)
         Ok,                  ///< file opened and loaded
         RecoveredFromBackup, ///< the file was unreadable, moved aside; the last good backup was loaded
@@ -76,3 +77,5 @@ private:
 
 /// a + b clamped to the range of a 32-bit signed integer (coin balances never wrap).
 int SaturatingAdd(int a, long long b);
+/// a × b clamped the same way (tallies of huge counts never wrap).
+int SaturatingMul(int a, long long b);

@@ -141,11 +141,11 @@ TEST(EndPanel, ABossStageIsClearedOnceWhenItsLastBossGoesAndBlocksRemain)
     EXPECT_EQ(game.Read(Keys::BossLevel), 0);
     EXPECT_EQ(game.Read(Keys::ClearStageNon), 1);
     // A shot still in flight breaks the last blocks: no second clear.
-    game.Write(Keys::BossLevel, 9);
+    game.Write(Keys::BossLevel, 3);
     ClearLayout(game, 10);
     game.RunFor(1.0);
     EXPECT_EQ(game.Read(Keys::ClearStageNon), 1);
-    EXPECT_EQ(game.Read(Keys::BossLevel), 9);
+    EXPECT_EQ(game.Read(Keys::BossLevel), 3);
     EXPECT_EQ(game.SoundCount("gameClear"), 1);
 }
 
