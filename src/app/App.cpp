@@ -195,6 +195,16 @@ void Autoplay(Engine& engine)
 
 } // namespace
 
+OfflineAdvertising::Config AdConfig(const AppOptions& options)
+{
+    OfflineAdvertising::Config config;
+    OfflineAdvertising::ParseFailure(options.adFailure, config.failure);
+    return config;
+}
+
+/// The video card's close control, in canvas units.
+constexpr float kCloseX = 960, kCloseY = 1790, kCloseRadius = 62;
+
 /// One run of the game: the window and its renderers, the platform
 /// services, the engine, and the frame loop. Members are torn down in
 /// reverse order, so the engine goes before the services and GL before the
@@ -202,7 +212,7 @@ void Autoplay(Engine& engine)
 class FrontEnd
 {
 public:
-    explicit FrontEnd(const AppOptions& options) : options_(options) {}
+    explicit FrontEnd(const AppOptions& options) : options_(options), ads_(AdConfig(options)) {}
     bool Open();
     FrameOutcome Step();
     int Close();
@@ -214,6 +224,8 @@ private:
     void Advance(float dt);
     void Draw(int drawableWidth, int drawableHeight);
     void DrawVideoCard();
+    /// A tap while a video plays: only its close control answers.
+    void TapOnVideo(float x, float y);
     void CanvasPoint(float windowX, float windowY, float& x, float& y) const;
     void PrintFrameStats() const;
     /// Presents the back buffer, timing the first presents to tell whether they wait for the display.
@@ -370,8 +382,13 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
     }
     // Touch screens also send made-up mouse events; the finger events stand for them.
     case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || held)
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
             break;
+        if (held) {
+            CanvasPoint(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), x, y);
+            TapOnVideo(x, y);
+            break;
+        }
         mouseDown_ = true;
         CanvasPoint(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), x, y);
         input_.Down(x, y, layout_);
@@ -395,6 +412,10 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
         int ww, wh;
         SDL_GetWindowSize(window_.window, &ww, &wh);
         CanvasPoint(ev.tfinger.x * static_cast<float>(ww), ev.tfinger.y * static_cast<float>(wh), x, y);
+        if (ev.type == SDL_FINGERDOWN && held) {
+            TapOnVideo(x, y);
+            break;
+        }
         // One finger plays; a second one is ignored until the first lifts.
         if (ev.type == SDL_FINGERDOWN && !fingerDown_ && !held) {
             fingerDown_ = true;
@@ -461,15 +482,41 @@ void FrontEnd::Advance(float dt)
     world_.Track(*engine_, stepped, dt);
 }
 
+void FrontEnd::TapOnVideo(float x, float y)
+{
+    // A generous target: a finger is wider than the drawn cross.
+    if (std::hypot(x - kCloseX, y - kCloseY) <= kCloseRadius * 1.5f) {
+        Log::Info("ads: video closed early");
+        ads_.Close();
+    }
+}
+
 void FrontEnd::DrawVideoCard()
 {
-    const double shown = engine_->clock().unscaledTime - ads_.showStarted();
-    const float f = std::clamp(static_cast<float>(shown / OfflineAdvertising::kVideoSeconds), 0.0f, 1.0f);
-    const Color dark{0, 0, 0, 0.85f}, track{0.2f, 0.2f, 0.3f, 1};
+    const float f = static_cast<float>(ads_.Progress());
+    const auto t = static_cast<float>(engine_->clock().unscaledTime);
+    const Color dark{0.02f, 0.02f, 0.06f, 0.97f}, track{0.2f, 0.2f, 0.3f, 1}, white{1, 1, 1, 1};
     ui_.Panel({0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, 0, dark, dark);
-    ui_.Label({90, 900, 900, 140}, "Rewarded video", 72, {1, 1, 1, 1}, TextAlign::Center);
-    ui_.Panel({190, 820, 700, 30}, 15, track, track);
-    ui_.Panel({190, 820, 700 * f, 30}, 15, {0.4f, 0.85f, 1, 1}, {0.3f, 0.7f, 0.95f, 1});
+    // The "video": a field of drifting colour with a ball bouncing across it.
+    const Rect screen{60, 600, 960, 760};
+    const float hue = 0.5f + 0.5f * std::sin(t * 0.8f);
+    ui_.Panel(screen, 28, {0.25f + 0.5f * hue, 0.3f, 0.85f - 0.4f * hue, 1}, {0.1f, 0.5f * hue + 0.2f, 0.45f, 1}, 4,
+              {1, 1, 1, 0.3f});
+    const float bx = screen.x + 80 + (screen.width - 160) * (0.5f + 0.5f * std::sin(t * 2.1f));
+    const float by = screen.y + 80 + (screen.height - 160) * std::fabs(std::sin(t * 3.3f));
+    ui_.Circle(bx, by, 44, {1, 1, 1, 0.95f});
+    ui_.Label({60, 1420, 960, 110}, "REWARDED VIDEO", 76, white, TextAlign::Center);
+    ui_.Label({60, 480, 960, 90}, "Watch to the end for your coins", 46, {0.8f, 0.84f, 0.95f, 1}, TextAlign::Center);
+    // The countdown: whole seconds left, rounded up, in a ring at the top left.
+    const int left = static_cast<int>(std::ceil(ads_.SecondsLeft() - 1e-6));
+    ui_.Circle(120, kCloseY, kCloseRadius, {1, 1, 1, 0.9f}, 6);
+    ui_.Label({60, kCloseY - 60, 120, 120}, std::to_string(left), 64, white, TextAlign::Center);
+    ui_.Panel({140, 380, 800, 34}, 17, track, track);
+    ui_.Panel({140, 380, 800 * f, 34}, 17, {0.4f, 0.85f, 1, 1}, {0.3f, 0.7f, 0.95f, 1});
+    // The close control: closing early forfeits the reward.
+    ui_.Circle(kCloseX, kCloseY, kCloseRadius, {0.85f, 0.25f, 0.3f, 0.95f});
+    ui_.Label({kCloseX - kCloseRadius, kCloseY - kCloseRadius, 2 * kCloseRadius, 2 * kCloseRadius}, "\u00d7", 96, white,
+              TextAlign::Center);
 }
 
 void FrontEnd::Draw(int dw, int dh)

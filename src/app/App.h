@@ -29,6 +29,7 @@ struct AppOptions
     bool textCard = false;
     bool stressField = false;
     bool frameStats = false;
+    std::string adFailure; ///< "init", "load" or "show": the advertising step that fails; empty: none
     bool verbose = false; ///< the debug log's information lines reach the console too
 };
 
