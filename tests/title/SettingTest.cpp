@@ -172,8 +172,8 @@ TEST(Setting, LeftHandedMirrorsTheItemButtonToTheLeft)
         const auto& r = game.Component<RectTransform>("Item_Button");
         // The button keeps its size and its distance from the nearer edge.
         EXPECT_EQ(r.anchorMin.x, leftHanded ? 0.0f : 1.0f);
-        EXPECT_EQ(r.offsetMax.x - r.offsetMin.x, 260);
-        EXPECT_EQ(leftHanded ? r.offsetMin.x : -r.offsetMax.x, 30);
+        EXPECT_EQ(r.offsetMax.x - r.offsetMin.x, 272);
+        EXPECT_EQ(leftHanded ? r.offsetMin.x : -r.offsetMax.x, 48);
     }
 }
 
