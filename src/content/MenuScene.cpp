@@ -129,9 +129,9 @@ void BuildHeader(Engine& e, MenuParts& m)
     auto& header = kit::Panel(e, "Header", canvas, bar, {0.05f, 0.06f, 0.14f, 1}).gameObject();
     kit::Label(e, "HeaderTitle", header, RectTransform::At({0.25f, 0.5f}, {480, 110}), "BRICKFIELD", 64,
                TextAlign::Left);
-    Icon(e, "CoinIcon", header, RectTransform::At({0.6f, 0.5f}, {90, 90}), "icon_coin");
-    m.coinText = &kit::Label(e, "CoinText", header, RectTransform::At({0.8f, 0.5f}, {360, 110}), "0", 64,
-                             TextAlign::Right, kGold);
+    Icon(e, "CoinIcon", header, RectTransform::At({0.62f, 0.5f}, {90, 90}), "icon_coin");
+    m.coinText = &kit::Label(e, "CoinText", header, RectTransform::At({0.82f, 0.5f}, {330, 110}), "0", 64,
+                             TextAlign::Left, kGold);
 }
 
 void BuildStageList(Engine& e, MenuParts& m)
