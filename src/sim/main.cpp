@@ -245,7 +245,10 @@ int main(int argc, char** argv)
     }
     SaveStore* final = carried ? carried.get() : last.get();
     if (final) {
-        final->Flush();
+        if (!final->Flush() && carried) {
+            std::fprintf(stderr, "brickfield-sim: %s: the last changes could not be saved\n", savePath.c_str());
+            exitCode = exitCode ? exitCode : 1;
+        }
         if (dumpStore)
             DumpStore(*final);
     }
