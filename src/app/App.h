@@ -29,6 +29,7 @@ struct AppOptions
     bool textCard = false;
     bool stressField = false;
     bool frameStats = false;
+    bool verbose = false; ///< the debug log's information lines reach the console too
 };
 
 /// What one frame asks of the loop that drives the game.

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "engine/Log.h"
 
 #include <CLI/CLI.hpp>
 
@@ -49,6 +50,8 @@ int main(int argc, char** argv)
     cli.add_flag("--text-card", o.textCard, "Show a line of text in each of the eight languages");
     cli.add_flag("--stress-field", o.stressField, "Draw 154 blocks and ten balls, for frame timing");
     cli.add_flag("--frame-stats", o.frameStats, "Print the median and p99 frame time at exit");
+    cli.add_flag("--verbose", o.verbose,
+                 "Also print the debug log's information lines (warnings and errors always show)");
 
     try {
         cli.parse(argc, argv);
@@ -92,5 +95,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "brickfield: %s\nRun 'brickfield --help' for the options.\n", e.what());
         return 2;
     }
+    Log::SetQuiet(!o.verbose);
     return RunApp(o);
 }

@@ -32,7 +32,8 @@ void GameClear::ClearSteps()
 {
     // After a boss stage the watch falls back to counting blocks; shots still
     // in flight may break the last ones, which must not clear the stage again.
-    if (cleared_)
+    // Nor may they clear a stage already lost.
+    if (cleared_ || SaveStore::ReadInt(Keys::IsGameOver, 0) == 1)
         return;
     cleared_ = true;
     tagObjects_item = engine().FindGameObjectsWithTag(Tags::Item);

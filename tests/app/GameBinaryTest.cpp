@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,18 @@ TEST_F(GameBinary, BadOptionsExitWithTwo)
 TEST_F(GameBinary, AScreenshotThatCannotBeWrittenFailsTheRun)
 {
     EXPECT_EQ(Run("--frames 2 --fixed-step --screenshot '" + Path("missing/dir/x.png").string() + "'"), 1);
+}
+
+TEST_F(GameBinary, TheConsoleStaysQuietUnlessAskedToBeVerbose)
+{
+    auto output = [&] {
+        std::ifstream in(Path("out.txt"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ASSERT_EQ(Run("--stage 1 --frames 3 --fixed-step"), 0);
+    EXPECT_EQ(output().find("info:"), std::string::npos) << output();
+    ASSERT_EQ(Run("--stage 1 --frames 3 --fixed-step --verbose"), 0);
+    EXPECT_NE(output().find("info: メモリ開放"), std::string::npos) << output();
 }
 
 TEST_F(GameBinary, HelpExitsWithZero)
