@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/DrawFingerprint.h"
 #include "app/GlApi.h"
 #include "app/LogAnalytics.h"
 #include "app/MixerAudio.h"
@@ -14,6 +15,7 @@
 #include "app/TextureLibrary.h"
 #include "app/UiLayout.h"
 #include "app/UiRenderer.h"
+#include "app/VsyncProbe.h"
 #include "app/WorldRenderer.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
@@ -24,6 +26,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -72,6 +75,15 @@ bool WriteScreenshot(const std::string& path, int width, int height)
     return WritePng(path, width, height, flipped.data());
 }
 
+/// Seconds of CPU the process has used, user and system, over all threads.
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
 double Percentile(std::vector<double> values, double p)
 {
     if (values.empty())
@@ -87,6 +99,7 @@ struct Window
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool embedded = true;
+    bool swapInterval = false; ///< the driver took a swap interval of 1
 
     ~Window()
     {
@@ -144,8 +157,8 @@ struct Window
         // Desktop GL sizes points from the shader only when asked; ES always does.
         if (!embedded)
             glEnable(0x8642 /* GL_PROGRAM_POINT_SIZE */);
-        // Vsync where there is one; the loop paces itself anyway (Xvfb has none).
-        SDL_GL_SetSwapInterval(1);
+        // Vsync where there is one; whether it paces is found out from the first frames.
+        swapInterval = SDL_GL_SetSwapInterval(1) == 0;
         if (TTF_Init() != 0) {
             *error = std::string("SDL_ttf: ") + TTF_GetError();
             return false;
@@ -182,6 +195,16 @@ void Autoplay(Engine& engine)
 
 } // namespace
 
+OfflineAdvertising::Config AdConfig(const AppOptions& options)
+{
+    OfflineAdvertising::Config config;
+    OfflineAdvertising::ParseFailure(options.adFailure, config.failure);
+    return config;
+}
+
+/// The video card's close control, in canvas units.
+constexpr float kCloseX = 960, kCloseY = 1790, kCloseRadius = 62;
+
 /// One run of the game: the window and its renderers, the platform
 /// services, the engine, and the frame loop. Members are torn down in
 /// reverse order, so the engine goes before the services and GL before the
@@ -189,7 +212,7 @@ void Autoplay(Engine& engine)
 class FrontEnd
 {
 public:
-    explicit FrontEnd(const AppOptions& options) : options_(options) {}
+    explicit FrontEnd(const AppOptions& options) : options_(options), ads_(AdConfig(options)) {}
     bool Open();
     FrameOutcome Step();
     int Close();
@@ -201,8 +224,12 @@ private:
     void Advance(float dt);
     void Draw(int drawableWidth, int drawableHeight);
     void DrawVideoCard();
+    /// A tap while a video plays: only its close control answers.
+    void TapOnVideo(float x, float y);
     void CanvasPoint(float windowX, float windowY, float& x, float& y) const;
     void PrintFrameStats() const;
+    /// Presents the back buffer, timing the first presents to tell whether they wait for the display.
+    void Present(double frameStart, FrameOutcome& outcome);
 
     const AppOptions& options_;
     Window window_;
@@ -228,6 +255,15 @@ private:
     long frame_ = 0;
     double last_ = 0; ///< when the last frame's time step was taken
     int exitCode_ = 0;
+    VsyncProbe vsync_;
+    double lastPresent_ = 0;
+    long steps_ = 0, lastPresentStep_ = -1;
+    uint64_t shownHash_ = 0; ///< of the GL calls that painted the picture on screen
+    bool still_ = false;     ///< the last two pictures painted were the same
+    bool repaint_ = true;
+    // Whole-run figures for --frame-stats, from the end of the first frame.
+    double statsStart_ = 0, statsCpuStart_ = 0;
+    long presents_ = 0;
     std::vector<double> frameTimes_, updateTimes_, renderTimes_;
 };
 
@@ -278,6 +314,10 @@ bool FrontEnd::Open()
     RegisterStressField(*engine_);
     engine_->onSceneLoaded = [](const std::string&) { SaveStore::Current().CommitSoon(); };
     StartScene();
+    if (!window_.swapInterval) {
+        vsync_.Refused();
+        Log::Info("frames paced by the clock: no swap interval");
+    }
     last_ = Now();
     return true;
 }
@@ -342,8 +382,13 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
     }
     // Touch screens also send made-up mouse events; the finger events stand for them.
     case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || held)
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
             break;
+        if (held) {
+            CanvasPoint(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), x, y);
+            TapOnVideo(x, y);
+            break;
+        }
         mouseDown_ = true;
         CanvasPoint(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), x, y);
         input_.Down(x, y, layout_);
@@ -367,6 +412,10 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
         int ww, wh;
         SDL_GetWindowSize(window_.window, &ww, &wh);
         CanvasPoint(ev.tfinger.x * static_cast<float>(ww), ev.tfinger.y * static_cast<float>(wh), x, y);
+        if (ev.type == SDL_FINGERDOWN && held) {
+            TapOnVideo(x, y);
+            break;
+        }
         // One finger plays; a second one is ignored until the first lifts.
         if (ev.type == SDL_FINGERDOWN && !fingerDown_ && !held) {
             fingerDown_ = true;
@@ -433,20 +482,52 @@ void FrontEnd::Advance(float dt)
     world_.Track(*engine_, stepped, dt);
 }
 
+void FrontEnd::TapOnVideo(float x, float y)
+{
+    // A generous target: a finger is wider than the drawn cross.
+    if (std::hypot(x - kCloseX, y - kCloseY) <= kCloseRadius * 1.5f) {
+        Log::Info("ads: video closed early");
+        ads_.Close();
+    }
+}
+
 void FrontEnd::DrawVideoCard()
 {
-    const double shown = engine_->clock().unscaledTime - ads_.showStarted();
-    const float f = std::clamp(static_cast<float>(shown / OfflineAdvertising::kVideoSeconds), 0.0f, 1.0f);
-    const Color dark{0, 0, 0, 0.85f}, track{0.2f, 0.2f, 0.3f, 1};
+    const float f = static_cast<float>(ads_.Progress());
+    const auto t = static_cast<float>(engine_->clock().unscaledTime);
+    const Color dark{0.02f, 0.02f, 0.06f, 0.97f}, track{0.2f, 0.2f, 0.3f, 1}, white{1, 1, 1, 1};
     ui_.Panel({0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, 0, dark, dark);
-    ui_.Label({90, 900, 900, 140}, "Rewarded video", 72, {1, 1, 1, 1}, TextAlign::Center);
-    ui_.Panel({190, 820, 700, 30}, 15, track, track);
-    ui_.Panel({190, 820, 700 * f, 30}, 15, {0.4f, 0.85f, 1, 1}, {0.3f, 0.7f, 0.95f, 1});
+    // The "video": a field of drifting colour with a ball bouncing across it.
+    const Rect screen{60, 600, 960, 760};
+    const float hue = 0.5f + 0.5f * std::sin(t * 0.8f);
+    ui_.Panel(screen, 28, {0.25f + 0.5f * hue, 0.3f, 0.85f - 0.4f * hue, 1}, {0.1f, 0.5f * hue + 0.2f, 0.45f, 1}, 4,
+              {1, 1, 1, 0.3f});
+    const float bx = screen.x + 80 + (screen.width - 160) * (0.5f + 0.5f * std::sin(t * 2.1f));
+    const float by = screen.y + 80 + (screen.height - 160) * std::fabs(std::sin(t * 3.3f));
+    ui_.Circle(bx, by, 44, {1, 1, 1, 0.95f});
+    ui_.Label({60, 1420, 960, 110}, "REWARDED VIDEO", 76, white, TextAlign::Center);
+    ui_.Label({60, 480, 960, 90}, "Watch to the end for your coins", 46, {0.8f, 0.84f, 0.95f, 1}, TextAlign::Center);
+    // The countdown: whole seconds left, rounded up, in a ring at the top left.
+    const int left = static_cast<int>(std::ceil(ads_.SecondsLeft() - 1e-6));
+    ui_.Circle(120, kCloseY, kCloseRadius, {1, 1, 1, 0.9f}, 6);
+    ui_.Label({60, kCloseY - 60, 120, 120}, std::to_string(left), 64, white, TextAlign::Center);
+    ui_.Panel({140, 380, 800, 34}, 17, track, track);
+    ui_.Panel({140, 380, 800 * f, 34}, 17, {0.4f, 0.85f, 1, 1}, {0.3f, 0.7f, 0.95f, 1});
+    // The close control: closing early forfeits the reward.
+    ui_.Circle(kCloseX, kCloseY, kCloseRadius, {0.85f, 0.25f, 0.3f, 0.95f});
+    ui_.Label({kCloseX - kCloseRadius, kCloseY - kCloseRadius, 2 * kCloseRadius, 2 * kCloseRadius}, "\u00d7", 96, white,
+              TextAlign::Center);
 }
 
 void FrontEnd::Draw(int dw, int dh)
 {
     const CanvasViewport view = FitCanvas(dw, dh);
+    layout_.Build(*engine_, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine_->clock().unscaledTime);
+    // Menus lay an opaque backdrop over everything: the field behind it need
+    // not be drawn, and the backdrop itself is the clear.
+    const int backdrop = layout_.Backdrop();
+    const Color clear = backdrop >= 0 ? UiRenderer::BackdropColor(layout_.nodes()[static_cast<size_t>(backdrop)])
+                                      : WorldRenderer::kBackdrop;
     // Every clear is a pass over the whole picture in software GL: clear the
     // letterbox bars only when there are any.
     glViewport(0, 0, dw, dh);
@@ -458,15 +539,12 @@ void FrontEnd::Draw(int dw, int dh)
     glViewport(view.x, view.y, view.width, view.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(view.x, view.y, view.width, view.height);
-    const Color backdrop = WorldRenderer::kBackdrop;
-    glClearColor(backdrop.r, backdrop.g, backdrop.b, 1);
+    glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    layout_.Build(*engine_, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine_->clock().unscaledTime);
-    // Menus lay an opaque backdrop over everything: the field behind it need not be drawn.
-    if (!layout_.CoversCanvas())
+    if (backdrop < 0)
         world_.Draw(*engine_, std::clamp(engine_->StepAlpha(), 0.0f, 1.0f));
     ui_.Begin(view);
-    ui_.Draw(layout_, input_.pressed());
+    ui_.Draw(layout_, input_.pressed(), backdrop);
     if (ads_.showing())
         DrawVideoCard();
     ui_.End();
@@ -478,6 +556,10 @@ void FrontEnd::PrintFrameStats() const
 {
     int dw, dh;
     SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
+    const double seconds = std::max(1e-6, Now() - statsStart_);
+    std::printf("frame-stats: over %.1f s: %.3f cores of CPU (user + system), %ld frames presented, %.1f per second\n",
+                seconds, (ProcessCpuSeconds() - statsCpuStart_) / seconds, presents_,
+                static_cast<double>(presents_) / seconds);
     std::printf("frame-stats: %zu frames at %dx%d: frame median %.2f ms, p99 %.2f ms "
                 "(update median %.2f ms, render median %.2f ms, p99 %.2f ms; last frame %d world instances "
                 "in %d draw calls)\n",
@@ -489,6 +571,7 @@ void FrontEnd::PrintFrameStats() const
 FrameOutcome FrontEnd::Step()
 {
     FrameOutcome outcome;
+    ++steps_;
     const double frameStart = Now();
     SDL_Event ev;
     while (SDL_PollEvent(&ev))
@@ -505,14 +588,16 @@ FrameOutcome FrontEnd::Step()
             int dw, dh;
             SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
             Draw(dw, dh);
-            SDL_GL_SwapWindow(window_.window);
-            outcome.presented = true;
+            Present(Now(), outcome);
+            repaint_ = true;
         }
         exposed_ = false;
         last_ = Now();
         outcome.idleSeconds = 0.1;
         return outcome;
     }
+    if (exposed_)
+        repaint_ = true; // the window system may have lost what was on screen
     exposed_ = false;
     const double now = Now();
     const float dt = options_.fixedStep ? Engine::kFixedStep : static_cast<float>(std::min(now - last_, 0.25));
@@ -524,18 +609,39 @@ FrameOutcome FrontEnd::Step()
     const double updateEnd = Now();
     int dw, dh;
     SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
-    Draw(dw, dh);
-    if (options_.frameStats)
-        glFinish(); // software GL draws asynchronously: count the drawing itself
+    const bool lastFrame = scripted && frame_ >= options_.frames;
+    const bool screenshot = lastFrame && !options_.screenshot.empty();
+    // A still screen is not painted again: a dry pass hashes what this frame
+    // would draw, and only a change is painted and presented.
+    bool paint = true;
+    if (still_ && !repaint_ && !screenshot) {
+        DrawFingerprint::Begin(true);
+        Draw(dw, dh);
+        paint = DrawFingerprint::End() != shownHash_;
+    }
+    if (paint) {
+        DrawFingerprint::Begin(false);
+        Draw(dw, dh);
+        const uint64_t hash = DrawFingerprint::End();
+        still_ = hash == shownHash_;
+        shownHash_ = hash;
+        repaint_ = false;
+        if (options_.frameStats)
+            glFinish(); // software GL draws asynchronously: count the drawing itself
+    }
     const double renderEnd = Now();
 
-    const bool lastFrame = scripted && frame_ >= options_.frames;
-    if (lastFrame && !options_.screenshot.empty() && !WriteScreenshot(options_.screenshot, dw, dh)) {
+    if (screenshot && !WriteScreenshot(options_.screenshot, dw, dh)) {
         std::fprintf(stderr, "brickfield: could not write %s\n", options_.screenshot.c_str());
         exitCode_ = 1;
     }
-    SDL_GL_SwapWindow(window_.window);
-    outcome.presented = true;
+    if (paint)
+        Present(frameStart, outcome);
+    if (frame_ == 1) {
+        statsStart_ = Now();
+        statsCpuStart_ = ProcessCpuSeconds();
+        presents_ = 0;
+    }
     if (options_.frameStats) {
         frameTimes_.push_back((renderEnd - frameStart) * 1000);
         updateTimes_.push_back((updateEnd - updateStart) * 1000);
@@ -543,6 +649,27 @@ FrameOutcome FrontEnd::Step()
     }
     outcome.quit = lastFrame;
     return outcome;
+}
+
+void FrontEnd::Present(double frameStart, FrameOutcome& outcome)
+{
+    const bool probing = vsync_.verdict() == VsyncProbe::Verdict::Unknown;
+    if (probing)
+        glFinish(); // apart from the drawing, only a wait for the display can make the present slow
+    const double busy = Now() - frameStart;
+    SDL_GL_SwapWindow(window_.window);
+    const double now = Now();
+    if (probing && lastPresentStep_ == steps_ - 1 &&
+        vsync_.Add(busy, now - lastPresent_) == VsyncProbe::Verdict::DoesNotPace)
+        SDL_GL_SetSwapInterval(0);
+    if (probing && vsync_.verdict() != VsyncProbe::Verdict::Unknown)
+        Log::Info(vsync_.verdict() == VsyncProbe::Verdict::Paces ? "frames paced by the display's refresh"
+                                                                 : "frames paced by the clock: presents do not wait");
+    lastPresent_ = now;
+    lastPresentStep_ = steps_;
+    ++presents_;
+    outcome.presented = true;
+    outcome.displayPaced = vsync_.verdict() != VsyncProbe::Verdict::DoesNotPace;
 }
 
 int FrontEnd::Close()

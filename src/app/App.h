@@ -29,6 +29,7 @@ struct AppOptions
     bool textCard = false;
     bool stressField = false;
     bool frameStats = false;
+    std::string adFailure; ///< "init", "load" or "show": the advertising step that fails; empty: none
     bool verbose = false; ///< the debug log's information lines reach the console too
 };
 
@@ -37,6 +38,9 @@ struct FrameOutcome
 {
     bool quit = false;      ///< the run is over: call Close, call Step no more
     bool presented = false; ///< a new picture went to the screen
+    /// The present waited for the display's refresh (or is being timed to
+    /// find out whether it does): the caller adds no wait of its own.
+    bool displayPaced = false;
     /// Seconds during which nothing on screen will change unless an event
     /// arrives (0: the next frame is due at the usual pace). A desktop loop
     /// may wait for events that long; a browser's animation frame just calls

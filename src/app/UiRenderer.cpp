@@ -246,9 +246,18 @@ void UiRenderer::SliderTrack(const Rect& r, float& left, float& right, float& ha
     right = std::max(left, r.x + r.width - handleRadius);
 }
 
-void UiRenderer::Draw(const UiLayout& layout, ObjectHandle pressed)
+Color UiRenderer::BackdropColor(const UiNode& node)
 {
-    for (const UiNode& node : layout.nodes()) {
+    const auto* image = node.object->GetComponent<Image>();
+    // The middle of the panel's top-to-bottom shading.
+    return Shade(image ? image->color : Color{0, 0, 0, 1}, 0.98f);
+}
+
+void UiRenderer::Draw(const UiLayout& layout, ObjectHandle pressed, int backdrop)
+{
+    const auto& nodes = layout.nodes();
+    for (size_t i = static_cast<size_t>(std::max(backdrop, 0)); i < nodes.size(); ++i) {
+        const UiNode& node = nodes[i];
         const GameObject& o = *node.object;
         const Rect& r = node.drawRect;
         const float a = node.alpha;
@@ -273,7 +282,7 @@ void UiRenderer::Draw(const UiLayout& layout, ObjectHandle pressed)
                   WithAlpha(Shade(c, 1.45f), a * 0.6f));
             if (image && textures_->Has(image->sprite))
                 Icon(body, textures_->Layer(image->sprite), WithAlpha(image->color, a));
-        } else if (image) {
+        } else if (image && static_cast<int>(i) != backdrop) {
             if (textures_->Has(image->sprite)) {
                 // An effect picture (clear by itself) bursts open when its trigger fires.
                 Color c = image->color;

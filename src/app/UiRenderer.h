@@ -32,8 +32,12 @@ public:
     bool Init(TextRenderer& text, const TextureLibrary& textures, std::string* error);
 
     void Begin(const CanvasViewport& viewport);
-    /// `pressed` is the button held down now (its pressed look).
-    void Draw(const UiLayout& layout, ObjectHandle pressed);
+    /// `pressed` is the button held down now (its pressed look). Nodes before
+    /// `backdrop` are hidden by it and its own panel is left to the clear
+    /// (see BackdropColor): a full-screen pass in software GL saved.
+    void Draw(const UiLayout& layout, ObjectHandle pressed, int backdrop = -1);
+    /// The colour to clear to in place of drawing the backdrop panel `node`.
+    static Color BackdropColor(const UiNode& node);
     void End();
 
     // Pieces in canvas units, also used for overlays.

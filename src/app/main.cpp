@@ -42,6 +42,7 @@ int main(int argc, char** argv)
     cli.add_flag("--text-card", o.textCard, "Show a line of text in each of the eight languages");
     cli.add_flag("--stress-field", o.stressField, "Draw 154 blocks and ten balls, for frame timing");
     cli.add_flag("--frame-stats", o.frameStats, "Print the median and p99 frame time at exit");
+    cli.add_option("--ad-fail", o.adFailure, "Make the rewarded video fail at this step: init, load or show");
     cli.add_flag("--verbose", o.verbose,
                  "Also print the debug log's information lines (warnings and errors always show)");
 
@@ -65,6 +66,8 @@ int main(int argc, char** argv)
                 throw CLI::ValidationError("--set", error);
             o.sets.push_back(*set);
         }
+        if (!o.adFailure.empty() && o.adFailure != "init" && o.adFailure != "load" && o.adFailure != "show")
+            throw CLI::ValidationError("--ad-fail", "expected init, load or show, got '" + o.adFailure + "'");
         if (!o.screenshot.empty() && o.frames == 0)
             throw CLI::ValidationError("--screenshot", "needs --frames N");
     } catch (const CLI::CallForHelp&) {

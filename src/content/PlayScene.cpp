@@ -2,6 +2,8 @@
 #include "content/SceneKit.h"
 
 #include "engine/Log.h"
+#include "menu/PlayItemScene.h"
+#include "menu/TitleBtn.h"
 #include "play/Ball.h"
 #include "play/Block.h"
 #include "play/Con_Button.h"
@@ -202,11 +204,13 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
 
     auto& title = kit::ButtonWithCaption(e, "Title_Button", p, RectTransform::At({0.27f, 0.1f}, {400, 130}), "TITLE",
                                          {0.3f, 0.35f, 0.5f, 1}, 52);
-    title.onClick = [&e] { e.LoadScene(SceneNames::Title); };
+    auto& toTitle = title.gameObject().AddComponent<TitleBtn>();
+    title.onClick = [&toTitle] { toTitle.OnClick(); };
     pm.Title_Button = ObjectRef(title.gameObject());
     auto& shop = kit::ButtonWithCaption(e, "ITemBuyBtn", p, RectTransform::At({0.73f, 0.1f}, {400, 130}), "ITEM SHOP",
                                         {0.75f, 0.5f, 0.15f, 1}, 52);
-    shop.onClick = [&e] { e.LoadScene(SceneNames::Menu); };
+    auto& toMenu = shop.gameObject().AddComponent<PlayItemScene>();
+    shop.onClick = [&toMenu] { toMenu.OnClick(); };
     pm.ITemBuyBtn = ObjectRef(shop.gameObject());
     for (GameObject* o : {&con.gameObject(), &title.gameObject(), &shop.gameObject()})
         o->SetActive(false);

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/MenuScene.h"
 #include "content/PlayContent.h"
 #include "content/SceneKit.h"
 #include "content/StageLayouts.h"
@@ -34,41 +35,6 @@ void BuildTitleScene(Engine& e)
             SaveStore::WriteInt(key, 0);
         SaveStore::WriteInt(Keys::PlayerLife, 2);
         e.LoadScene(SceneNames::Menu);
-    };
-}
-
-/// A plain stage list until the menu lands: every unlocked stage can be started.
-void BuildMenuScene(Engine& e)
-{
-    kit::EnsureServices(e);
-    e.CreateObject("Music").AddComponent<SceneMusic>(SceneMusic::Piece::Title, true);
-    GameObject& canvas = kit::Canvas(e);
-    kit::Panel(e, "Backdrop", canvas, RectTransform{}, {0.08f, 0.1f, 0.18f, 1});
-    kit::Label(e, "MenuTitle", canvas, RectTransform::At({0.5f, 0.93f}, {1000, 140}), "SELECT STAGE", 90);
-    int cleared = SaveStore::ReadInt(Keys::CLEAR, 0);
-    for (int n = 1; n <= 50; ++n) {
-        int row = (n - 1) / 5, col = (n - 1) % 5;
-        Vector2 anchor{0.14f + 0.18f * col, 0.84f - 0.072f * row};
-        auto& b = kit::ButtonWithCaption(e, "Stage" + std::to_string(n), canvas, RectTransform::At(anchor, {170, 110}),
-                                         std::to_string(n),
-                                         n % 10 == 0 ? Color{0.7f, 0.2f, 0.25f, 1} : Color{0.25f, 0.4f, 0.75f, 1}, 56);
-        b.interactable = cleared >= n - 1;
-        b.onClick = [&e, n] {
-            SeManager::Instance()->SettingPlaySE_OK();
-            SaveStore::WriteInt(Keys::StageLevel, n);
-            SaveStore::WriteInt(Keys::IsGameClear, 0);
-            SaveStore::WriteInt(Keys::PlayerLife, 2);
-            e.LoadScene(SceneNames::Play);
-            BGM::Instance()->StopBGM();
-        };
-    }
-    auto& back = kit::ButtonWithCaption(e, "TitleBtn", canvas, RectTransform::At({0.5f, 0.06f}, {500, 130}), "TITLE",
-                                        {0.3f, 0.35f, 0.5f, 1}, 56);
-    back.onClick = [&e] {
-        SeManager::Instance()->SettingPlaySE();
-        for (const char* key : {Keys::IsGameClear, Keys::IsGameOver, Keys::ClearStageNon, Keys::Meteo})
-            SaveStore::WriteInt(key, 0);
-        e.LoadScene(SceneNames::Title);
     };
 }
 

@@ -116,6 +116,18 @@ private:
     std::vector<Toggle*> toggles_;
 };
 
+/// A view that scrolls its first child (the content) vertically and clips
+/// what lies outside it. The front end moves `offset` by drag, fling and wheel.
+class ScrollRect : public Cloneable<ScrollRect>
+{
+public:
+    float offset = 0;        ///< canvas units the content is moved up from its top position
+    float contentHeight = 0; ///< the content's height, canvas units
+    float velocity = 0;      ///< a fling's speed, canvas units per second
+    /// The furthest the content scrolls inside a view of this height.
+    float MaxOffset(float viewHeight) const { return contentHeight > viewHeight ? contentHeight - viewHeight : 0; }
+};
+
 class Image : public Cloneable<Image>
 {
 public:
