@@ -66,6 +66,19 @@ void DumpStore(const SaveStore& store)
     std::printf("%s}\n", out.c_str());
 }
 
+/// One "commit" line, then "KEY VALUE" lines, written in one go.
+void AppendCommit(const std::string& file, const SaveStore& store)
+{
+    std::string text = "commit\n";
+    for (auto& [key, value] : store.Entries())
+        text += key + " " + std::to_string(value) + "\n";
+    text += "end\n"; // a kill mid-write leaves a block without it
+    if (FILE* out = std::fopen(file.c_str(), "a")) {
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fclose(out);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -80,6 +93,7 @@ int main(int argc, char** argv)
     long frames = 0;
     std::vector<std::string> setTexts;
     bool dumpStore = false;
+    std::string commitLog;
     std::string scene = SceneNames::Play;
     bool verbose = false;
     app.add_option("--seed", seed, "seed of the game's random numbers (and the bot's)")
@@ -116,6 +130,10 @@ int main(int argc, char** argv)
                    "KEY=VALUE written to the store before the scene starts (repeatable); a key the game stores, "
                    "with a value in its range");
     app.add_flag("--dump-store", dumpStore, "print every key and value of the store at exit, as JSON");
+    app.add_option("--commit-log", commitLog,
+                   "with --save: after each stage, wait until the save is on disk and append its keys to FILE "
+                   "(what a kill must never take back)")
+        ->check(opt::NonEmpty());
     app.add_option("--scene", scene, "scene to start in");
     app.add_flag("--verbose", verbose, "print the game's information lines too");
     try {
@@ -248,6 +266,8 @@ int main(int argc, char** argv)
         std::unique_ptr<SaveStore> fresh = carried ? nullptr : SaveStore::InMemory();
         SaveStore& store = carried ? *carried : *fresh;
         StageSummary s = RunStage(runs[i], store);
+        if (carried && !commitLog.empty() && carried->Flush())
+            AppendCommit(commitLog, *carried);
         if (table) {
             summaries.push_back(s);
         } else {
