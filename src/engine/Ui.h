@@ -45,11 +45,21 @@ public:
 
     void SetText(std::string t) { text = std::move(t); }
 
+    /// What the player sees: the text, in capitals when `capitals` is set.
+    std::string Shown() const;
+
     std::string text;
     float fontSize = 48; ///< in reference-canvas units
     Color color{1, 1, 1, 1};
     TextAlign align = TextAlign::Center;
+    /// Drawn in capitals, so that a message matches the captions around it;
+    /// the text itself keeps its case.
+    bool capitals = false;
 };
+
+/// Capital letters for the Latin-1 and Cyrillic letters the game's languages
+/// use; every other character (digits, CJK, Arabic) is kept.
+std::string ToCapitals(std::string_view utf8);
 
 /// A press counts when the button's object is active and `interactable` is set.
 class Button : public Cloneable<Button>
