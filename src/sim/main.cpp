@@ -1,10 +1,12 @@
 // brickfield-sim: the game without a window, at a fixed step.
+#include "app/OfflineAdvertising.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "sim/lib/Balance.h"
 #include "sim/lib/Recording.h"
 #include "sim/lib/StageRun.h"
+#include "sim/lib/UiDump.h"
 #include "store/SaveStore.h"
 #include "cli/OptionChecks.h"
 
@@ -136,6 +138,15 @@ int main(int argc, char** argv)
         ->check(opt::NonEmpty());
     app.add_option("--scene", scene, "scene to start in");
     app.add_flag("--verbose", verbose, "print the game's information lines too");
+    std::vector<std::string> pressTexts;
+    app.add_option("--press", pressTexts,
+                   "press the button named NAME on frame FRAME (repeatable), as the game binary does: NAME@FRAME");
+    bool dumpUi = false;
+    app.add_flag("--dump-ui", dumpUi, "print every interface object on view at exit: name, text, pressable (JSON)");
+    bool adSkip = false;
+    app.add_flag("--ad-skip", adSkip, "rewarded videos end early, as if the player closed them");
+    std::string adFail;
+    app.add_option("--ad-fail", adFail, "make the rewarded video fail at this step: init, load or show");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -161,6 +172,25 @@ int main(int argc, char** argv)
         }
         sets.push_back(*set);
     }
+    std::vector<std::pair<std::string, long>> presses;
+    for (const std::string& text : pressTexts) {
+        std::string error;
+        auto press = opt::ParsePress(text, error);
+        if (!press) {
+            std::fprintf(stderr, "brickfield-sim: --press: %s\n", error.c_str());
+            return 2;
+        }
+        presses.push_back(*press);
+    }
+    OfflineAdvertising::Config adConfig{.answerSeconds = 0, .videoSeconds = 0, .skip = adSkip};
+    if (!adFail.empty() && !OfflineAdvertising::ParseFailure(adFail, adConfig.failure)) {
+        std::fprintf(stderr, "brickfield-sim: --ad-fail %s: expected init, load or show\n", adFail.c_str());
+        return 2;
+    }
+    // Driving menus: every frame is played, through scene loads, for --frames (one second unless given).
+    const bool driven = !presses.empty() || dumpUi || scene != SceneNames::Play;
+    if (driven && frames == 0)
+        frames = 60;
     std::pair<long, long> range{stage, stage};
     if (!stages.empty()) {
         auto parsed = ParseRange(stages, 1, 50);
@@ -251,6 +281,8 @@ int main(int argc, char** argv)
                 o.sets = sets;
                 o.autoplay = autoplay;
                 o.bot = bot;
+                o.presses = presses;
+                o.allFrames = driven;
                 runs.push_back(o);
             }
     }
@@ -262,16 +294,29 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < runs.size(); ++i) {
         if (!recordPath.empty())
             runs[i].record = &recorded[i];
+        // The video provider answers at once (on the next frame), watched to the end unless told otherwise.
+        OfflineAdvertising ads(adConfig);
+        runs[i].ads = &ads;
+        runs[i].onStart = [&ads](Engine& engine) { ads.SetEngine(&engine); };
+        runs[i].beforeFrame = [&ads](Engine&, double now) { ads.Pump(now); };
+        std::string ui;
+        if (dumpUi)
+            runs[i].onEnd = [&ui](Engine& engine) { ui = DumpUi(engine); };
         // Without a save file every stage starts from its own fresh store.
         std::unique_ptr<SaveStore> fresh = carried ? nullptr : SaveStore::InMemory();
         SaveStore& store = carried ? *carried : *fresh;
         StageSummary s = RunStage(runs[i], store);
         if (carried && !commitLog.empty() && carried->Flush())
             AppendCommit(commitLog, *carried);
+        runs[i].ads = nullptr;
         if (table) {
             summaries.push_back(s);
         } else {
             std::printf("%s\n", s.ToJson().c_str());
+            std::fflush(stdout);
+        }
+        if (dumpUi) {
+            std::printf("%s\n", ui.c_str());
             std::fflush(stdout);
         }
         if (s.hashChecked && !s.hashMatched) {
