@@ -46,6 +46,8 @@ void RegisterGameScenes(Engine& engine)
             // The player's volumes reach the backend at start and after every load.
             VolumeSlider::ApplyStored(e);
             build(e);
+            // Made last so it lies over everything the scene shows.
+            kit::StoreNoticeOverlay(e);
         };
     };
     engine.RegisterScene(SceneNames::Title, inTextLanguage([](Engine& e) {

@@ -221,12 +221,6 @@ void BuildTitleScene(Engine& e)
         TitleLabel(e, "NetText", safe, {0.5f, 0.12f}, {1000, 150}, "title.offline", 42, {1, 0.75f, 0.45f, 1});
     play.Text = ObjectRef(offline.gameObject());
 
-    // A save that could not be read or written is the one failure the player must hear of.
-    const std::string& notice = SaveStore::Current().status().notice;
-    if (!notice.empty())
-        kit::Label(e, "SaveNotice", safe, RectTransform::At({0.5f, 0.03f}, {1000, 80}), notice, 34, TextAlign::Center,
-                   {1, 0.8f, 0.4f, 1});
-
     BonusPanel(e, safe, play);
     SettingPanel(e, safe, setting);
     setting.title = ObjectRef(logo);
