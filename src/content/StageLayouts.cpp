@@ -210,7 +210,7 @@ StageLayout LoadStageLayout(const std::filesystem::path& dir, int stage)
         throw LayoutError(path.string(), 0, 0, "missing file");
     std::ostringstream text;
     text << in.rdbuf();
-    return ParseStageLayout(text.view(), path.string(), stage);
+    return ParseStageLayout(text.str(), path.string(), stage);
 }
 
 std::vector<StageLayout> LoadStageLayouts(const std::filesystem::path& dir)
