@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/BrowserPlatform.h"
 #include "app/GlApi.h"
 #include "app/LogAnalytics.h"
 #include "app/MixerAudio.h"
@@ -16,10 +17,13 @@
 #include "app/UiRenderer.h"
 #include "app/WorldRenderer.h"
 #include "content/Scenes.h"
+#include "engine/Compat.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
 #include "store/Keys.h"
+#include "sim/lib/Autoplay.h"
+#include "sim/lib/StageRun.h"
 #include "store/SaveStore.h"
 
 #include <SDL2/SDL.h>
@@ -31,11 +35,28 @@
 #include <memory>
 #include <random>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 namespace {
 
 double Now()
 {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+/// The pixels GL draws into. In the browser the canvas's own size, which the
+/// page sets itself (SDL would answer with its window size times its own ratio).
+void DrawableSize(SDL_Window* window, int* w, int* h)
+{
+#ifdef __EMSCRIPTEN__
+    (void)window;
+    emscripten_get_canvas_element_size("#canvas", w, h);
+#else
+    SDL_GL_GetDrawableSize(window, w, h);
+#endif
 }
 
 CanvasViewport FitCanvas(int drawableWidth, int drawableHeight)
@@ -81,6 +102,12 @@ double Percentile(std::vector<double> values, double p)
     return values[std::min(index, values.size() - 1)];
 }
 
+/// Fingers followed at once; more are ignored until one lifts.
+constexpr size_t kMaxFingers = 5;
+/// Device pixels per CSS pixel at most in the browser: beyond it the fill rate
+/// costs more frame time than the sharper picture is worth.
+[[maybe_unused]] constexpr double kMaxPixelRatio = 2.0;
+
 /// The window, its GL context and SDL_ttf, torn down in the right order.
 struct Window
 {
@@ -107,7 +134,12 @@ struct Window
             *error = std::string("SDL: ") + SDL_GetError();
             return false;
         }
+#ifdef __EMSCRIPTEN__
+        // The page sizes the canvas to the screen's pixels itself (FitCanvasToPage).
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+#else
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
         if (options.fullscreen)
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         // OpenGL ES 3.0 first (phones, Mesa); desktop GL 3.3 core where ES is missing.
@@ -190,6 +222,21 @@ public:
     explicit FrontEnd(const AppOptions& options) : options_(options) {}
     /// The process exit code.
     int Run();
+    /// Opens the window and starts the first scene; false when it cannot.
+    bool Start();
+    /// One frame: events, the engine, drawing. False once the game should end.
+    bool Step();
+    /// Saves and tears down; the process exit code.
+    int Finish();
+
+#ifdef __EMSCRIPTEN__
+    /// Test hooks of the browser build: press a named button; the active
+    /// buttons and the state a test waits for, as JSON.
+    bool PressNamed(const std::string& name);
+    std::string DescribeState();
+    /// The page was hidden or shown again: stand still and save, or resume.
+    void PageHidden(bool hidden);
+#endif
 
 private:
     bool Open();
@@ -209,7 +256,8 @@ private:
     WorldRenderer world_;
     UiRenderer ui_;
     std::unique_ptr<SaveStore> store_;
-    std::unique_ptr<SdlDevice> device_;
+    std::unique_ptr<Device> device_;
+    SdlDevice* sdlDevice_ = nullptr; ///< the desktop's device, for the back button
     OfflineAdvertising ads_;
     LogAnalytics analytics_;
     std::unique_ptr<AudioBackend> audio_;
@@ -221,9 +269,23 @@ private:
     bool focused_ = true, minimised_ = false, exposed_ = false;
     bool fullscreen_ = false;
     bool keyLeft_ = false, keyRight_ = false;
-    bool fingerDown_ = false, mouseDown_ = false;
-    SDL_FingerID finger_ = 0;
+    bool mouseDown_ = false;
+    /// Each finger on the glass steers or presses on its own: one can hold the
+    /// slider while another taps a button.
+    struct Finger
+    {
+        SDL_FingerID id;
+        PointerInput input;
+    };
+    std::vector<Finger> fingers_;
+    Autoplayer bot_{1};
+    SceneObjects botNames_;
+    bool pageHidden_ = false;
+    MixerAudio* mixer_ = nullptr;
     long frame_ = 0;
+    int exitCode_ = 0;
+    double last_ = 0;        ///< when the last frame started
+    bool drewFrame_ = false; ///< the last step was a frame, not a wait in the background
     std::vector<double> frameTimes_, updateTimes_, renderTimes_;
 };
 
@@ -241,13 +303,28 @@ bool FrontEnd::Open()
     }
     fullscreen_ = options_.fullscreen;
 
-    store_ = SaveStore::Open(options_.savePath.empty() ? SaveStore::DefaultPath()
-                                                       : std::filesystem::path(options_.savePath));
+#ifdef __EMSCRIPTEN__
+    const std::filesystem::path defaultPath =
+        std::filesystem::path(options_.saveStored ? browser::kSaveFolder : browser::kNoSaveFolder) / "save.db";
+#else
+    const std::filesystem::path defaultPath = SaveStore::DefaultPath();
+#endif
+    store_ = SaveStore::Open(options_.savePath.empty() ? defaultPath : std::filesystem::path(options_.savePath));
     SaveStore::SetCurrent(store_.get());
+#ifdef __EMSCRIPTEN__
+    // Commits land in the page's memory; the browser's storage gets a copy after each.
+    store_->SetOnCommit(browser::SyncSaveFolder);
+#endif
     if (!store_->status().notice.empty())
         Log::Warning("save: " + store_->status().notice);
 
-    device_ = std::make_unique<SdlDevice>(window_.window, options_.language, options_.offline);
+#ifdef __EMSCRIPTEN__
+    device_ = std::make_unique<BrowserDevice>(options_.language, options_.offline);
+#else
+    auto sdlDevice = std::make_unique<SdlDevice>(window_.window, options_.language, options_.offline);
+    sdlDevice_ = sdlDevice.get();
+    device_ = std::move(sdlDevice);
+#endif
     MixerAudio* mixer = nullptr;
     if (!options_.mute) {
         auto m = std::make_unique<MixerAudio>();
@@ -268,7 +345,12 @@ bool FrontEnd::Open()
     RegisterGameScenes(*engine_);
     RegisterTextCard(*engine_);
     RegisterStressField(*engine_);
-    engine_->onSceneLoaded = [](const std::string&) { SaveStore::Current().CommitSoon(); };
+    engine_->onSceneLoaded = [this](const std::string&) {
+        SaveStore::Current().CommitSoon();
+        botNames_.SceneLoaded();
+    };
+    bot_ = Autoplayer(seed);
+    mixer_ = mixer;
     return true;
 }
 
@@ -295,7 +377,7 @@ void FrontEnd::CanvasPoint(float windowX, float windowY, float& x, float& y) con
 {
     int ww, wh, dw, dh;
     SDL_GetWindowSize(window_.window, &ww, &wh);
-    SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
+    DrawableSize(window_.window, &dw, &dh);
     const CanvasViewport v = FitCanvas(dw, dh);
     // Window points to drawable pixels (high-DPI screens differ), then to canvas units from the bottom.
     const float px = windowX * static_cast<float>(dw) / static_cast<float>(std::max(1, ww));
@@ -318,7 +400,7 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
         const SDL_Scancode sc = ev.key.keysym.scancode;
         if (down && sc == SDL_SCANCODE_ESCAPE)
             running_ = false;
-        if (down && sc == SDL_SCANCODE_AC_BACK && device_->backButtonLeavesApp())
+        if (down && sc == SDL_SCANCODE_AC_BACK && sdlDevice_ && sdlDevice_->backButtonLeavesApp())
             running_ = false;
         if (down && sc == SDL_SCANCODE_F11 && !ev.key.repeat) {
             fullscreen_ = !fullscreen_;
@@ -357,17 +439,18 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
         int ww, wh;
         SDL_GetWindowSize(window_.window, &ww, &wh);
         CanvasPoint(ev.tfinger.x * static_cast<float>(ww), ev.tfinger.y * static_cast<float>(wh), x, y);
-        // One finger plays; a second one is ignored until the first lifts.
-        if (ev.type == SDL_FINGERDOWN && !fingerDown_ && !held) {
-            fingerDown_ = true;
-            finger_ = ev.tfinger.fingerId;
-            input_.Down(x, y, layout_);
-        } else if (fingerDown_ && ev.tfinger.fingerId == finger_) {
+        auto finger = std::find_if(fingers_.begin(), fingers_.end(),
+                                   [&](const Finger& f) { return f.id == ev.tfinger.fingerId; });
+        if (ev.type == SDL_FINGERDOWN && finger == fingers_.end() && !held && fingers_.size() < kMaxFingers) {
+            fingers_.push_back({ev.tfinger.fingerId, {}});
+            fingers_.back().input.Down(x, y, layout_);
+        } else if (finger != fingers_.end()) {
             if (ev.type == SDL_FINGERMOTION) {
-                input_.Move(x, y, layout_);
+                finger->input.Move(x, y, layout_);
             } else if (ev.type == SDL_FINGERUP) {
-                fingerDown_ = false;
-                input_.Up(x, y, layout_, *engine_);
+                PointerInput input = finger->input;
+                fingers_.erase(finger);
+                input.Up(x, y, layout_, *engine_);
             }
         }
         break;
@@ -378,7 +461,8 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
             // Keys and buttons let go elsewhere never tell us: forget what was held.
             focused_ = false;
             keyLeft_ = keyRight_ = false;
-            mouseDown_ = fingerDown_ = false;
+            mouseDown_ = false;
+            fingers_.clear();
             input_.Cancel();
             SaveStore::Current().CommitSoon();
             break;
@@ -411,7 +495,9 @@ void FrontEnd::Advance(float dt)
     if (!ads_.showing()) {
         input_.SetSteer((keyRight_ ? 1 : 0) - (keyLeft_ ? 1 : 0));
         input_.Steer(*engine_, dt);
-        if (options_.autoplay)
+        if (options_.bot)
+            ApplyInput(*engine_, botNames_, bot_.Decide(*engine_, botNames_));
+        else if (options_.autoplay)
             Autoplay(*engine_);
     }
     ads_.Pump(engine_->clock().unscaledTime + dt);
@@ -456,7 +542,11 @@ void FrontEnd::Draw(int dw, int dh)
     if (!layout_.CoversCanvas())
         world_.Draw(*engine_, std::clamp(engine_->StepAlpha(), 0.0f, 1.0f));
     ui_.Begin(view);
-    ui_.Draw(layout_, input_.pressed());
+    ObjectHandle pressed = input_.pressed();
+    for (const Finger& f : fingers_)
+        if (pressed.IsNull())
+            pressed = f.input.pressed();
+    ui_.Draw(layout_, pressed);
     if (ads_.showing())
         DrawVideoCard();
     ui_.End();
@@ -467,7 +557,7 @@ void FrontEnd::Draw(int dw, int dh)
 void FrontEnd::PrintFrameStats() const
 {
     int dw, dh;
-    SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
+    DrawableSize(window_.window, &dw, &dh);
     std::printf("frame-stats: %zu frames at %dx%d: frame median %.2f ms, p99 %.2f ms "
                 "(update median %.2f ms, render median %.2f ms, p99 %.2f ms; last frame %d world instances "
                 "in %d draw calls)\n",
@@ -476,72 +566,109 @@ void FrontEnd::PrintFrameStats() const
                 world_.lastInstanceCount(), world_.lastDrawCalls());
 }
 
-int FrontEnd::Run()
+bool FrontEnd::Start()
 {
     if (std::string problem = CheckGameAssets(); !problem.empty()) {
         std::fprintf(stderr, "brickfield: %s\n", problem.c_str());
-        return 1;
+        return false;
     }
     if (!Open())
-        return 1;
+        return false;
     StartScene();
+    last_ = Now();
+    return true;
+}
 
-    int exitCode = 0;
+bool FrontEnd::Step()
+{
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev))
+        HandleEvent(ev);
+    if (!running_)
+        return false;
+#ifdef __EMSCRIPTEN__
+    // A hidden page gets no frames from the browser; one that comes back starts
+    // a fresh frame rather than a jump over the time it was away.
+    if (pageHidden_) {
+        last_ = Now();
+        return true;
+    }
+    browser::FitCanvasToPage(kMaxPixelRatio);
+#endif
     const bool scripted = options_.frames > 0;
-    constexpr double kFrameSeconds = 1.0 / 60.0;
-    double last = Now();
-    while (running_) {
-        const double frameStart = Now();
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev))
-            HandleEvent(ev);
-        if (!running_)
-            break;
-        // A window in the background stands still and resumes where it stood.
-        if (!scripted && (!focused_ || minimised_)) {
-            if (exposed_ && !minimised_) {
-                // Uncovered while in the background: show the frame where it stood.
-                int dw, dh;
-                SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
-                Draw(dw, dh);
-                SDL_GL_SwapWindow(window_.window);
-            }
-            exposed_ = false;
-            SDL_WaitEventTimeout(nullptr, 100);
-            last = Now();
-            continue;
+    // A window in the background stands still and resumes where it stood.
+    if (!scripted && (!focused_ || minimised_)) {
+        if (exposed_ && !minimised_) {
+            // Uncovered while in the background: show the frame where it stood.
+            int dw, dh;
+            DrawableSize(window_.window, &dw, &dh);
+            Draw(dw, dh);
+            SDL_GL_SwapWindow(window_.window);
         }
         exposed_ = false;
-        const double now = Now();
-        const float dt = options_.fixedStep ? Engine::kFixedStep : static_cast<float>(std::min(now - last, 0.25));
-        last = now;
-        ++frame_;
+        SDL_WaitEventTimeout(nullptr, 100);
+        last_ = Now();
+        drewFrame_ = false;
+        return true;
+    }
+    drewFrame_ = true;
+    exposed_ = false;
+    const double frameStart = Now();
+    const float dt = options_.fixedStep ? Engine::kFixedStep : static_cast<float>(std::min(frameStart - last_, 0.25));
+    last_ = frameStart;
+    ++frame_;
 
-        const double updateStart = Now();
-        Advance(dt);
-        const double updateEnd = Now();
-        int dw, dh;
-        SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
-        Draw(dw, dh);
-        if (options_.frameStats)
-            glFinish(); // software GL draws asynchronously: count the drawing itself
-        const double renderEnd = Now();
+    const double updateStart = Now();
+    Advance(dt);
+#if !BRICKFIELD_THREADS
+    // Work that has a thread natively: the analytics answer and one clip made ahead a frame.
+    analytics_.Pump();
+    if (mixer_)
+        mixer_->MakeQueuedClip();
+#endif
+    const double updateEnd = Now();
+    int dw, dh;
+    DrawableSize(window_.window, &dw, &dh);
+    Draw(dw, dh);
+    if (options_.frameStats)
+        glFinish(); // software GL draws asynchronously: count the drawing itself
+    const double renderEnd = Now();
 
-        const bool lastFrame = scripted && frame_ >= options_.frames;
-        if (lastFrame && !options_.screenshot.empty() && !WriteScreenshot(options_.screenshot, dw, dh)) {
-            std::fprintf(stderr, "brickfield: could not write %s\n", options_.screenshot.c_str());
-            exitCode = 1;
-        }
-        SDL_GL_SwapWindow(window_.window);
-        if (options_.frameStats) {
-            frameTimes_.push_back((renderEnd - frameStart) * 1000);
-            updateTimes_.push_back((updateEnd - updateStart) * 1000);
-            renderTimes_.push_back((renderEnd - updateEnd) * 1000);
-        }
-        if (lastFrame)
+    const bool lastFrame = scripted && frame_ >= options_.frames;
+    if (lastFrame && !options_.screenshot.empty() && !WriteScreenshot(options_.screenshot, dw, dh)) {
+        std::fprintf(stderr, "brickfield: could not write %s\n", options_.screenshot.c_str());
+        exitCode_ = 1;
+    }
+    SDL_GL_SwapWindow(window_.window);
+    if (options_.frameStats) {
+        frameTimes_.push_back((renderEnd - frameStart) * 1000);
+        updateTimes_.push_back((updateEnd - updateStart) * 1000);
+        renderTimes_.push_back((renderEnd - updateEnd) * 1000);
+    }
+    return !lastFrame;
+}
+
+int FrontEnd::Finish()
+{
+    if (options_.frameStats)
+        PrintFrameStats();
+    SaveStore::Current().Flush();
+    engine_.reset();
+    SaveStore::SetCurrent(nullptr);
+    return exitCode_;
+}
+
+int FrontEnd::Run()
+{
+    if (!Start())
+        return 1;
+    constexpr double kFrameSeconds = 1.0 / 60.0;
+    for (;;) {
+        const double frameStart = Now();
+        if (!Step())
             break;
         // Pace to 60 frames a second ourselves: a swap interval may not throttle (Xvfb has no vertical blank).
-        if (!options_.fixedStep) {
+        if (!options_.fixedStep && drewFrame_) {
             const double spare = kFrameSeconds - (Now() - frameStart);
             if (spare > 0.002)
                 SDL_Delay(static_cast<Uint32>((spare - 0.001) * 1000));
@@ -549,18 +676,149 @@ int FrontEnd::Run()
             }
         }
     }
-    if (options_.frameStats)
-        PrintFrameStats();
-    SaveStore::Current().Flush();
-    engine_.reset();
-    SaveStore::SetCurrent(nullptr);
-    return exitCode;
+    return Finish();
+}
+
+#ifdef __EMSCRIPTEN__
+bool FrontEnd::PressNamed(const std::string& name)
+{
+    return engine_ && PointerInput::Press(*engine_, name.c_str());
+}
+
+std::string Quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (static_cast<unsigned char>(c) >= 0x20)
+            out += c;
+    }
+    return out + "\"";
+}
+
+std::string FrontEnd::DescribeState()
+{
+    std::string buttons;
+    char slider[96] = "null";
+    layout_.Build(*engine_, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine_->clock().unscaledTime);
+    for (const UiNode& n : layout_.nodes()) {
+        if (n.object->GetComponent<Slider>() && std::string_view(slider) == "null")
+            std::snprintf(slider, sizeof slider, "[%.1f,%.1f,%.1f,%.1f]", static_cast<double>(n.rect.x),
+                          static_cast<double>(n.rect.y), static_cast<double>(n.rect.width),
+                          static_cast<double>(n.rect.height));
+        if (!n.object->GetComponent<Button>() && !n.object->GetComponent<Toggle>())
+            continue;
+        if (const auto* b = n.object->GetComponent<Button>(); b && !b->interactable)
+            continue;
+        buttons += (buttons.empty() ? "" : ",") + Quoted(n.object->name);
+    }
+    float paddle = 0;
+    if (GameObject* player = engine_->Find("Player"))
+        paddle = player->transform().position().x;
+    // The frame times of the last ten seconds, when they are kept (?frame-stats).
+    const size_t recent = std::min<size_t>(frameTimes_.size(), 600);
+    const std::vector<double> last(frameTimes_.end() - static_cast<std::ptrdiff_t>(recent), frameTimes_.end());
+    int dw = 0, dh = 0;
+    DrawableSize(window_.window, &dw, &dh);
+    char numbers[400];
+    std::snprintf(numbers, sizeof numbers,
+                  "\"paddle\":%.3f,\"clear\":%d,\"stage\":%d,\"cleared\":%d,\"frame\":%ld,\"commits\":%ld,"
+                  "\"fingers\":%zu,\"slider\":%s,\"frame_ms_median\":%.2f,\"frame_ms_p99\":%.2f,\"drawable\":[%d,%d]",
+                  static_cast<double>(paddle), SaveStore::ReadInt(Keys::IsGameClear, 0),
+                  SaveStore::ReadInt(Keys::StageLevel, 0), SaveStore::ReadInt(Keys::CLEAR, 0), frame_,
+                  store_->CommitCount(), fingers_.size(), slider, Percentile(last, 0.5), Percentile(last, 0.99), dw,
+                  dh);
+    return "{\"scene\":" + Quoted(engine_->activeScene()) + ",\"buttons\":[" + buttons + "]," + numbers +
+           ",\"notice\":" + Quoted(store_->status().notice) + "}";
+}
+
+void FrontEnd::PageHidden(bool hidden)
+{
+    if (hidden == pageHidden_)
+        return;
+    pageHidden_ = hidden;
+    // Whatever is held is let go elsewhere, as on a lost focus.
+    keyLeft_ = keyRight_ = mouseDown_ = false;
+    fingers_.clear();
+    input_.Cancel();
+    if (hidden && store_)
+        store_->CommitSoon();
+}
+
+#endif
+
+} // namespace
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+AppOptions browserOptions;
+FrontEnd* browserGame = nullptr;
+std::string browserAnswer;
+
+void BrowserFrame()
+{
+    if (!browserGame->Step()) {
+        emscripten_cancel_main_loop();
+        browserGame->Finish();
+    }
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*)
+{
+    if (browserGame)
+        browserGame->PageHidden(e->hidden != 0);
+    return EM_FALSE;
+}
+
+void StartInBrowser(bool stored)
+{
+    browserOptions.saveStored = stored;
+    browserGame = new FrontEnd(browserOptions); // lives as long as the page
+    if (!browserGame->Start()) {
+        EM_ASM(if (Module.bfFailed) Module.bfFailed("the game could not start"););
+        return;
+    }
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    EM_ASM(if (Module.bfStarted) Module.bfStarted(););
+    emscripten_set_main_loop(BrowserFrame, 0, EM_FALSE);
 }
 
 } // namespace
 
+extern "C" {
+/// For the page's test: presses the named button as a tap would; 1 if it was there.
+EMSCRIPTEN_KEEPALIVE int bf_press(const char* name)
+{
+    return browserGame && browserGame->PressNamed(name) ? 1 : 0;
+}
+/// For the page's test: the scene, its buttons and the progress, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* bf_state()
+{
+    browserAnswer = browserGame ? browserGame->DescribeState() : "null";
+    return browserAnswer.c_str();
+}
+/// pagehide: the page may go for good; what is written goes to storage now.
+EMSCRIPTEN_KEEPALIVE void bf_page_leaving()
+{
+    if (browserGame)
+        browserGame->PageHidden(true);
+}
+}
+
+int RunApp(const AppOptions& options)
+{
+    browserOptions = options;
+    if (browserOptions.fontDir.empty())
+        browserOptions.fontDir = "/fonts"; // the page's own cut-down faces
+    browser::LoadSaveFolder(StartInBrowser);
+    return 0;
+}
+#else
 int RunApp(const AppOptions& options)
 {
     FrontEnd frontEnd(options);
     return frontEnd.Run();
 }
+#endif

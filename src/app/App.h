@@ -24,12 +24,15 @@ struct AppOptions
     std::vector<std::pair<std::string, long>> presses; ///< button name, frame number (from 1)
     bool fixedStep = false;
     bool autoplay = false;
+    bool bot = false; ///< the headless runner's bot plays (aims, catches pickups, uses items)
     std::vector<std::pair<std::string, int>> sets;
     bool textCard = false;
     bool stressField = false;
     bool frameStats = false;
+    bool saveStored = true; ///< the browser keeps the save folder (false: private mode, no storage)
 };
 
 /// Runs the game in a window until it is closed (or for the frames asked).
-/// Returns the process exit code.
+/// Returns the process exit code. In the browser it returns at once, the game
+/// running on in the page's frame callback once the save folder is loaded.
 int RunApp(const AppOptions& options);

@@ -45,6 +45,7 @@ int main(int argc, char** argv)
     cli.add_option("--press", presses, "Click the button named NAME on frame FRAME (repeatable): NAME@FRAME");
     cli.add_flag("--fixed-step", o.fixedStep, "Advance exactly 1/60 s per frame and do not pace (reproducible runs)");
     cli.add_flag("--autoplay", o.autoplay, "Steer the paddle toward the ball by itself");
+    cli.add_flag("--bot", o.bot, "Let the headless runner's bot play (aims, catches pickups, uses items)");
     cli.add_option("--set", sets, "Write KEY=VALUE to the store before the first scene (repeatable)");
     cli.add_flag("--text-card", o.textCard, "Show a line of text in each of the eight languages");
     cli.add_flag("--stress-field", o.stressField, "Draw 154 blocks and ten balls, for frame timing");

@@ -11,6 +11,14 @@
 #include <string_view>
 #include <system_error>
 
+// A browser build without -pthread has no threads: work that natively runs on
+// one is done on the frame loop instead, behind the same interfaces.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define BRICKFIELD_THREADS 0
+#else
+#define BRICKFIELD_THREADS 1
+#endif
+
 #if __has_include(<coroutine>)
 #include <coroutine>
 #else

@@ -1,9 +1,12 @@
 #include "store/SaveStore.h"
 
+#include "engine/Compat.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -280,6 +283,8 @@ struct SaveStore::Impl
     Database db;
     Statement begin, upsert, commit, rollback;
     std::thread writer;
+    bool writing = false;              // a file is attached: hand-overs are committed
+    std::function<void()> onCommitted; // main thread, in builds without threads
     std::mutex mutex;
     std::condition_variable wake, done;
     Batch queued;            // guarded by mutex
@@ -484,7 +489,10 @@ struct SaveStore::Impl
         }
         if (status.kind == StoreStatus::Kind::Ok)
             WriteBackup(file);
+        writing = true;
+#if BRICKFIELD_THREADS
         writer = std::thread([this] { WriterLoop(); });
+#endif
     }
 
     void Write(std::string_view key, int value)
@@ -513,7 +521,7 @@ struct SaveStore::Impl
             entry->second.dirty = false;
         }
         dirty.clear();
-        if (!writer.joinable())
+        if (!writing)
             return;
         {
             std::lock_guard lock(mutex);
@@ -522,21 +530,33 @@ struct SaveStore::Impl
                 queued.insert_or_assign(std::move(key), value);
             queuedUpTo = ++handedOver;
         }
+#if BRICKFIELD_THREADS
         wake.notify_one();
+#else
+        // The file lives in memory until the page copies it out: a commit here is well under a millisecond.
+        std::unique_lock lock(mutex);
+        CommitQueued(lock);
+        lock.unlock();
+        if (onCommitted)
+            onCommitted();
+#endif
     }
 
     void WaitUntilWritten()
     {
         if (!writer.joinable())
-            return;
+            return; // no writer thread: every hand-over is written at once
         std::unique_lock lock(mutex);
         done.wait(lock, [&] { return processed >= handedOver; });
     }
 
     void Stop()
     {
-        if (!writer.joinable())
+        if (!writer.joinable()) {
+            if (writing)
+                HandOver();
             return;
+        }
         HandOver();
         {
             std::lock_guard lock(mutex);
@@ -585,29 +605,35 @@ struct SaveStore::Impl
             wake.wait(lock, [&] { return stopping || !queued.empty(); });
             if (queued.empty() && stopping)
                 break;
-            Batch batch = std::move(queued);
-            queued.clear();
-            uint64_t upTo = queuedUpTo;
-            lock.unlock();
-
-            if (Commit(batch)) {
-                carried.clear();
-                commits.fetch_add(1, std::memory_order_relaxed);
-                if (failing)
-                    Warn("saving works again");
-                failing = false;
-            } else {
-                if (!failing)
-                    Warn("could not save (" + db.Error() + "); will try again with the next change");
-                failing = true;
-                for (auto& [key, value] : batch)
-                    carried[std::move(key)] = value;
-            }
-
-            lock.lock();
-            processed = upTo;
-            done.notify_all();
+            CommitQueued(lock);
         }
+    }
+
+    /// Commits what is queued; called with the lock held, and returns with it held.
+    void CommitQueued(std::unique_lock<std::mutex>& lock)
+    {
+        Batch batch = std::move(queued);
+        queued.clear();
+        uint64_t upTo = queuedUpTo;
+        lock.unlock();
+
+        if (Commit(batch)) {
+            carried.clear();
+            commits.fetch_add(1, std::memory_order_relaxed);
+            if (failing)
+                Warn("saving works again");
+            failing = false;
+        } else {
+            if (!failing)
+                Warn("could not save (" + db.Error() + "); will try again with the next change");
+            failing = true;
+            for (auto& [key, value] : batch)
+                carried[std::move(key)] = value;
+        }
+
+        lock.lock();
+        processed = upTo;
+        done.notify_all();
     }
 };
 
@@ -696,6 +722,11 @@ void SaveStore::EndOfFrame(double unscaledNow)
         return;
     impl_->lastHandOver = unscaledNow;
     impl_->HandOver();
+}
+
+void SaveStore::SetOnCommit(std::function<void()> committed)
+{
+    impl_->onCommitted = std::move(committed);
 }
 
 void SaveStore::CommitSoon()

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,7 +12,8 @@
 /// `notice` is not empty.
 struct StoreStatus
 {
-    enum class Kind {
+    enum class Kind
+    {
         InMemory,            ///< no file asked for (tests, simulator)
         Ok,                  ///< file opened and loaded
         RecoveredFromBackup, ///< the file was unreadable, moved aside; the last good backup was loaded
@@ -60,6 +62,9 @@ public:
     void CommitSoon();
     /// Hands over and waits until everything written is on disk (exit).
     void Flush();
+    /// Builds without threads commit on the frame loop, at hand-over; this runs
+    /// after each such commit (the browser then copies the file to its storage).
+    void SetOnCommit(std::function<void()> committed);
 
     const StoreStatus& status() const;
     /// Every key and value, sorted by key.
