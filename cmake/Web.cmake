@@ -11,6 +11,7 @@ pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 set(BRICKFIELD_WEB_FONTS "" CACHE PATH "Folder of the subset fonts to ship")
 
 file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
+list(REMOVE_ITEM APP_SOURCES ${CMAKE_SOURCE_DIR}/src/app/DesktopLoop.cpp)
 add_executable(brickfield ${APP_SOURCES})
 target_include_directories(brickfield PRIVATE src ${CMAKE_PREFIX_PATH}/include ${CMAKE_PREFIX_PATH}/include/stb)
 target_link_libraries(brickfield PRIVATE brickfield_core SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/BrowserPlatform.h"
+#include "app/DrawFingerprint.h"
 #include "app/GlApi.h"
 #include "app/LogAnalytics.h"
 #include "app/MixerAudio.h"
@@ -15,6 +16,7 @@
 #include "app/TextureLibrary.h"
 #include "app/UiLayout.h"
 #include "app/UiRenderer.h"
+#include "app/VsyncProbe.h"
 #include "app/WorldRenderer.h"
 #include "content/Scenes.h"
 #include "engine/Compat.h"
@@ -28,6 +30,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +39,6 @@
 #include <random>
 
 #ifdef __EMSCRIPTEN__
-#include <emscripten.h>
 #include <emscripten/html5.h>
 #endif
 
@@ -93,6 +95,15 @@ bool WriteScreenshot(const std::string& path, int width, int height)
     return WritePng(path, width, height, flipped.data());
 }
 
+/// Seconds of CPU the process has used, user and system, over all threads.
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
 double Percentile(std::vector<double> values, double p)
 {
     if (values.empty())
@@ -114,6 +125,7 @@ struct Window
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool embedded = true;
+    bool swapInterval = false; ///< the driver took a swap interval of 1
 
     ~Window()
     {
@@ -176,8 +188,8 @@ struct Window
         // Desktop GL sizes points from the shader only when asked; ES always does.
         if (!embedded)
             glEnable(0x8642 /* GL_PROGRAM_POINT_SIZE */);
-        // Vsync where there is one; the loop paces itself anyway (Xvfb has none).
-        SDL_GL_SetSwapInterval(1);
+        // Vsync where there is one; whether it paces is found out from the first frames.
+        swapInterval = SDL_GL_SetSwapInterval(1) == 0;
         if (TTF_Init() != 0) {
             *error = std::string("SDL_ttf: ") + TTF_GetError();
             return false;
@@ -212,6 +224,18 @@ void Autoplay(Engine& engine)
     slider->SetValue(target->transform().position().x + sweep);
 }
 
+} // namespace
+
+OfflineAdvertising::Config AdConfig(const AppOptions& options)
+{
+    OfflineAdvertising::Config config;
+    OfflineAdvertising::ParseFailure(options.adFailure, config.failure);
+    return config;
+}
+
+/// The video card's close control, in canvas units.
+constexpr float kCloseX = 960, kCloseY = 1790, kCloseRadius = 62;
+
 /// One run of the game: the window and its renderers, the platform
 /// services, the engine, and the frame loop. Members are torn down in
 /// reverse order, so the engine goes before the services and GL before the
@@ -219,35 +243,30 @@ void Autoplay(Engine& engine)
 class FrontEnd
 {
 public:
-    explicit FrontEnd(const AppOptions& options) : options_(options) {}
-    /// The process exit code.
-    int Run();
-    /// Opens the window and starts the first scene; false when it cannot.
-    bool Start();
-    /// One frame: events, the engine, drawing. False once the game should end.
-    bool Step();
-    /// Saves and tears down; the process exit code.
-    int Finish();
+    explicit FrontEnd(const AppOptions& options) : options_(options), ads_(AdConfig(options)) {}
+    bool Open();
+    FrameOutcome Step();
+    int Close();
 
 #ifdef __EMSCRIPTEN__
-    /// Test hooks of the browser build: press a named button; the active
-    /// buttons and the state a test waits for, as JSON.
     bool PressNamed(const std::string& name);
     std::string DescribeState();
-    /// The page was hidden or shown again: stand still and save, or resume.
     void PageHidden(bool hidden);
 #endif
 
 private:
-    bool Open();
     void StartScene();
     void HandleEvent(const SDL_Event& ev);
     /// Input, the engine's frame and the store's end of frame.
     void Advance(float dt);
     void Draw(int drawableWidth, int drawableHeight);
     void DrawVideoCard();
+    /// A tap while a video plays: only its close control answers.
+    void TapOnVideo(float x, float y);
     void CanvasPoint(float windowX, float windowY, float& x, float& y) const;
     void PrintFrameStats() const;
+    /// Presents the back buffer, timing the first presents to tell whether they wait for the display.
+    void Present(double frameStart, FrameOutcome& outcome);
 
     const AppOptions& options_;
     Window window_;
@@ -283,14 +302,26 @@ private:
     bool pageHidden_ = false;
     MixerAudio* mixer_ = nullptr;
     long frame_ = 0;
+    double last_ = 0; ///< when the last frame's time step was taken
     int exitCode_ = 0;
-    double last_ = 0;        ///< when the last frame started
-    bool drewFrame_ = false; ///< the last step was a frame, not a wait in the background
+    VsyncProbe vsync_;
+    double lastPresent_ = 0;
+    long steps_ = 0, lastPresentStep_ = -1;
+    uint64_t shownHash_ = 0; ///< of the GL calls that painted the picture on screen
+    bool still_ = false;     ///< the last two pictures painted were the same
+    bool repaint_ = true;
+    // Whole-run figures for --frame-stats, from the end of the first frame.
+    double statsStart_ = 0, statsCpuStart_ = 0;
+    long presents_ = 0;
     std::vector<double> frameTimes_, updateTimes_, renderTimes_;
 };
 
 bool FrontEnd::Open()
 {
+    if (std::string problem = CheckGameAssets(); !problem.empty()) {
+        std::fprintf(stderr, "brickfield: %s\n", problem.c_str());
+        return false;
+    }
     std::string error;
     if (!window_.Open(options_, &error) || !text_.Open(options_.fontDir, &error)) {
         std::fprintf(stderr, "brickfield: %s\n", error.c_str());
@@ -351,6 +382,12 @@ bool FrontEnd::Open()
     };
     bot_ = Autoplayer(seed);
     mixer_ = mixer;
+    StartScene();
+    if (!window_.swapInterval) {
+        vsync_.Refused();
+        Log::Info("frames paced by the clock: no swap interval");
+    }
+    last_ = Now();
     return true;
 }
 
@@ -414,8 +451,13 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
     }
     // Touch screens also send made-up mouse events; the finger events stand for them.
     case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || held)
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
             break;
+        if (held) {
+            CanvasPoint(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), x, y);
+            TapOnVideo(x, y);
+            break;
+        }
         mouseDown_ = true;
         CanvasPoint(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), x, y);
         input_.Down(x, y, layout_);
@@ -439,6 +481,10 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
         int ww, wh;
         SDL_GetWindowSize(window_.window, &ww, &wh);
         CanvasPoint(ev.tfinger.x * static_cast<float>(ww), ev.tfinger.y * static_cast<float>(wh), x, y);
+        if (ev.type == SDL_FINGERDOWN && held) {
+            TapOnVideo(x, y);
+            break;
+        }
         auto finger = std::find_if(fingers_.begin(), fingers_.end(),
                                    [&](const Finger& f) { return f.id == ev.tfinger.fingerId; });
         if (ev.type == SDL_FINGERDOWN && finger == fingers_.end() && !held && fingers_.size() < kMaxFingers) {
@@ -509,20 +555,52 @@ void FrontEnd::Advance(float dt)
     world_.Track(*engine_, stepped, dt);
 }
 
+void FrontEnd::TapOnVideo(float x, float y)
+{
+    // A generous target: a finger is wider than the drawn cross.
+    if (std::hypot(x - kCloseX, y - kCloseY) <= kCloseRadius * 1.5f) {
+        Log::Info("ads: video closed early");
+        ads_.Close();
+    }
+}
+
 void FrontEnd::DrawVideoCard()
 {
-    const double shown = engine_->clock().unscaledTime - ads_.showStarted();
-    const float f = std::clamp(static_cast<float>(shown / OfflineAdvertising::kVideoSeconds), 0.0f, 1.0f);
-    const Color dark{0, 0, 0, 0.85f}, track{0.2f, 0.2f, 0.3f, 1};
+    const float f = static_cast<float>(ads_.Progress());
+    const auto t = static_cast<float>(engine_->clock().unscaledTime);
+    const Color dark{0.02f, 0.02f, 0.06f, 0.97f}, track{0.2f, 0.2f, 0.3f, 1}, white{1, 1, 1, 1};
     ui_.Panel({0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, 0, dark, dark);
-    ui_.Label({90, 900, 900, 140}, "Rewarded video", 72, {1, 1, 1, 1}, TextAlign::Center);
-    ui_.Panel({190, 820, 700, 30}, 15, track, track);
-    ui_.Panel({190, 820, 700 * f, 30}, 15, {0.4f, 0.85f, 1, 1}, {0.3f, 0.7f, 0.95f, 1});
+    // The "video": a field of drifting colour with a ball bouncing across it.
+    const Rect screen{60, 600, 960, 760};
+    const float hue = 0.5f + 0.5f * std::sin(t * 0.8f);
+    ui_.Panel(screen, 28, {0.25f + 0.5f * hue, 0.3f, 0.85f - 0.4f * hue, 1}, {0.1f, 0.5f * hue + 0.2f, 0.45f, 1}, 4,
+              {1, 1, 1, 0.3f});
+    const float bx = screen.x + 80 + (screen.width - 160) * (0.5f + 0.5f * std::sin(t * 2.1f));
+    const float by = screen.y + 80 + (screen.height - 160) * std::fabs(std::sin(t * 3.3f));
+    ui_.Circle(bx, by, 44, {1, 1, 1, 0.95f});
+    ui_.Label({60, 1420, 960, 110}, "REWARDED VIDEO", 76, white, TextAlign::Center);
+    ui_.Label({60, 480, 960, 90}, "Watch to the end for your coins", 46, {0.8f, 0.84f, 0.95f, 1}, TextAlign::Center);
+    // The countdown: whole seconds left, rounded up, in a ring at the top left.
+    const int left = static_cast<int>(std::ceil(ads_.SecondsLeft() - 1e-6));
+    ui_.Circle(120, kCloseY, kCloseRadius, {1, 1, 1, 0.9f}, 6);
+    ui_.Label({60, kCloseY - 60, 120, 120}, std::to_string(left), 64, white, TextAlign::Center);
+    ui_.Panel({140, 380, 800, 34}, 17, track, track);
+    ui_.Panel({140, 380, 800 * f, 34}, 17, {0.4f, 0.85f, 1, 1}, {0.3f, 0.7f, 0.95f, 1});
+    // The close control: closing early forfeits the reward.
+    ui_.Circle(kCloseX, kCloseY, kCloseRadius, {0.85f, 0.25f, 0.3f, 0.95f});
+    ui_.Label({kCloseX - kCloseRadius, kCloseY - kCloseRadius, 2 * kCloseRadius, 2 * kCloseRadius}, "\u00d7", 96, white,
+              TextAlign::Center);
 }
 
 void FrontEnd::Draw(int dw, int dh)
 {
     const CanvasViewport view = FitCanvas(dw, dh);
+    layout_.Build(*engine_, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine_->clock().unscaledTime);
+    // Menus lay an opaque backdrop over everything: the field behind it need
+    // not be drawn, and the backdrop itself is the clear.
+    const int backdrop = layout_.Backdrop();
+    const Color clear = backdrop >= 0 ? UiRenderer::BackdropColor(layout_.nodes()[static_cast<size_t>(backdrop)])
+                                      : WorldRenderer::kBackdrop;
     // Every clear is a pass over the whole picture in software GL: clear the
     // letterbox bars only when there are any.
     glViewport(0, 0, dw, dh);
@@ -534,19 +612,16 @@ void FrontEnd::Draw(int dw, int dh)
     glViewport(view.x, view.y, view.width, view.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(view.x, view.y, view.width, view.height);
-    const Color backdrop = WorldRenderer::kBackdrop;
-    glClearColor(backdrop.r, backdrop.g, backdrop.b, 1);
+    glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    layout_.Build(*engine_, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine_->clock().unscaledTime);
-    // Menus lay an opaque backdrop over everything: the field behind it need not be drawn.
-    if (!layout_.CoversCanvas())
+    if (backdrop < 0)
         world_.Draw(*engine_, std::clamp(engine_->StepAlpha(), 0.0f, 1.0f));
     ui_.Begin(view);
     ObjectHandle pressed = input_.pressed();
     for (const Finger& f : fingers_)
         if (pressed.IsNull())
             pressed = f.input.pressed();
-    ui_.Draw(layout_, pressed);
+    ui_.Draw(layout_, pressed, backdrop);
     if (ads_.showing())
         DrawVideoCard();
     ui_.End();
@@ -558,6 +633,10 @@ void FrontEnd::PrintFrameStats() const
 {
     int dw, dh;
     DrawableSize(window_.window, &dw, &dh);
+    const double seconds = std::max(1e-6, Now() - statsStart_);
+    std::printf("frame-stats: over %.1f s: %.3f cores of CPU (user + system), %ld frames presented, %.1f per second\n",
+                seconds, (ProcessCpuSeconds() - statsCpuStart_) / seconds, presents_,
+                static_cast<double>(presents_) / seconds);
     std::printf("frame-stats: %zu frames at %dx%d: frame median %.2f ms, p99 %.2f ms "
                 "(update median %.2f ms, render median %.2f ms, p99 %.2f ms; last frame %d world instances "
                 "in %d draw calls)\n",
@@ -566,34 +645,28 @@ void FrontEnd::PrintFrameStats() const
                 world_.lastInstanceCount(), world_.lastDrawCalls());
 }
 
-bool FrontEnd::Start()
+FrameOutcome FrontEnd::Step()
 {
-    if (std::string problem = CheckGameAssets(); !problem.empty()) {
-        std::fprintf(stderr, "brickfield: %s\n", problem.c_str());
-        return false;
-    }
-    if (!Open())
-        return false;
-    StartScene();
-    last_ = Now();
-    return true;
-}
-
-bool FrontEnd::Step()
-{
+    FrameOutcome outcome;
+    ++steps_;
+    const double frameStart = Now();
     SDL_Event ev;
     while (SDL_PollEvent(&ev))
         HandleEvent(ev);
-    if (!running_)
-        return false;
+    if (!running_) {
+        outcome.quit = true;
+        return outcome;
+    }
 #ifdef __EMSCRIPTEN__
     // A hidden page gets no frames from the browser; one that comes back starts
     // a fresh frame rather than a jump over the time it was away.
     if (pageHidden_) {
         last_ = Now();
-        return true;
+        outcome.idleSeconds = 0.1;
+        return outcome;
     }
-    browser::FitCanvasToPage(kMaxPixelRatio);
+    if (browser::FitCanvasToPage(kMaxPixelRatio))
+        repaint_ = true;
 #endif
     const bool scripted = options_.frames > 0;
     // A window in the background stands still and resumes where it stood.
@@ -603,19 +676,20 @@ bool FrontEnd::Step()
             int dw, dh;
             DrawableSize(window_.window, &dw, &dh);
             Draw(dw, dh);
-            SDL_GL_SwapWindow(window_.window);
+            Present(Now(), outcome);
+            repaint_ = true;
         }
         exposed_ = false;
-        SDL_WaitEventTimeout(nullptr, 100);
         last_ = Now();
-        drewFrame_ = false;
-        return true;
+        outcome.idleSeconds = 0.1;
+        return outcome;
     }
-    drewFrame_ = true;
+    if (exposed_)
+        repaint_ = true; // the window system may have lost what was on screen
     exposed_ = false;
-    const double frameStart = Now();
-    const float dt = options_.fixedStep ? Engine::kFixedStep : static_cast<float>(std::min(frameStart - last_, 0.25));
-    last_ = frameStart;
+    const double now = Now();
+    const float dt = options_.fixedStep ? Engine::kFixedStep : static_cast<float>(std::min(now - last_, 0.25));
+    last_ = now;
     ++frame_;
 
     const double updateStart = Now();
@@ -629,54 +703,79 @@ bool FrontEnd::Step()
     const double updateEnd = Now();
     int dw, dh;
     DrawableSize(window_.window, &dw, &dh);
-    Draw(dw, dh);
-    if (options_.frameStats)
-        glFinish(); // software GL draws asynchronously: count the drawing itself
+    const bool lastFrame = scripted && frame_ >= options_.frames;
+    const bool screenshot = lastFrame && !options_.screenshot.empty();
+    // A still screen is not painted again: a dry pass hashes what this frame
+    // would draw, and only a change is painted and presented.
+    bool paint = true;
+    if (still_ && !repaint_ && !screenshot) {
+        DrawFingerprint::Begin(true);
+        Draw(dw, dh);
+        paint = DrawFingerprint::End() != shownHash_;
+    }
+    if (paint) {
+        DrawFingerprint::Begin(false);
+        Draw(dw, dh);
+        const uint64_t hash = DrawFingerprint::End();
+        still_ = hash == shownHash_;
+        shownHash_ = hash;
+        repaint_ = false;
+        if (options_.frameStats)
+            glFinish(); // software GL draws asynchronously: count the drawing itself
+    }
     const double renderEnd = Now();
 
-    const bool lastFrame = scripted && frame_ >= options_.frames;
-    if (lastFrame && !options_.screenshot.empty() && !WriteScreenshot(options_.screenshot, dw, dh)) {
+    if (screenshot && !WriteScreenshot(options_.screenshot, dw, dh)) {
         std::fprintf(stderr, "brickfield: could not write %s\n", options_.screenshot.c_str());
         exitCode_ = 1;
     }
-    SDL_GL_SwapWindow(window_.window);
+    if (paint)
+        Present(frameStart, outcome);
+    if (frame_ == 1) {
+        statsStart_ = Now();
+        statsCpuStart_ = ProcessCpuSeconds();
+        presents_ = 0;
+    }
     if (options_.frameStats) {
         frameTimes_.push_back((renderEnd - frameStart) * 1000);
         updateTimes_.push_back((updateEnd - updateStart) * 1000);
         renderTimes_.push_back((renderEnd - updateEnd) * 1000);
     }
-    return !lastFrame;
+    outcome.quit = lastFrame;
+    return outcome;
 }
 
-int FrontEnd::Finish()
+void FrontEnd::Present(double frameStart, FrameOutcome& outcome)
 {
+    const bool probing = vsync_.verdict() == VsyncProbe::Verdict::Unknown;
+    if (probing)
+        glFinish(); // apart from the drawing, only a wait for the display can make the present slow
+    const double busy = Now() - frameStart;
+    SDL_GL_SwapWindow(window_.window);
+    const double now = Now();
+    if (probing && lastPresentStep_ == steps_ - 1 &&
+        vsync_.Add(busy, now - lastPresent_) == VsyncProbe::Verdict::DoesNotPace)
+        SDL_GL_SetSwapInterval(0);
+    if (probing && vsync_.verdict() != VsyncProbe::Verdict::Unknown)
+        Log::Info(vsync_.verdict() == VsyncProbe::Verdict::Paces ? "frames paced by the display's refresh"
+                                                                 : "frames paced by the clock: presents do not wait");
+    lastPresent_ = now;
+    lastPresentStep_ = steps_;
+    ++presents_;
+    outcome.presented = true;
+    outcome.displayPaced = vsync_.verdict() != VsyncProbe::Verdict::DoesNotPace;
+}
+
+int FrontEnd::Close()
+{
+    if (!engine_)
+        return 1;
     if (options_.frameStats)
         PrintFrameStats();
     SaveStore::Current().Flush();
     engine_.reset();
     SaveStore::SetCurrent(nullptr);
     return exitCode_;
-}
-
-int FrontEnd::Run()
-{
-    if (!Start())
-        return 1;
-    constexpr double kFrameSeconds = 1.0 / 60.0;
-    for (;;) {
-        const double frameStart = Now();
-        if (!Step())
-            break;
-        // Pace to 60 frames a second ourselves: a swap interval may not throttle (Xvfb has no vertical blank).
-        if (!options_.fixedStep && drewFrame_) {
-            const double spare = kFrameSeconds - (Now() - frameStart);
-            if (spare > 0.002)
-                SDL_Delay(static_cast<Uint32>((spare - 0.001) * 1000));
-            while (Now() - frameStart < kFrameSeconds) {
-            }
-        }
-    }
-    return Finish();
 }
 
 #ifdef __EMSCRIPTEN__
@@ -699,6 +798,8 @@ std::string Quoted(const std::string& text)
 
 std::string FrontEnd::DescribeState()
 {
+    if (!engine_)
+        return "null";
     std::string buttons;
     char slider[96] = "null";
     layout_.Build(*engine_, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine_->clock().unscaledTime);
@@ -707,9 +808,8 @@ std::string FrontEnd::DescribeState()
             std::snprintf(slider, sizeof slider, "[%.1f,%.1f,%.1f,%.1f]", static_cast<double>(n.rect.x),
                           static_cast<double>(n.rect.y), static_cast<double>(n.rect.width),
                           static_cast<double>(n.rect.height));
-        if (!n.object->GetComponent<Button>() && !n.object->GetComponent<Toggle>())
-            continue;
-        if (const auto* b = n.object->GetComponent<Button>(); b && !b->interactable)
+        const auto* button = n.object->GetComponent<Button>();
+        if ((!button && !n.object->GetComponent<Toggle>()) || (button && !button->interactable))
             continue;
         buttons += (buttons.empty() ? "" : ",") + Quoted(n.object->name);
     }
@@ -742,83 +842,44 @@ void FrontEnd::PageHidden(bool hidden)
     keyLeft_ = keyRight_ = mouseDown_ = false;
     fingers_.clear();
     input_.Cancel();
+    repaint_ = true;
     if (hidden && store_)
         store_->CommitSoon();
 }
-
 #endif
 
-} // namespace
+AppSession::AppSession(const AppOptions& options) : frontEnd_(std::make_unique<FrontEnd>(options)) {}
+
+AppSession::~AppSession() = default;
+
+bool AppSession::Open()
+{
+    return frontEnd_->Open();
+}
+
+FrameOutcome AppSession::Step()
+{
+    return frontEnd_->Step();
+}
+
+int AppSession::Close()
+{
+    return frontEnd_->Close();
+}
 
 #ifdef __EMSCRIPTEN__
-namespace {
-
-AppOptions browserOptions;
-FrontEnd* browserGame = nullptr;
-std::string browserAnswer;
-
-void BrowserFrame()
+bool AppSession::PressNamed(const std::string& name)
 {
-    if (!browserGame->Step()) {
-        emscripten_cancel_main_loop();
-        browserGame->Finish();
-    }
+    return frontEnd_->PressNamed(name);
 }
 
-EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*)
+std::string AppSession::DescribeState()
 {
-    if (browserGame)
-        browserGame->PageHidden(e->hidden != 0);
-    return EM_FALSE;
+    return frontEnd_->DescribeState();
 }
 
-void StartInBrowser(bool stored)
+void AppSession::PageHidden(bool hidden)
 {
-    browserOptions.saveStored = stored;
-    browserGame = new FrontEnd(browserOptions); // lives as long as the page
-    if (!browserGame->Start()) {
-        EM_ASM(if (Module.bfFailed) Module.bfFailed("the game could not start"););
-        return;
-    }
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
-    EM_ASM(if (Module.bfStarted) Module.bfStarted(););
-    emscripten_set_main_loop(BrowserFrame, 0, EM_FALSE);
-}
-
-} // namespace
-
-extern "C" {
-/// For the page's test: presses the named button as a tap would; 1 if it was there.
-EMSCRIPTEN_KEEPALIVE int bf_press(const char* name)
-{
-    return browserGame && browserGame->PressNamed(name) ? 1 : 0;
-}
-/// For the page's test: the scene, its buttons and the progress, as JSON.
-EMSCRIPTEN_KEEPALIVE const char* bf_state()
-{
-    browserAnswer = browserGame ? browserGame->DescribeState() : "null";
-    return browserAnswer.c_str();
-}
-/// pagehide: the page may go for good; what is written goes to storage now.
-EMSCRIPTEN_KEEPALIVE void bf_page_leaving()
-{
-    if (browserGame)
-        browserGame->PageHidden(true);
-}
-}
-
-int RunApp(const AppOptions& options)
-{
-    browserOptions = options;
-    if (browserOptions.fontDir.empty())
-        browserOptions.fontDir = "/fonts"; // the page's own cut-down faces
-    browser::LoadSaveFolder(StartInBrowser);
-    return 0;
-}
-#else
-int RunApp(const AppOptions& options)
-{
-    FrontEnd frontEnd(options);
-    return frontEnd.Run();
+    frontEnd_->PageHidden(hidden);
 }
 #endif

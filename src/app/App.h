@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,10 +30,64 @@ struct AppOptions
     bool textCard = false;
     bool stressField = false;
     bool frameStats = false;
+    std::string adFailure;  ///< "init", "load" or "show": the advertising step that fails; empty: none
+    bool verbose = false;   ///< the debug log's information lines reach the console too
     bool saveStored = true; ///< the browser keeps the save folder (false: private mode, no storage)
 };
 
-/// Runs the game in a window until it is closed (or for the frames asked).
-/// Returns the process exit code. In the browser it returns at once, the game
-/// running on in the page's frame callback once the save folder is loaded.
+/// What one frame asks of the loop that drives the game.
+struct FrameOutcome
+{
+    bool quit = false;      ///< the run is over: call Close, call Step no more
+    bool presented = false; ///< a new picture went to the screen
+    /// The present waited for the display's refresh (or is being timed to
+    /// find out whether it does): the caller adds no wait of its own.
+    bool displayPaced = false;
+    /// Seconds during which nothing on screen will change unless an event
+    /// arrives (0: the next frame is due at the usual pace). A desktop loop
+    /// may wait for events that long; a browser's animation frame just calls
+    /// Step again, which then returns at once.
+    double idleSeconds = 0;
+};
+
+class FrontEnd;
+
+/// One run of the game, driven a frame at a time by the platform's loop:
+/// RunApp's paced loop on the desktop, the page's animation frame in a
+/// browser. Every call comes from the thread that called Open.
+class AppSession
+{
+public:
+    explicit AppSession(const AppOptions& options);
+    ~AppSession();
+    AppSession(const AppSession&) = delete;
+    AppSession& operator=(const AppSession&) = delete;
+
+    /// Opens the window, GL, the services and the first scene. On false the
+    /// reason has been printed and the run ends with exit code 1.
+    bool Open();
+    /// One frame: the pending events, the engine's frame over the time since
+    /// the last one (1/60 s with fixedStep), drawing and presenting. Does not
+    /// pace: the caller decides when the next frame is due.
+    FrameOutcome Step();
+    /// Frame stats, the save flushed, the engine gone. Returns the process
+    /// exit code.
+    int Close();
+
+#ifdef __EMSCRIPTEN__
+    /// The page's test hooks: presses a named button as a tap would (false
+    /// when it is not there); the scene, its buttons and the progress as JSON.
+    bool PressNamed(const std::string& name);
+    std::string DescribeState();
+    /// The page was hidden (or is going away) or shown again: the game stands
+    /// still and saves, or goes on from where it stood.
+    void PageHidden(bool hidden);
+#endif
+
+private:
+    std::unique_ptr<FrontEnd> frontEnd_;
+};
+
+/// Runs the game in a window until it is closed (or for the frames asked),
+/// pacing frames to 60 a second. Returns the process exit code.
 int RunApp(const AppOptions& options);

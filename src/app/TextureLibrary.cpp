@@ -237,6 +237,38 @@ void TextureLibrary::Build(TextRenderer& text)
                 [&](float, float y) { return Mix(Scale(item.color, 1.2f), Scale(item.color, 0.75f), y / H); });
         drawMark(c, item, W / 2, H / 2, 96, {1, 1, 1}, {0.08f, 0.08f, 0.12f});
     }
+    // Interface marks, in the middle square: a gold coin and the paddle's heart.
+    {
+        Canvas& c = add("icon_coin", true);
+        c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 60); },
+                [](float, float) {
+                    return Rgb{0.55f, 0.36f, 0.05f};
+                });
+        c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 53); },
+                [&](float, float y) {
+                    return Mix(Rgb{1.0f, 0.9f, 0.45f}, Rgb{0.9f, 0.6f, 0.1f}, y / H);
+                });
+        c.Shape([&](float x, float y) { return std::fabs(Circle(x, y, W / 2, H / 2, 38)) - 3; },
+                [](float, float) {
+                    return Rgb{0.75f, 0.5f, 0.08f};
+                });
+        // A raised bar across the face reads as a coin, not a dot.
+        c.Shape([&](float x, float y) { return RoundedBox(x, y, W / 2, H / 2, 9, 24, 5); },
+                [](float, float) {
+                    return Rgb{1.0f, 0.95f, 0.7f};
+                });
+    }
+    {
+        Canvas& c = add("icon_heart", true);
+        c.Shape([&](float x, float y) { return Heart(x, y, W / 2, H / 2 + 2, 40) - 5; },
+                [](float, float) {
+                    return Rgb{0.35f, 0.05f, 0.1f};
+                });
+        c.Shape([&](float x, float y) { return Heart(x, y, W / 2, H / 2 + 2, 40); },
+                [&](float, float y) {
+                    return Mix(Rgb{1.0f, 0.45f, 0.55f}, Rgb{0.85f, 0.15f, 0.25f}, y / H);
+                });
+    }
     // Blocks beyond five hit points: riveted steel with hazard stripes.
     {
         Canvas& c = add("block_sturdy", false);

@@ -101,16 +101,20 @@ const UiNode* UiLayout::Find(ObjectHandle handle) const
     return nullptr;
 }
 
-bool UiLayout::CoversCanvas() const
+int UiLayout::Backdrop() const
 {
-    for (const UiNode& n : nodes_) {
+    for (int i = static_cast<int>(nodes_.size()) - 1; i >= 0; --i) {
+        const UiNode& n = nodes_[static_cast<size_t>(i)];
         const auto* image = n.object->GetComponent<Image>();
-        if (!image || !image->sprite.empty() || n.alpha < 0.999f || image->color.a < 0.999f)
+        // A button or a slider on the panel itself would be drawn over it.
+        if (!image || !image->sprite.empty() || n.alpha < 0.999f || image->color.a < 0.999f ||
+            n.object->GetComponent<Button>() || n.object->GetComponent<Gauge>() || n.object->GetComponent<Slider>() ||
+            n.object->GetComponent<Toggle>())
             continue;
         const Rect& r = n.drawRect;
         if (r.x <= 0.5f && r.y <= 0.5f && r.x + r.width >= kCanvasWidth - 0.5f &&
             r.y + r.height >= kCanvasHeight - 0.5f)
-            return true;
+            return i;
     }
-    return false;
+    return -1;
 }

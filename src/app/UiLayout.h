@@ -33,7 +33,10 @@ public:
     const std::vector<UiNode>& nodes() const { return nodes_; }
     const UiNode* Find(ObjectHandle handle) const;
     /// True when an opaque panel hides the whole canvas.
-    bool CoversCanvas() const;
+    bool CoversCanvas() const { return Backdrop() >= 0; }
+    /// The last opaque plain panel that hides the whole canvas (nothing drawn
+    /// before it shows), or -1.
+    int Backdrop() const;
 
     /// Scale, fade and flash of an element whose Animator fired a trigger lately.
     static void Animation(const GameObject& o, double now, float& scale, float& alpha, float& flash);

@@ -32,12 +32,20 @@ public:
     bool Init(TextRenderer& text, const TextureLibrary& textures, std::string* error);
 
     void Begin(const CanvasViewport& viewport);
-    /// `pressed` is the button held down now (its pressed look).
-    void Draw(const UiLayout& layout, ObjectHandle pressed);
+    /// `pressed` is the button held down now (its pressed look). Nodes before
+    /// `backdrop` are hidden by it and its own panel is left to the clear
+    /// (see BackdropColor): a full-screen pass in software GL saved.
+    void Draw(const UiLayout& layout, ObjectHandle pressed, int backdrop = -1);
+    /// The colour to clear to in place of drawing the backdrop panel `node`.
+    static Color BackdropColor(const UiNode& node);
     void End();
 
     // Pieces in canvas units, also used for overlays.
     void Panel(const Rect& r, float radius, Color top, Color bottom, float border = 0, Color borderColor = {});
+    /// The one look of every panel and button: rounded, bevelled and lit from
+    /// above, `color` as a gradient around it, over a soft shadow. `lift` is
+    /// how far the shadow falls below (0: none).
+    void FinishedPanel(const Rect& r, float radius, Color color, float lift = 14);
     void Circle(float cx, float cy, float radius, Color color, float ring = 0);
     /// Draws text in `r`; returns false when there was nothing to draw.
     bool Label(const Rect& r, const std::string& text, float fontSize, Color color, TextAlign align, float scale = 1);
@@ -55,6 +63,6 @@ private:
     ShaderProgram shader_;
     GLuint vao_ = 0, vbo_ = 0;
     GLint uRect_ = -1, uScreen_ = -1, uUv_ = -1, uMode_ = -1, uColor_ = -1, uColor2_ = -1, uBorderColor_ = -1,
-          uHalf_ = -1, uRadius_ = -1, uBorder_ = -1, uText_ = -1, uArray_ = -1, uLayer_ = -1;
+          uHalf_ = -1, uRadius_ = -1, uBorder_ = -1, uBevel_ = -1, uText_ = -1, uArray_ = -1, uLayer_ = -1;
     CanvasViewport viewport_;
 };

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "engine/Log.h"
 
 #include <CLI/CLI.hpp>
 
@@ -50,6 +51,9 @@ int main(int argc, char** argv)
     cli.add_flag("--text-card", o.textCard, "Show a line of text in each of the eight languages");
     cli.add_flag("--stress-field", o.stressField, "Draw 154 blocks and ten balls, for frame timing");
     cli.add_flag("--frame-stats", o.frameStats, "Print the median and p99 frame time at exit");
+    cli.add_option("--ad-fail", o.adFailure, "Make the rewarded video fail at this step: init, load or show");
+    cli.add_flag("--verbose", o.verbose,
+                 "Also print the debug log's information lines (warnings and errors always show)");
 
     try {
         cli.parse(argc, argv);
@@ -84,6 +88,8 @@ int main(int argc, char** argv)
                 throw CLI::ValidationError("--set", "expected KEY=VALUE with a whole number, got '" + s + "'");
             o.sets.emplace_back(s.substr(0, eq), value);
         }
+        if (!o.adFailure.empty() && o.adFailure != "init" && o.adFailure != "load" && o.adFailure != "show")
+            throw CLI::ValidationError("--ad-fail", "expected init, load or show, got '" + o.adFailure + "'");
         if (!o.screenshot.empty() && o.frames == 0)
             throw CLI::ValidationError("--screenshot", "needs --frames N");
     } catch (const CLI::CallForHelp&) {
@@ -93,5 +99,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "brickfield: %s\nRun 'brickfield --help' for the options.\n", e.what());
         return 2;
     }
+    Log::SetQuiet(!o.verbose);
     return RunApp(o);
 }

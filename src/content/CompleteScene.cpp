@@ -1,6 +1,7 @@
 #include "content/PlayContent.h"
 #include "content/SceneKit.h"
 
+#include "menu/TitleBtn.h"
 #include "play/Tags.h"
 #include "services/SceneMusic.h"
 #include "title/Endroll.h"
@@ -28,7 +29,8 @@ void BuildCompleteScene(Engine& e)
     card.gameObject().AddComponent<Animator>();
     auto& title = kit::ButtonWithCaption(e, "TitleButton", canvas, RectTransform::At({0.5f, 0.15f}, {600, 160}),
                                          "TITLE", {0.3f, 0.45f, 0.85f, 1}, 64);
-    title.onClick = [&e] { e.LoadScene(SceneNames::Title); };
+    auto& toTitle = title.gameObject().AddComponent<TitleBtn>();
+    title.onClick = [&toTitle] { toTitle.OnClick(); };
 
     auto& roll = e.CreateObject("Endroll").AddComponent<Endroll>();
     roll.endrollText = &card;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/Ui.h"
 
@@ -6,6 +7,30 @@
 
 /// Small builders shared by the scene contents.
 namespace kit {
+
+/// A rectangle anchored at one point of its parent, its corners given as offsets from it.
+inline RectTransform Corner(Vector2 anchor, Vector2 min, Vector2 max)
+{
+    RectTransform r;
+    r.anchorMin = r.anchorMax = anchor;
+    r.offsetMin = min;
+    r.offsetMax = max;
+    return r;
+}
+
+/// Shows `shown` only while `text` has something to say (a caption that
+/// belongs to a number written later).
+class ShownWithText final : public Behaviour
+{
+public:
+    void Update() override
+    {
+        if (text && shown)
+            shown->SetActive(!text->text.empty());
+    }
+    Text* text = nullptr;
+    ObjectRef shown;
+};
 
 /// A root interface panel filling the canvas.
 GameObject& Canvas(Engine& e, const char* name = "Canvas");

@@ -1,15 +1,19 @@
 #include "content/Scenes.h"
 
+#include "content/MenuScene.h"
 #include "content/PlayContent.h"
 #include "content/SceneKit.h"
 #include "content/StageLayouts.h"
+#include "content/TextTable.h"
 #include "engine/Engine.h"
+#include "engine/Format.h"
 #include "engine/Ui.h"
 #include "services/BGM.h"
 #include "services/SceneMusic.h"
 #include "services/SeManager.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
+#include "title/TextLanguage.h"
 
 #include <algorithm>
 
@@ -39,41 +43,6 @@ void BuildTitleScene(Engine& e)
     };
 }
 
-/// A plain stage list until the menu lands: every unlocked stage can be started.
-void BuildMenuScene(Engine& e)
-{
-    kit::EnsureServices(e);
-    e.CreateObject("Music").AddComponent<SceneMusic>(SceneMusic::Piece::Title, true);
-    GameObject& canvas = kit::Canvas(e);
-    kit::Panel(e, "Backdrop", canvas, RectTransform{}, {0.08f, 0.1f, 0.18f, 1});
-    kit::Label(e, "MenuTitle", canvas, RectTransform::At({0.5f, 0.93f}, {1000, 140}), "SELECT STAGE", 90);
-    int cleared = SaveStore::ReadInt(Keys::CLEAR, 0);
-    for (int n = 1; n <= 50; ++n) {
-        int row = (n - 1) / 5, col = (n - 1) % 5;
-        Vector2 anchor{0.14f + 0.18f * col, 0.84f - 0.072f * row};
-        auto& b = kit::ButtonWithCaption(e, "Stage" + std::to_string(n), canvas, RectTransform::At(anchor, {170, 110}),
-                                         std::to_string(n),
-                                         n % 10 == 0 ? Color{0.7f, 0.2f, 0.25f, 1} : Color{0.25f, 0.4f, 0.75f, 1}, 56);
-        b.interactable = cleared >= n - 1;
-        b.onClick = [&e, n] {
-            SeManager::Instance()->SettingPlaySE_OK();
-            SaveStore::WriteInt(Keys::StageLevel, n);
-            SaveStore::WriteInt(Keys::IsGameClear, 0);
-            SaveStore::WriteInt(Keys::PlayerLife, 2);
-            e.LoadScene(SceneNames::Play);
-            BGM::Instance()->StopBGM();
-        };
-    }
-    auto& back = kit::ButtonWithCaption(e, "TitleBtn", canvas, RectTransform::At({0.5f, 0.06f}, {500, 130}), "TITLE",
-                                        {0.3f, 0.35f, 0.5f, 1}, 56);
-    back.onClick = [&e] {
-        SeManager::Instance()->SettingPlaySE();
-        for (const char* key : {Keys::IsGameClear, Keys::IsGameOver, Keys::ClearStageNon, Keys::Meteo})
-            SaveStore::WriteInt(key, 0);
-        e.LoadScene(SceneNames::Title);
-    };
-}
-
 } // namespace
 
 std::string CheckGameAssets()
@@ -83,13 +52,26 @@ std::string CheckGameAssets()
     } catch (const LayoutError& err) {
         return err.what();
     }
+    try {
+        TextTable::Game();
+    } catch (const TextTableError& err) {
+        return err.what();
+    }
     return {};
 }
 
 void RegisterGameScenes(Engine& engine)
 {
-    engine.RegisterScene(SceneNames::Title, BuildTitleScene);
-    engine.RegisterScene(SceneNames::Menu, BuildMenuScene);
-    engine.RegisterScene(SceneNames::Play, BuildPlayScene);
-    engine.RegisterScene(SceneNames::Complete, BuildCompleteScene);
+    // Numbers group their digits the way the labels' language does; a
+    // language chosen on the title takes effect with the next scene.
+    auto inTextLanguage = [](void (*build)(Engine&)) {
+        return [build](Engine& e) {
+            SetGroupSeparator(GroupSeparatorFor(ChooseTextColumn(e.device())));
+            build(e);
+        };
+    };
+    engine.RegisterScene(SceneNames::Title, inTextLanguage(BuildTitleScene));
+    engine.RegisterScene(SceneNames::Menu, inTextLanguage(BuildMenuScene));
+    engine.RegisterScene(SceneNames::Play, inTextLanguage(BuildPlayScene));
+    engine.RegisterScene(SceneNames::Complete, inTextLanguage(BuildCompleteScene));
 }

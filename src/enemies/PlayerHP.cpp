@@ -2,7 +2,6 @@
 
 #include "engine/Engine.h"
 #include "play/GameOver.h"
-#include "play/PanelManager.h"
 #include "play/Tags.h"
 #include "services/SeManager.h"
 #include "store/Keys.h"
@@ -79,7 +78,5 @@ void PlayerHP::LoseLife()
         return;
     }
     lastLifeLost_ = true;
-    if (GameObject* panel = engine().Find(ObjectNames::PanelScript))
-        if (auto* pm = panel->GetComponent<PanelManager>())
-            pm->Stopgame();
+    EndTheLostStage(engine());
 }

@@ -303,6 +303,8 @@ void Engine::LoadSceneNow(const std::string& name)
     }
     scenePending_ = false;
     ClearScene();
+    // Whatever stopped the clock in the old scene (an open item panel) ends with it.
+    clock_.timeScale = 1;
     activeScene_ = name;
     size_t firstNew = live_.size();
     building_ = true;

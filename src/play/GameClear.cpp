@@ -32,14 +32,15 @@ void GameClear::ClearSteps()
 {
     // After a boss stage the watch falls back to counting blocks; shots still
     // in flight may break the last ones, which must not clear the stage again.
-    if (cleared_)
+    // Nor may they clear a stage already lost.
+    if (cleared_ || SaveStore::ReadInt(Keys::IsGameOver, 0) == 1)
         return;
     cleared_ = true;
     tagObjects_item = engine().FindGameObjectsWithTag(Tags::Item);
     if (tagObjects_item.size() == 1 && Item_Ball)
         Item_Ball->SetActive(false);
     SaveStore::WriteInt(Keys::Ball_Speed_UP, 0);
-    SaveStore::WriteInt(Keys::ClearStageNon, SaveStore::ReadInt(Keys::ClearStageNon, 0) + 1);
+    SaveStore::WriteInt(Keys::ClearStageNon, SaturatingAdd(SaveStore::ReadInt(Keys::ClearStageNon, 0), 1));
     SaveStore::WriteInt(Keys::IsGameClear, 1);
     stageLevel = SaveStore::ReadInt(Keys::StageLevel, 0);
     if (SaveStore::ReadInt(Keys::CLEAR, 0) < stageLevel)

@@ -7,11 +7,22 @@
 #include "store/Keys.h"
 #include "store/SaveStore.h"
 
+#include <algorithm>
+
 void ClearRunningFlags()
 {
     for (const char* key : {Keys::Long_Time, Keys::Ball_Speed_UP, Keys::Ball_Speed_Down, Keys::BallSPUP, Keys::BallSPDW,
                             Keys::Bullet, Keys::AddBall})
         SaveStore::WriteInt(key, 0);
+}
+
+void EndTheLostStage(Engine& engine)
+{
+    SaveStore::WriteInt(Keys::IsGameOver, 1);
+    ClearRunningFlags();
+    if (GameObject* panel = engine.Find(ObjectNames::PanelScript))
+        if (auto* pm = panel->GetComponent<PanelManager>())
+            pm->Stopgame();
 }
 
 void GameOver::OnCollisionEnter(const Collision& collision)
@@ -32,7 +43,8 @@ void GameOver::OnCollisionEnter(const Collision& collision)
         engine().Destroy(arriving);
         return;
     }
-    int life = SaveStore::ReadInt(Keys::PlayerLife, 0) - 1;
+    // Lives never read below 0, however the stage was entered.
+    int life = std::max(0, SaveStore::ReadInt(Keys::PlayerLife, 0) - 1);
     if (lifeText)
         lifeText->SetText("LIFE: " + std::to_string(life));
     SaveStore::WriteInt(Keys::PlayerLife, life);
@@ -45,11 +57,7 @@ void GameOver::OnCollisionEnter(const Collision& collision)
         SaveStore::WriteInt(Keys::HP, 1);
         StartRoutine("Retry", Retry());
     } else {
-        SaveStore::WriteInt(Keys::IsGameOver, 1);
-        ClearRunningFlags();
-        if (GameObject* panel = engine().Find(ObjectNames::PanelScript))
-            if (auto* pm = panel->GetComponent<PanelManager>())
-                pm->Stopgame();
+        EndTheLostStage(engine());
     }
 }
 

@@ -22,3 +22,7 @@ public:
 
 /// Writes 0 under every running flag of the item kinds (a lost ball or a game over).
 void ClearRunningFlags();
+/// The game over, whichever way the last life went: raises "IsGameOver" (which
+/// removes balls and pickups and stops the extra-ball and shot routines), clears
+/// the running flags and opens the end panel.
+void EndTheLostStage(Engine& engine);

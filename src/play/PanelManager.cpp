@@ -77,7 +77,7 @@ void PanelManager::TallyScore()
 {
     SetShown(scoreText, true);
     second = SaveStore::ReadInt(Keys::Second, 0);
-    score = 10 * second;
+    score = SaturatingMul(second, 10);
     StartRoutine("ScoreAnimation", CountUp(Tally::Score, 0, score, 1));
     SeManager::Instance()->SettingPlaySE_Coin();
 }
@@ -112,7 +112,7 @@ Routine PanelManager::StageClearText()
     TallyScore();
     co_await Wait(1.0f);
     clearStage = SaveStore::ReadInt(Keys::ClearStageNon, 0);
-    TallyBonus(100 * clearStage);
+    TallyBonus(SaturatingMul(clearStage, 100));
     co_await Wait(1.0f);
     TallyCoins();
     co_await Wait(1.0f);
@@ -133,7 +133,7 @@ Routine PanelManager::GameComplete()
     if (gameClearMessage)
         gameClearMessage->SetText("Complete");
     SaveStore::WriteInt(Keys::IsGameClear, 1);
-    complete = SaveStore::ReadInt(Keys::Complete, 0) + 1;
+    complete = SaturatingAdd(SaveStore::ReadInt(Keys::Complete, 0), 1);
     SaveStore::WriteInt(Keys::Complete, complete);
     if (GameObject* gm = engine().Find(ObjectNames::GameManager))
         if (auto* manager = gm->GetComponent<GameManager>())
@@ -144,7 +144,7 @@ Routine PanelManager::GameComplete()
     co_await Wait(1.0f);
     clearStage = SaveStore::ReadInt(Keys::ClearStageNon, 0);
     complete = SaveStore::ReadInt(Keys::Complete, 0);
-    TallyBonus(clearStage * (complete == 1 ? 10000 : 1000));
+    TallyBonus(SaturatingMul(clearStage, complete == 1 ? 10000 : 1000));
     co_await Wait(1.0f);
     TallyCoins();
     co_await Wait(1.0f);
@@ -160,15 +160,16 @@ Routine PanelManager::CountUp(Tally line, int start, int end, int duration)
         double now = engine().clock().time;
         if (now >= t1) {
             if (label)
-                label->SetText(line == Tally::Score   ? "SCORE  " + std::to_string(score)
-                               : line == Tally::Bonus ? "STAGE BONUS  " + std::to_string(bonus)
+                label->SetText(line == Tally::Score   ? "SCORE  " + FormatN0(score)
+                               : line == Tally::Bonus ? "STAGE BONUS  " + FormatN0(bonus)
                                                       : FormatN0(newCoin));
             co_return;
         }
         auto v = static_cast<long long>(start + (now - t0) / duration * (static_cast<double>(end) - start));
         if (label)
-            label->SetText(line == Tally::Score   ? "SCORE " + FormatF0(v)
-                           : line == Tally::Bonus ? "STAGE BONUS  " + FormatF0(v)
+            // Every number of the game is grouped the same way, the coin line's way.
+            label->SetText(line == Tally::Score   ? "SCORE " + FormatN0(v)
+                           : line == Tally::Bonus ? "STAGE BONUS  " + FormatN0(v)
                                                   : FormatN0(v));
         co_await NextFrame();
     }

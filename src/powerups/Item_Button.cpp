@@ -26,6 +26,17 @@ void Enable(const char* flagKey, int& flag, int stock, Button* button)
 
 void Item_Button::Update()
 {
+    // The end panel owns the screen: the item panel closes, the clock runs
+    // for the tally, and the button goes until the next stage.
+    if (SaveStore::ReadInt(Keys::IsGameOver, 0) == 1 || SaveStore::ReadInt(Keys::IsGameClear, 0) == 1) {
+        if (click) {
+            engine().clock().timeScale = 1;
+            Item_Panel.SetActive(false);
+            click = false;
+        }
+        gameObject().SetActive(false);
+        return;
+    }
     if (ItemButton)
         ItemButton->interactable = SaveStore::ReadInt(Keys::Retry, 0) != 1;
 }

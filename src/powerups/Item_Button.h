@@ -4,7 +4,8 @@
 
 /// The item button of the Play scene: opens the item panel, which freezes
 /// the game clock and offers a use button for each kind usable now, and
-/// closes it again. Not pressable while a lost ball is being replaced.
+/// closes it again. Not pressable while a lost ball is being replaced; gone
+/// once the stage has ended.
 class Item_Button final : public Behaviour
 {
 public:

@@ -1,5 +1,8 @@
 #pragma once
+#include <climits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 /// The stored keys, spelled as the save files know them (case included).
 namespace Keys {
@@ -66,4 +69,26 @@ inline std::string Unlock(int stage)
 {
     return std::to_string(stage) + "_Unlock";
 }
+/// The values a stored key can hold. Every read of a stored value is clamped to
+/// it, so a damaged or edited save can never show "LIFE: -3", lock stage 1 or
+/// feed a tally a number that overflows.
+struct ValueRange
+{
+    int lo;
+    int hi;
+    /// False where the game has its own answer to a value outside the range.
+    bool clampReads = true;
+    int Clamp(int v) const { return !clampReads ? v : v < lo ? lo : v > hi ? hi : v; }
+};
+
+/// The range of `key`, or null for a key the game does not store.
+const ValueRange* RangeOf(std::string_view key);
+
+/// Every key the table knows with its range ("1_Unlock" … "50_Unlock" included), in table order.
+struct KnownKey
+{
+    std::string name;
+    ValueRange range;
+};
+const std::vector<KnownKey>& AllKeys();
 } // namespace Keys

@@ -1,6 +1,7 @@
 #include "store/SaveStore.h"
 
 #include "engine/Compat.h"
+#include "store/Keys.h"
 
 #include <sqlite3.h>
 
@@ -262,8 +263,9 @@ struct TransparentHash
 
 struct Slot
 {
-    int value = 0;
-    bool dirty = false; ///< written since the last hand-over
+    int value = 0;                           ///< as stored: reads clamp it, the file keeps it
+    const Keys::ValueRange* range = nullptr; ///< looked up once, when the key first appears
+    bool dirty = false;                      ///< written since the last hand-over
 };
 
 using Batch = std::unordered_map<std::string, int>;
@@ -305,7 +307,10 @@ struct SaveStore::Impl
             const unsigned char* key = sqlite3_column_text(rows.stmt, 0);
             if (!key)
                 continue;
-            values[reinterpret_cast<const char*>(key)].value = ClampToInt(sqlite3_column_int64(rows.stmt, 1));
+            auto [it, added] = values.try_emplace(reinterpret_cast<const char*>(key));
+            it->second.value = ClampToInt(sqlite3_column_int64(rows.stmt, 1));
+            if (added)
+                it->second.range = Keys::RangeOf(it->first);
         }
     }
 
@@ -499,7 +504,7 @@ struct SaveStore::Impl
     {
         auto it = values.find(key);
         if (it == values.end()) {
-            it = values.emplace(std::string(key), Slot{value, false}).first;
+            it = values.emplace(std::string(key), Slot{value, Keys::RangeOf(key), false}).first;
         } else if (it->second.value == value) {
             return; // already on disk or on its way there
         }
@@ -705,7 +710,10 @@ fs::path SaveStore::DefaultPath()
 int SaveStore::Read(std::string_view key, int fallback) const
 {
     auto it = impl_->values.find(key);
-    return it == impl_->values.end() ? fallback : it->second.value;
+    if (it == impl_->values.end())
+        return fallback;
+    const Slot& slot = it->second;
+    return slot.range ? slot.range->Clamp(slot.value) : slot.value;
 }
 
 void SaveStore::Write(std::string_view key, int value)
@@ -777,6 +785,18 @@ uint64_t SaveStore::ContentHash() const
 long SaveStore::CommitCount() const
 {
     return impl_->commits.load(std::memory_order_relaxed);
+}
+
+int SaturatingMul(int a, long long b)
+{
+    constexpr long long lo = std::numeric_limits<int>::min();
+    constexpr long long hi = std::numeric_limits<int>::max();
+    if (a == 0 || b == 0)
+        return 0;
+    // |b| beyond the int range saturates whatever a is (a is not 0 here).
+    if (b > hi || b < lo)
+        return (a > 0) == (b > 0) ? static_cast<int>(hi) : static_cast<int>(lo);
+    return ClampToInt(static_cast<long long>(a) * b);
 }
 
 int SaturatingAdd(int a, long long b)

@@ -81,3 +81,5 @@ private:
 
 /// a + b clamped to the range of a 32-bit signed integer (coin balances never wrap).
 int SaturatingAdd(int a, long long b);
+/// a × b clamped the same way (tallies of huge counts never wrap).
+int SaturatingMul(int a, long long b);

@@ -65,3 +65,18 @@ std::optional<TextColumn> ChooseTextColumn(const Device& device)
     }
     return DeviceTextColumn(device.Language());
 }
+
+const char* GroupSeparatorFor(std::optional<TextColumn> column)
+{
+    if (!column)
+        return ",";
+    switch (*column) {
+    case TextColumn::Ru:
+        return "\xC2\xA0"; // a no-break space, so a number never wraps at its groups
+    case TextColumn::Sp:
+    case TextColumn::Po:
+        return ".";
+    default:
+        return ",";
+    }
+}

@@ -39,3 +39,7 @@ TextColumn DeviceTextColumn(std::string_view deviceLanguage);
 /// player chose one ("TestLan" not 0, index "Lan"), else the device's.
 /// Empty when the stored index is outside 0-7: the label keeps its text.
 std::optional<TextColumn> ChooseTextColumn(const Device& device);
+
+/// The "N0" group separator of a text language: "," unless the language
+/// groups its thousands otherwise; "," when no language could be chosen.
+const char* GroupSeparatorFor(std::optional<TextColumn> column);

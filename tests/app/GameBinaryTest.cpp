@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,19 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     fs::path Path(const char* name) const { return dir_ / name; }
+    /// The frames a run with --frame-stats presented after its first, or -1.
+    long Presented(const std::string& args)
+    {
+        fs::remove(dir_ / "frames.db");
+        if (Run(args + " --fixed-step --frame-stats", "frames.db") != 0)
+            return -1;
+        std::ifstream out(dir_ / "out.txt");
+        std::string line;
+        while (std::getline(out, line))
+            if (auto at = line.find(" frames presented"); at != std::string::npos)
+                return std::stol(line.substr(line.rfind(' ', at - 1) + 1));
+        return -1;
+    }
 
     fs::path dir_;
 };
@@ -122,6 +137,16 @@ TEST_F(GameBinary, DrawsTheTitleAndAStageWithItsPlayfield)
     }
     // The field (between the labels above and the slider below) is where they must differ.
     EXPECT_GT(Difference(title, stage, 0.15f, 0.85f), 6.0);
+}
+
+TEST_F(GameBinary, OnlyFramesThatChangeThePictureArePresented)
+{
+    // Still screens: the title, and the item panel that stops the game.
+    EXPECT_LE(Presented("--frames 120"), 3);
+    const std::string panel = "--stage 12 --seed 3 --set Long_Qua=3 --press Item_Button@320 --frames ";
+    EXPECT_LE(Presented(panel + "600") - Presented(panel + "400"), 2);
+    // A ball in play moves every frame.
+    EXPECT_GE(Presented("--stage 1 --seed 7 --autoplay --frames 600"), 300);
 }
 
 TEST_F(GameBinary, StageOptionStartsTheStageAndTheSaveSurvivesTheExit)
@@ -167,6 +192,18 @@ TEST_F(GameBinary, BadOptionsExitWithTwo)
 TEST_F(GameBinary, AScreenshotThatCannotBeWrittenFailsTheRun)
 {
     EXPECT_EQ(Run("--frames 2 --fixed-step --screenshot '" + Path("missing/dir/x.png").string() + "'"), 1);
+}
+
+TEST_F(GameBinary, TheConsoleStaysQuietUnlessAskedToBeVerbose)
+{
+    auto output = [&] {
+        std::ifstream in(Path("out.txt"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ASSERT_EQ(Run("--stage 1 --frames 3 --fixed-step"), 0);
+    EXPECT_EQ(output().find("info:"), std::string::npos) << output();
+    ASSERT_EQ(Run("--stage 1 --frames 3 --fixed-step --verbose"), 0);
+    EXPECT_NE(output().find("info: メモリ開放"), std::string::npos) << output();
 }
 
 TEST_F(GameBinary, HelpExitsWithZero)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -114,8 +115,9 @@ TEST(MixerAudio, KeepsOnePieceInMemoryAndReleasesIdleClips)
 
 TEST(MixerAudio, TheMixOfABurstOverMusicNeverClips)
 {
-    // The disk driver writes the device's output to a file, in real time.
-    const std::string file = testing::TempDir() + "mixer_audio_mix.raw";
+    // The disk driver writes the device's output to a file, in real time; one
+    // file per process, since other checkouts may run this test at the same time.
+    const std::string file = testing::TempDir() + "mixer_audio_mix." + std::to_string(getpid()) + ".raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     {

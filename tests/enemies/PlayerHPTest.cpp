@@ -131,7 +131,7 @@ TEST(PlayerHP, EmptyingTheGaugeOnTheLastLifeEndsTheStageOnce)
         EXPECT_EQ(f.game.SoundCount("gameOver"), 1);
         EXPECT_EQ(f.game.Label("GameClearMessage"), "Game Over");
         EXPECT_TRUE(f.game.Find("Con_Button"));
-        EXPECT_EQ(f.game.Read(Keys::IsGameOver), 0); // this path leaves it to the bottom wall
+        EXPECT_EQ(f.game.Read(Keys::IsGameOver), 1);
         f.Run(1.0 / 60);
         EXPECT_EQ(f.game.Count("ball"), 0);
 

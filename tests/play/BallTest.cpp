@@ -90,6 +90,26 @@ TEST(Ball, LeavesThePaddleAlongTheLineFromItsCentre)
     EXPECT_GT(s.game.SoundCount("ball"), 0);
 }
 
+TEST(Ball, TheWallPostFlashesOnlyWhenABallStrikesIt)
+{
+    Launched s;
+    s.game.autopilot = false;
+    auto& rb = *s.ball->gameObject().GetComponent<RigidBody>();
+    const auto& post = s.game.Component<Animator>("Wall Post");
+    // Beside the wall, past where the paddle's left end can reach.
+    rb.SetPosition({-5.25f, -2.5f, 0});
+    rb.SetVelocity({0, -9, 0});
+    ASSERT_TRUE(s.game.RunUntil([&] { return s.ball->Velocity().y > 0; }, 1));
+    EXPECT_EQ(post.TimesFired("Hit"), 1);
+    // A ball that meets the paddle instead leaves the post dark.
+    s.game.DragSlider("Slider", 0);
+    s.game.RunFrames(2);
+    rb.SetPosition({0.2f, -3, 0});
+    rb.SetVelocity({0, -9, 0});
+    ASSERT_TRUE(s.game.RunUntil([&] { return s.ball->Velocity().y > 0; }, 1));
+    EXPECT_EQ(post.TimesFired("Hit"), 1);
+}
+
 struct PeriodCase
 {
     const char* signal;

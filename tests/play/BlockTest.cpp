@@ -131,17 +131,15 @@ TEST(LevelController, EveryStageShowsItsContent)
     }
 }
 
-TEST(LevelController, AStageOutsideTheListShowsAnEmptyFieldWithNoMusic)
+TEST(LevelController, AStageNumberOutsideTheListPlaysTheNearestStage)
 {
-    for (int stage : {0, 51}) {
-        GameHarness game{{.stage = 0, .store = {{Keys::StageLevel, stage}, {Keys::PlayerLife, 2}}}};
-        game.RunFor(10);
+    // A damaged save must not leave the player on an empty field that can never be cleared.
+    const std::pair<int, int> cases[] = {{0, 1}, {-5, 1}, {51, 50}, {2147483647, 50}};
+    for (auto [stored, shown] : cases) {
+        GameHarness game{{.stage = 0, .store = {{Keys::StageLevel, stored}, {Keys::PlayerLife, 2}}}};
+        game.RunFrames(2);
         for (int n = 1; n <= 50; ++n)
-            EXPECT_FALSE(game.Find("Blocks_level" + std::to_string(n)));
-        EXPECT_EQ(game.Label("levelText"), "");
-        for (auto& p : game.audio.plays)
-            EXPECT_NE(p.group, AudioGroup::Music);
-        EXPECT_EQ(game.Read(Keys::IsGameClear), 0);
+            EXPECT_EQ(game.Find("Blocks_level" + std::to_string(n)) != nullptr, n == shown) << stored << " " << n;
     }
 }
 

@@ -41,6 +41,7 @@ TEST(EndPanel, TalliesScoreBonusAndCoinsAfterAClear)
     EXPECT_NEAR(game.Time() - t0, 2.0, 0.05);
     game.RunFor(1.1);
     EXPECT_EQ(game.Label("scoreText"), "SCORE  370");
+    EXPECT_FALSE(game.Find("coinCaption")) << "the caption waits for its number";
     game.RunFor(1.0);
     EXPECT_EQ(game.Label("stageBonusText"), "STAGE BONUS  300");
     EXPECT_EQ(game.Read(Keys::Coin), 1670);
@@ -53,6 +54,7 @@ TEST(EndPanel, TalliesScoreBonusAndCoinsAfterAClear)
     ASSERT_GE(seen.size(), 10u);
     EXPECT_EQ(seen.front().substr(0, 2), "1,");
     EXPECT_EQ(seen.back(), "1,670");
+    EXPECT_EQ(game.Label("coinCaption Text"), "NEW BALANCE");
     EXPECT_EQ(game.SoundCount("coin"), 3);
     EXPECT_TRUE(game.Pressable("Con_Button"));
     EXPECT_TRUE(game.Find("ITemBuyBtn"));
@@ -96,12 +98,12 @@ struct CompletionCase
 {
     int completeBefore;
     int clearsBefore;
-    int expectedBonus;
+    const char* bonusLine; ///< grouped like every number of the game
 };
 
 TEST(EndPanel, CompletingStageFiftyPaysItsBonusAndLoadsTheEndRoll)
 {
-    const CompletionCase cases[] = {{0, 49, 50 * 10000}, {3, 4, 5 * 1000}};
+    const CompletionCase cases[] = {{0, 49, "STAGE BONUS  500,000"}, {3, 4, "STAGE BONUS  5,000"}};
     for (const auto& c : cases) {
         GameHarness game{
             {.stage = 50, .store = {{Keys::Complete, c.completeBefore}, {Keys::ClearStageNon, c.clearsBefore}}}};
@@ -116,7 +118,7 @@ TEST(EndPanel, CompletingStageFiftyPaysItsBonusAndLoadsTheEndRoll)
         EXPECT_EQ(game.Count("ball"), 0);
         const double t0 = game.Time();
         game.RunFor(4.05);
-        EXPECT_EQ(game.Label("stageBonusText"), "STAGE BONUS  " + std::to_string(c.expectedBonus));
+        EXPECT_EQ(game.Label("stageBonusText"), c.bonusLine);
         EXPECT_FALSE(game.Find("Con_Button"));
         game.RunUntil([&] { return game.engine().activeScene() == "Complete"; }, 3);
         EXPECT_NEAR(game.Time() - t0, 5.0, 0.05);
@@ -139,11 +141,11 @@ TEST(EndPanel, ABossStageIsClearedOnceWhenItsLastBossGoesAndBlocksRemain)
     EXPECT_EQ(game.Read(Keys::BossLevel), 0);
     EXPECT_EQ(game.Read(Keys::ClearStageNon), 1);
     // A shot still in flight breaks the last blocks: no second clear.
-    game.Write(Keys::BossLevel, 9);
+    game.Write(Keys::BossLevel, 3);
     ClearLayout(game, 10);
     game.RunFor(1.0);
     EXPECT_EQ(game.Read(Keys::ClearStageNon), 1);
-    EXPECT_EQ(game.Read(Keys::BossLevel), 9);
+    EXPECT_EQ(game.Read(Keys::BossLevel), 3);
     EXPECT_EQ(game.SoundCount("gameClear"), 1);
 }
 

@@ -126,7 +126,7 @@ TEST_F(SaveStoreFile, ValuesSurviveCloseAndReopen)
         store->Write(Keys::Coin, 4500); // the last value wins
         store->Write(Keys::CLEAR, 12);
         store->Write(Keys::Unlock(7), 1);
-        store->Write(Keys::StageLevel, 0); // a written 0 is not a missing key
+        store->Write("Zero", 0); // a written 0 is not a missing key
         store->Write("odd 'key'; DROP TABLE save; --", INT_MIN);
         store->Write("Ünïcödé", INT_MAX);
         EXPECT_EQ(store->Read(Keys::Coin, 0), 4500) << "a read in the same frame sees the write";
@@ -137,7 +137,7 @@ TEST_F(SaveStoreFile, ValuesSurviveCloseAndReopen)
     auto store = SaveStore::Open(file);
     EXPECT_EQ(store->status().kind, Kind::Ok);
     EXPECT_EQ(store->Entries(), written);
-    EXPECT_EQ(store->Read(Keys::StageLevel, 9), 0);
+    EXPECT_EQ(store->Read("Zero", 9), 0);
     EXPECT_EQ(store->Read(Keys::UpLevel, 1), 1) << "never written: the fallback";
     EXPECT_EQ(store->Read(Keys::Unlock(8), -1), -1);
 }

@@ -1,0 +1,42 @@
+#pragma once
+#include "title/TextLanguage.h"
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+/// A text table that cannot be used. what() reads "file:line: message".
+class TextTableError : public std::runtime_error
+{
+public:
+    TextTableError(std::string file, int line, const std::string& message);
+
+    std::string file;
+    int line;
+};
+
+/// The translated texts: one row per text id, one cell per text column. Rows
+/// come from a tab-separated file whose header names the columns; `\n` in a
+/// cell is a line break.
+class TextTable
+{
+public:
+    /// Loads the table; a missing column, an empty cell or a duplicate id is an error naming file:line.
+    static TextTable Load(const std::filesystem::path& file);
+    /// The same from text already read; `fileName` only names the place in errors.
+    static TextTable Parse(std::string_view text, const std::string& fileName);
+    /// The game's table, loaded once from the assets folder. Throws TextTableError when it cannot be used.
+    static const TextTable& Game();
+
+    /// Null when the id is unknown.
+    const NineTexts* Find(std::string_view id) const;
+    /// Throws std::out_of_range on an unknown id: scene content asked for a text that is not there.
+    const NineTexts& Get(std::string_view id) const;
+
+    const std::map<std::string, NineTexts, std::less<>>& rows() const { return rows_; }
+
+private:
+    std::map<std::string, NineTexts, std::less<>> rows_;
+};

@@ -1,0 +1,87 @@
+#include "store/Keys.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace Keys {
+namespace {
+
+constexpr int kMax = INT_MAX;
+constexpr ValueRange kFlag{0, 1};
+constexpr ValueRange kCount{0, kMax};
+
+struct Entry
+{
+    const char* name;
+    ValueRange range;
+};
+
+// One row per stored key: nothing else in the game decides what a stored value may be.
+// clang-format off
+constexpr Entry kTable[] = {
+    // progress and economy
+    {Coin, kCount}, {CLEAR, {0, 50}}, {Complete, kCount}, {LastDay, {0, 31}}, {Review, kFlag},
+    {ReviewCount, kCount},
+    // item stocks
+    {Long_Qua, kCount}, {SpUP_Qua, kCount}, {SpDW_Qua, kCount}, {Bullet_Qua, kCount}, {AddBall_Qua, kCount},
+    {HP_Qua, kCount},
+    // boost levels
+    {LongLevel, {1, 10}}, {UpLevel, {1, 10}}, {DwLevel, {1, 10}}, {BuLevel, {1, 10}},
+    // settings; any other language index leaves every label at the scene's own
+    // text, which beats showing a language nobody chose
+    {TestLan, kFlag}, {Lan, {0, 7, false}},
+    // run state
+    {StageLevel, {1, 50}}, {PlayerLife, kCount}, {ClearStageNon, kCount}, {IsGameClear, kFlag},
+    {IsGameOver, kFlag}, {BossLevel, {0, 5}}, {Meteo, kFlag}, {Second, kCount},
+    // stage state and running flags
+    {Retry, kFlag}, {Long_Time, kFlag}, {BallSPUP, kFlag}, {BallSPDW, kFlag}, {AddBall, kFlag}, {Bullet, kFlag},
+    {CountUP, kFlag},
+    // signals
+    {Ball_Activ, kFlag}, {Bullet_Activ, kFlag}, {PlayerLong, kFlag}, {UFO_Beam, kFlag}, {HP, kFlag},
+    {Ball_Speed_UP, kFlag}, {Ball_Speed_Down, kFlag},
+    // menu modes
+    {Buy, kFlag}, {Boost, kFlag},
+};
+// clang-format on
+
+constexpr std::string_view kUnlockSuffix = "_Unlock";
+
+/// "N_Unlock" for N in 1 … 50, written without sign or leading zeros.
+bool IsUnlockKey(std::string_view key)
+{
+    if (key.size() <= kUnlockSuffix.size() || !key.ends_with(kUnlockSuffix))
+        return false;
+    std::string_view digits = key.substr(0, key.size() - kUnlockSuffix.size());
+    if (digits.front() == '0')
+        return false;
+    int n = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    return ec == std::errc{} && end == digits.data() + digits.size() && n >= 1 && n <= 50;
+}
+
+} // namespace
+
+const ValueRange* RangeOf(std::string_view key)
+{
+    for (const Entry& e : kTable)
+        if (key == e.name)
+            return &e.range;
+    if (IsUnlockKey(key))
+        return &kFlag;
+    return nullptr;
+}
+
+const std::vector<KnownKey>& AllKeys()
+{
+    static const std::vector<KnownKey> all = [] {
+        std::vector<KnownKey> keys;
+        for (const Entry& e : kTable)
+            keys.push_back({e.name, e.range});
+        for (int n = 1; n <= 50; ++n)
+            keys.push_back({Unlock(n), kFlag});
+        return keys;
+    }();
+    return all;
+}
+
+} // namespace Keys

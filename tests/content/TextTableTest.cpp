@@ -1,0 +1,77 @@
+#include "content/TextTable.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+const char* kHeader = "id\tJp\tEn\tRu\tCn\tKo\tSp\tAr\tPo\tOther\n";
+
+TEST(TextTable, ReadsRowsCommentsLineBreaksAndColumnsInAnyOrder)
+{
+    const std::string text = std::string("\xEF\xBB\xBF# a comment\r\n\r\n") +
+                             "id\tOther\tPo\tAr\tSp\tKo\tCn\tRu\tEn\tJp\r\n"
+                             "title.play\to\tp\ta\ts\tk\tc\tr\tLine one\\nLine two\tj\r\n"
+                             "  \n"
+                             "# menu\n"
+                             "menu.toggle_1\t9\t8\t7\t6\t5\t4\t3\t2\t1";
+    const TextTable table = TextTable::Parse(text, "t.tsv");
+    ASSERT_EQ(table.rows().size(), 2u);
+    const NineTexts& play = table.Get("title.play");
+    EXPECT_EQ(TextFor(play, TextColumn::Jp), "j");
+    EXPECT_EQ(TextFor(play, TextColumn::En), "Line one\nLine two");
+    EXPECT_EQ(TextFor(play, TextColumn::Other), "o");
+    EXPECT_EQ(TextFor(table.Get("menu.toggle_1"), TextColumn::Po), "8");
+    EXPECT_EQ(table.Find("title.none"), nullptr);
+    EXPECT_THROW(table.Get("title.none"), std::out_of_range);
+}
+
+TEST(TextTable, FaultsNameTheFileAndLine)
+{
+    const std::string row = "a.b\t1\t2\t3\t4\t5\t6\t7\t8\t9\n";
+    const struct
+    {
+        std::string text;
+        const char* where;
+        const char* says;
+    } cases[] = {
+        {"", "bad.tsv:1: ", "no header"},
+        {"# only\n" + std::string("id\tJp\tEn\tRu\tCn\tKo\tSp\tAr\tPo\n"), "bad.tsv:2: ", "missing column \"Other\""},
+        {"text\tJp\tEn\tRu\tCn\tKo\tSp\tAr\tPo\tOther\n", "bad.tsv:1: ", "\"id\""},
+        {"id\tJp\tEn\tRu\tCn\tKo\tSp\tAr\tPo\tOther\tFr\n", "bad.tsv:1: ", "unknown column"},
+        {std::string(kHeader) + "\n" + "a.b\t1\t2\t3\t4\t5\t6\t7\t8\n",
+         "bad.tsv:3: ", "missing column \"Other\" in \"a.b\""},
+        {std::string(kHeader) + "a.b\t1\t2\t\t4\t5\t6\t7\t8\t9\n", "bad.tsv:2: ", "empty \"Ru\" cell in \"a.b\""},
+        {std::string(kHeader) + "a.b\t1\t2\t3\t4\t5\t6\t7\t8\t \n", "bad.tsv:2: ", "empty \"Other\" cell"},
+        {std::string(kHeader) + row + "# x\n" + row, "bad.tsv:4: ", "duplicate id \"a.b\" (first on line 2)"},
+        {std::string(kHeader) + "A.b\t1\t2\t3\t4\t5\t6\t7\t8\t9\n", "bad.tsv:2: ", "bad text id"},
+        {std::string(kHeader) + "a.b\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\n", "bad.tsv:2: ", "more cells"},
+    };
+    for (const auto& c : cases) {
+        try {
+            TextTable::Parse(c.text, "bad.tsv");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const TextTableError& err) {
+            const std::string what = err.what();
+            EXPECT_TRUE(what.starts_with(c.where)) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+        }
+    }
+    EXPECT_THROW(TextTable::Load("/nonexistent/texts.tsv"), TextTableError);
+}
+
+TEST(TextTable, TheGamesTableLoadsWithEveryLanguageWritten)
+{
+    const TextTable& table = TextTable::Game();
+    ASSERT_NE(table.Find("title.play"), nullptr);
+    // A row copied from English and left untranslated is the usual slip: the
+    // eight offered languages must not all read the same.
+    for (const auto& [id, texts] : table.rows()) {
+        std::set<std::string> distinct(texts.begin(), texts.begin() + 8);
+        EXPECT_GT(distinct.size(), 1u) << id;
+        EXPECT_EQ(TextFor(texts, TextColumn::Other), TextFor(texts, TextColumn::En)) << id;
+    }
+}
+
+} // namespace
