@@ -17,6 +17,7 @@
 #include "app/UiRenderer.h"
 #include "app/VsyncProbe.h"
 #include "app/WorldRenderer.h"
+#include "content/Overlays.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -248,6 +249,7 @@ private:
 
     bool running_ = true;
     bool focused_ = true, minimised_ = false, exposed_ = false;
+    bool inFront_ = true; ///< focused and not minimised, as last passed on to the game
     bool fullscreen_ = false;
     bool keyLeft_ = false, keyRight_ = false;
     bool fingerDown_ = false, mouseDown_ = false;
@@ -366,9 +368,9 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
     case SDL_KEYUP: {
         const bool down = ev.type == SDL_KEYDOWN;
         const SDL_Scancode sc = ev.key.keysym.scancode;
-        if (down && sc == SDL_SCANCODE_ESCAPE)
-            running_ = false;
-        if (down && sc == SDL_SCANCODE_AC_BACK && device_->backButtonLeavesApp())
+        // Esc and the back key pause a stage or ask on the title; elsewhere they leave.
+        if (down && !ev.key.repeat && (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) &&
+            !OnBackKey(*engine_) && (sc == SDL_SCANCODE_ESCAPE || device_->backButtonLeavesApp()))
             running_ = false;
         if (down && sc == SDL_SCANCODE_F11 && !ev.key.repeat) {
             fullscreen_ = !fullscreen_;
@@ -393,6 +395,16 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
         CanvasPoint(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), x, y);
         input_.Down(x, y, layout_);
         break;
+    case SDL_MOUSEWHEEL: {
+        if (held || ev.wheel.which == SDL_TOUCH_MOUSEID)
+            break;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        CanvasPoint(static_cast<float>(mx), static_cast<float>(my), x, y);
+        const float notches = static_cast<float>(ev.wheel.y) * (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1);
+        input_.Wheel(x, y, notches, layout_);
+        break;
+    }
     case SDL_MOUSEMOTION:
         if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_)
             break;
@@ -458,6 +470,12 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
             exposed_ = true;
             break;
         }
+        // A stage left in the background pauses and counts in when it is back;
+        // scripted runs keep going whatever the window manager does.
+        if (const bool inFront = focused_ && !minimised_; inFront != inFront_ && options_.frames == 0) {
+            inFront_ = inFront;
+            OnInFront(*engine_, inFront);
+        }
         break;
     }
 }
@@ -467,7 +485,10 @@ void FrontEnd::Advance(float dt)
     for (const auto& [name, at] : options_.presses)
         if (at == frame_ && !PointerInput::Press(*engine_, name.c_str()))
             Log::Warning("--press: no button named '" + name + "' on frame " + std::to_string(frame_));
-    if (!ads_.showing()) {
+    if (!ads_.showing())
+        input_.Scroll(layout_, dt);
+    // While the game is held (paused, counting in) the paddle waits where it is.
+    if (!ads_.showing() && !engine_->held()) {
         input_.SetSteer((keyRight_ ? 1 : 0) - (keyLeft_ ? 1 : 0));
         input_.Steer(*engine_, dt);
         if (options_.autoplay)
@@ -476,7 +497,7 @@ void FrontEnd::Advance(float dt)
     ads_.Pump(engine_->clock().unscaledTime + dt);
 
     const float before = engine_->StepAlpha() * Engine::kFixedStep;
-    const bool stepped = before + dt * engine_->clock().timeScale >= Engine::kFixedStep - 1e-6f;
+    const bool stepped = !engine_->held() && before + dt * engine_->clock().timeScale >= Engine::kFixedStep - 1e-6f;
     engine_->Frame(dt);
     SaveStore::Current().EndOfFrame(engine_->clock().unscaledTime);
     world_.Track(*engine_, stepped, dt);
@@ -576,7 +597,7 @@ FrameOutcome FrontEnd::Step()
     SDL_Event ev;
     while (SDL_PollEvent(&ev))
         HandleEvent(ev);
-    if (!running_) {
+    if (!running_ || engine_->quitRequested()) {
         outcome.quit = true;
         return outcome;
     }

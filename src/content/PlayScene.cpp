@@ -1,4 +1,5 @@
 #include "content/PlayContent.h"
+#include "content/Overlays.h"
 #include "content/SceneKit.h"
 
 #include "engine/Log.h"
@@ -291,4 +292,5 @@ void BuildPlayScene(Engine& e)
         lc.Blocks_level[n] = ObjectRef(refs.layouts[n]);
 
     BuildEndPanel(refs, lifeText);
+    BuildPauseOverlay(refs);
 }

@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/MenuScene.h"
+#include "content/Overlays.h"
 #include "content/PlayContent.h"
 #include "content/SceneKit.h"
 #include "content/StageLayouts.h"
@@ -70,7 +71,10 @@ void RegisterGameScenes(Engine& engine)
             build(e);
         };
     };
-    engine.RegisterScene(SceneNames::Title, inTextLanguage(BuildTitleScene));
+    engine.RegisterScene(SceneNames::Title, inTextLanguage([](Engine& e) {
+                             BuildTitleScene(e);
+                             BuildLeaveQuestion(e);
+                         }));
     engine.RegisterScene(SceneNames::Menu, inTextLanguage(BuildMenuScene));
     engine.RegisterScene(SceneNames::Play, inTextLanguage(BuildPlayScene));
     engine.RegisterScene(SceneNames::Complete, inTextLanguage(BuildCompleteScene));

@@ -1,10 +1,12 @@
 // brickfield-sim: the game without a window, at a fixed step.
+#include "app/OfflineAdvertising.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "sim/lib/Balance.h"
 #include "sim/lib/Recording.h"
 #include "sim/lib/StageRun.h"
+#include "sim/lib/UiDump.h"
 #include "store/SaveStore.h"
 
 #include <CLI/CLI.hpp>
@@ -119,6 +121,15 @@ int main(int argc, char** argv)
     app.add_flag("--dump-store", dumpStore, "print every key and value of the store at exit, as JSON");
     app.add_option("--scene", scene, "scene to start in");
     app.add_flag("--verbose", verbose, "print the game's information lines too");
+    std::vector<std::string> pressTexts;
+    app.add_option("--press", pressTexts,
+                   "press the button named NAME on frame FRAME (repeatable), as the game binary does: NAME@FRAME");
+    bool dumpUi = false;
+    app.add_flag("--dump-ui", dumpUi, "print every interface object on view at exit: name, text, pressable (JSON)");
+    bool adSkip = false;
+    app.add_flag("--ad-skip", adSkip, "rewarded videos end early, as if the player closed them");
+    std::string adFail;
+    app.add_option("--ad-fail", adFail, "make the rewarded video fail at this step: init, load or show");
     CLI11_PARSE(app, argc, argv);
     Log::SetQuiet(!verbose);
 
@@ -136,6 +147,32 @@ int main(int argc, char** argv)
         }
         sets.push_back(*set);
     }
+    std::vector<std::pair<std::string, long>> presses;
+    for (const std::string& text : pressTexts) {
+        const size_t at = text.rfind('@');
+        long frame = 0;
+        const char* begin = at == std::string::npos ? nullptr : text.data() + at + 1;
+        const char* end = text.data() + text.size();
+        bool ok = begin && at > 0 && begin != end;
+        if (ok) {
+            auto [stop, ec] = std::from_chars(begin, end, frame);
+            ok = ec == std::errc{} && stop == end && frame >= 1;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "brickfield-sim: --press %s: expected NAME@FRAME with FRAME from 1\n", text.c_str());
+            return 2;
+        }
+        presses.emplace_back(text.substr(0, at), frame);
+    }
+    OfflineAdvertising::Config adConfig{.answerSeconds = 0, .videoSeconds = 0, .skip = adSkip};
+    if (!adFail.empty() && !OfflineAdvertising::ParseFailure(adFail, adConfig.failure)) {
+        std::fprintf(stderr, "brickfield-sim: --ad-fail %s: expected init, load or show\n", adFail.c_str());
+        return 2;
+    }
+    // Driving menus: every frame is played, through scene loads, for --frames (one second unless given).
+    const bool driven = !presses.empty() || dumpUi || scene != SceneNames::Play;
+    if (driven && frames == 0)
+        frames = 60;
     std::pair<long, long> range{stage, stage};
     if (!stages.empty()) {
         auto parsed = ParseRange(stages, 1, 50);
@@ -204,6 +241,8 @@ int main(int argc, char** argv)
                 o.sets = sets;
                 o.autoplay = autoplay;
                 o.bot = bot;
+                o.presses = presses;
+                o.allFrames = driven;
                 runs.push_back(o);
             }
     }
@@ -215,14 +254,27 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < runs.size(); ++i) {
         if (!recordPath.empty())
             runs[i].record = &recorded[i];
+        // The video provider answers at once (on the next frame), watched to the end unless told otherwise.
+        OfflineAdvertising ads(adConfig);
+        runs[i].ads = &ads;
+        runs[i].onStart = [&ads](Engine& engine) { ads.SetEngine(&engine); };
+        runs[i].beforeFrame = [&ads](Engine&, double now) { ads.Pump(now); };
+        std::string ui;
+        if (dumpUi)
+            runs[i].onEnd = [&ui](Engine& engine) { ui = DumpUi(engine); };
         // Without a save file every stage starts from its own fresh store.
         std::unique_ptr<SaveStore> fresh = carried ? nullptr : SaveStore::InMemory();
         SaveStore& store = carried ? *carried : *fresh;
         StageSummary s = RunStage(runs[i], store);
+        runs[i].ads = nullptr;
         if (table) {
             summaries.push_back(s);
         } else {
             std::printf("%s\n", s.ToJson().c_str());
+            std::fflush(stdout);
+        }
+        if (dumpUi) {
+            std::printf("%s\n", ui.c_str());
             std::fflush(stdout);
         }
         if (s.hashChecked && !s.hashMatched) {
