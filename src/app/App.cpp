@@ -699,7 +699,8 @@ int FrontEnd::Close()
         return 1;
     if (options_.frameStats)
         PrintFrameStats();
-    SaveStore::Current().Flush();
+    if (!SaveStore::Current().Flush() && SaveStore::Current().status().kind != StoreStatus::Kind::InMemory)
+        Log::Error("save: the last changes could not be saved");
     engine_.reset();
     SaveStore::SetCurrent(nullptr);
     return exitCode_;

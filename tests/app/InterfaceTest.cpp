@@ -231,6 +231,7 @@ protected:
         contentRect.anchorMax = {1, 1};
         contentRect.offsetMin = {0, -3000};
         auto& content = Ui("Content", &view, contentRect);
+        names.reserve(12); // the buttons keep pointers to their names
         for (int i = 0; i < 12; ++i) {
             RectTransform r;
             r.anchorMin = r.anchorMax = {0.5f, 1};

@@ -153,7 +153,9 @@ StageSummary RunStage(const StageRunOptions& options, SaveStore& store)
         Autoplayer bot(seed, options.bot);
         BallWatch balls;
         std::vector<float> micros;
-        micros.reserve(static_cast<size_t>(options.maxSeconds * 60) + 600);
+        // Most stages end well before their limit; the vector grows past this if needed.
+        micros.reserve(std::min<size_t>(static_cast<size_t>(std::clamp(options.maxSeconds, 0.0, 600.0) * 60), 36000) +
+                       600);
         const long maxFrames =
             replay && replay->endFrame > 0 ? replay->endFrame : static_cast<long>(options.maxSeconds * 60 + 0.5);
         double clearedAt = -1;
