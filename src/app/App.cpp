@@ -395,6 +395,16 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
         CanvasPoint(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), x, y);
         input_.Down(x, y, layout_);
         break;
+    case SDL_MOUSEWHEEL: {
+        if (held || ev.wheel.which == SDL_TOUCH_MOUSEID)
+            break;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        CanvasPoint(static_cast<float>(mx), static_cast<float>(my), x, y);
+        const float notches = static_cast<float>(ev.wheel.y) * (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1);
+        input_.Wheel(x, y, notches, layout_);
+        break;
+    }
     case SDL_MOUSEMOTION:
         if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_)
             break;
@@ -475,6 +485,8 @@ void FrontEnd::Advance(float dt)
     for (const auto& [name, at] : options_.presses)
         if (at == frame_ && !PointerInput::Press(*engine_, name.c_str()))
             Log::Warning("--press: no button named '" + name + "' on frame " + std::to_string(frame_));
+    if (!ads_.showing())
+        input_.Scroll(layout_, dt);
     // While the game is held (paused, counting in) the paddle waits where it is.
     if (!ads_.showing() && !engine_->held()) {
         input_.SetSteer((keyRight_ ? 1 : 0) - (keyLeft_ ? 1 : 0));
@@ -687,7 +699,8 @@ int FrontEnd::Close()
         return 1;
     if (options_.frameStats)
         PrintFrameStats();
-    SaveStore::Current().Flush();
+    if (!SaveStore::Current().Flush() && SaveStore::Current().status().kind != StoreStatus::Kind::InMemory)
+        Log::Error("save: the last changes could not be saved");
     engine_.reset();
     SaveStore::SetCurrent(nullptr);
     return exitCode_;

@@ -30,7 +30,7 @@ struct AppOptions
     bool stressField = false;
     bool frameStats = false;
     std::string adFailure; ///< "init", "load" or "show": the advertising step that fails; empty: none
-    bool verbose = false; ///< the debug log's information lines reach the console too
+    bool verbose = false;  ///< the debug log's information lines reach the console too
 };
 
 /// What one frame asks of the loop that drives the game.

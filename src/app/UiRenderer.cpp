@@ -313,9 +313,16 @@ Color UiRenderer::BackdropColor(const UiNode& node)
 void UiRenderer::Draw(const UiLayout& layout, ObjectHandle pressed, int backdrop)
 {
     const auto& nodes = layout.nodes();
+    bool scissored = false;
+    Rect scissor{};
     for (size_t i = static_cast<size_t>(std::max(backdrop, 0)); i < nodes.size(); ++i) {
         const UiNode& node = nodes[i];
         const GameObject& o = *node.object;
+        if (node.clipped != scissored || (node.clipped && !(node.clip == scissor))) {
+            Clip(node.clipped ? &node.clip : nullptr);
+            scissored = node.clipped;
+            scissor = node.clip;
+        }
         const Rect& r = node.drawRect;
         const float a = node.alpha;
         if (a <= 0.01f)
@@ -406,4 +413,21 @@ void UiRenderer::Draw(const UiLayout& layout, ObjectHandle pressed, int backdrop
                   text->align, scale);
         }
     }
+    if (scissored)
+        Clip(nullptr);
+}
+
+void UiRenderer::Clip(const Rect* r)
+{
+    // The canvas itself is the scissor the frame draws in; a scrolling view narrows it.
+    Rect px{static_cast<float>(viewport_.x), static_cast<float>(viewport_.y), static_cast<float>(viewport_.width),
+            static_cast<float>(viewport_.height)};
+    if (r) {
+        const Rect c = ToPixels(*r);
+        const float x0 = std::max(px.x, c.x), y0 = std::max(px.y, c.y);
+        const float x1 = std::min(px.x + px.width, c.x + c.width), y1 = std::min(px.y + px.height, c.y + c.height);
+        px = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    glScissor(static_cast<GLint>(std::floor(px.x)), static_cast<GLint>(std::floor(px.y)),
+              static_cast<GLsizei>(std::ceil(px.width)), static_cast<GLsizei>(std::ceil(px.height)));
 }

@@ -56,6 +56,8 @@ public:
 
 private:
     void Quad(const Rect& pixels, int mode);
+    /// Draws only inside `r` (canvas units) from now on; null: the whole canvas again.
+    void Clip(const Rect* r);
     Rect ToPixels(const Rect& r) const;
 
     TextRenderer* text_ = nullptr;

@@ -129,9 +129,9 @@ void BuildHeader(Engine& e, MenuParts& m)
     auto& header = kit::Panel(e, "Header", canvas, bar, {0.05f, 0.06f, 0.14f, 1}).gameObject();
     kit::Label(e, "HeaderTitle", header, RectTransform::At({0.25f, 0.5f}, {480, 110}), "BRICKFIELD", 64,
                TextAlign::Left);
-    Icon(e, "CoinIcon", header, RectTransform::At({0.6f, 0.5f}, {90, 90}), "icon_coin");
-    m.coinText = &kit::Label(e, "CoinText", header, RectTransform::At({0.8f, 0.5f}, {360, 110}), "0", 64,
-                             TextAlign::Right, kGold);
+    Icon(e, "CoinIcon", header, RectTransform::At({0.62f, 0.5f}, {90, 90}), "icon_coin");
+    m.coinText = &kit::Label(e, "CoinText", header, RectTransform::At({0.82f, 0.5f}, {330, 110}), "0", 64,
+                             TextAlign::Left, kGold);
 }
 
 void BuildStageList(Engine& e, MenuParts& m)
@@ -205,7 +205,7 @@ ShopRowLabels ShopRow(Engine& e, GameObject& screen, int index)
     Icon(e, std::string(item.objectName) + " Icon", row, FromTop(18, 43, 120, 120), item.sprite);
     Tr(kit::Label(e, std::string(item.objectName) + " Name", row, FromTop(160, 22, 440, 80), "", 52, TextAlign::Left),
        item.nameId);
-    Tr(kit::Label(e, std::string(item.objectName) + " What", row, FromTop(160, 112, 520, 70), "", 32, TextAlign::Left,
+    Tr(kit::Label(e, std::string(item.objectName) + " What", row, FromTop(160, 112, 420, 70), "", 30, TextAlign::Left,
                   kMuted),
        item.whatId);
     const std::string prefix = item.labelPrefix;
@@ -284,7 +284,7 @@ IteminpoBtn& BuildOwnedItems(Engine& e, MenuParts& m)
 void BuildDescription(Engine& e, MenuParts& m)
 {
     GameObject& panel = Screen(e, "GameDes", *m.canvas, "menu.info");
-    Tr(kit::Label(e, "GameDesText", panel, RectTransform::At({0.5f, 0.58f}, {900, 900}), "", 46), "menu.howto.text");
+    Tr(kit::Label(e, "GameDesText", panel, RectTransform::At({0.5f, 0.57f}, {940, 1000}), "", 44), "menu.howto.text");
     auto& privacy = Tr(kit::ButtonWithCaption(e, "PrivacyBtn", *m.canvas, RectTransform::At({0.5f, 0.2f}, {620, 120}),
                                               "", {0.3f, 0.35f, 0.5f, 1}, 48),
                        "menu.privacy");

@@ -3,6 +3,7 @@
 #include "services/AnalyticsManager.h"
 #include "services/BGM.h"
 #include "services/SeManager.h"
+#include "services/StoreNotice.h"
 
 namespace kit {
 
@@ -60,6 +61,17 @@ GameObject& WorldBox(Engine& e, const std::string& name, const char* tag, Vector
     auto& r = o.AddComponent<Renderer>(model, color);
     r.size = {size.x, size.y, 0.8f};
     return o;
+}
+
+void StoreNoticeOverlay(Engine& e)
+{
+    GameObject& canvas = Canvas(e, "SaveNoticeCanvas");
+    auto& notice = canvas.AddComponent<StoreNotice>();
+    Image& plate = Panel(e, "SaveNoticePlate", canvas, RectTransform::At({0.5f, 0.8f}, {1040, 190}), {0, 0, 0, 0.78f});
+    notice.plate = &plate.gameObject();
+    notice.label =
+        &Label(e, "SaveNotice", plate.gameObject(), RectTransform{}, "", 40, TextAlign::Center, {1, 0.8f, 0.4f, 1});
+    notice.Update(); // shown from the scene's first picture
 }
 
 void EnsureServices(Engine& e)

@@ -47,6 +47,10 @@ GameObject& WorldBox(Engine& e, const std::string& name, const char* tag, Vector
                      const char* model, Color color, uint16_t category, BodyType type = BodyType::Static,
                      GameObject* parent = nullptr);
 
+/// The save store's notice over the whole scene ("SaveNotice"); every scene gets
+/// one, since saving can start failing in any of them.
+void StoreNoticeOverlay(Engine& e);
+
 /// The sound and analytics objects, made only when the scene has no live ones
 /// (they are kept across scenes).
 void EnsureServices(Engine& e);

@@ -30,11 +30,6 @@ void BuildTitleScene(Engine& e)
     kit::Label(e, "TitleText", canvas, RectTransform::At({0.5f, 0.68f}, {1000, 260}), "BRICKFIELD", 150);
     auto& play = kit::ButtonWithCaption(e, "PlayButton", canvas, RectTransform::At({0.5f, 0.35f}, {620, 180}), "PLAY",
                                         {0.2f, 0.6f, 0.35f, 1}, 80);
-    // A save that could not be read or written is the one failure the player must hear of.
-    const std::string& notice = SaveStore::Current().status().notice;
-    if (!notice.empty())
-        kit::Label(e, "SaveNotice", canvas, RectTransform::At({0.5f, 0.2f}, {1000, 160}), notice, 40, TextAlign::Center,
-                   {1, 0.8f, 0.4f, 1});
     play.onClick = [&e] {
         SeManager::Instance()->SettingPlaySE();
         for (const char* key : {Keys::IsGameClear, Keys::IsGameOver, Keys::ClearStageNon, Keys::Meteo})
@@ -69,6 +64,8 @@ void RegisterGameScenes(Engine& engine)
         return [build](Engine& e) {
             SetGroupSeparator(GroupSeparatorFor(ChooseTextColumn(e.device())));
             build(e);
+            // Made last so it lies over everything the scene shows.
+            kit::StoreNoticeOverlay(e);
         };
     };
     engine.RegisterScene(SceneNames::Title, inTextLanguage([](Engine& e) {

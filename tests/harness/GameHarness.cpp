@@ -47,7 +47,7 @@ void GameHarness::RunFrames(int n)
         if (autopilot)
             Steer();
         engine_->Frame(kDt);
-        store_->EndOfFrame(engine_->clock().unscaledTime);
+        SaveStore::Current().EndOfFrame(engine_->clock().unscaledTime); // the installed store: a test may swap it
     }
 }
 

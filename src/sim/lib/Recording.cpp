@@ -179,8 +179,8 @@ std::vector<RunRecording> ParseRecording(std::string_view text)
             for (size_t i = 1; i + 1 < w.size(); i += 2) {
                 if (w[i] == "stage") {
                     auto v = Number<int>(w[i + 1]);
-                    if (!v)
-                        fail("bad stage number " + Quote(w[i + 1]));
+                    if (!v || *v < 1 || *v > 50)
+                        fail("bad stage number " + Quote(w[i + 1]) + " (1 to 50)");
                     run.stage = *v;
                     sawStage = true;
                 } else if (w[i] == "seed") {
@@ -223,6 +223,9 @@ std::vector<RunRecording> ParseRecording(std::string_view text)
             auto frames = w.size() >= 2 && w.size() <= 3 ? Number<long>(w[1]) : std::nullopt;
             if (!frames || *frames < lastFrame)
                 fail("expected 'end FRAMES [HASH]' with FRAMES at least the last frame line's");
+            if (*frames > kMaxRecordedFrames)
+                fail("a run of " + std::to_string(*frames) + " frames is longer than the " +
+                     std::to_string(kMaxRecordedFrames) + " a run may last");
             run.endFrame = *frames;
             if (w.size() == 3) {
                 auto h = Number<uint64_t>(w[2], 16);
@@ -239,6 +242,9 @@ std::vector<RunRecording> ParseRecording(std::string_view text)
             fail("unknown line starting with " + Quote(w[0]));
         if (*frame <= lastFrame)
             fail("frame " + std::to_string(*frame) + " does not follow frame " + std::to_string(lastFrame));
+        if (*frame > kMaxRecordedFrames)
+            fail("frame " + std::to_string(*frame) + " is past the " + std::to_string(kMaxRecordedFrames) +
+                 " frames a run may last");
         FrameInput input;
         for (size_t i = 1; i < w.size(); i += 2) {
             if (i + 1 >= w.size())
