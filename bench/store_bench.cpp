@@ -2,6 +2,7 @@
 #include "store/SaveStore.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -102,5 +103,44 @@ void BM_StoreCommit(benchmark::State& state)
 }
 BENCHMARK(BM_StoreCommit)->UseRealTime();
 
-} // namespace
+/// A save with every key the game stores, each written once.
+void WriteFullSave(const fs::path& file)
+{
+    auto store = SaveStore::Open(file);
+    for (const Keys::KnownKey& k : Keys::AllKeys())
+        store->Write(k.name, k.range.hi);
+    store->Flush();
+}
 
+// Opening a full save: the integrity check, the load, the backup beside it.
+void BM_StoreOpenFullSave(benchmark::State& state)
+{
+    TempSave temp;
+    WriteFullSave(temp.file);
+    for (auto _ : state) {
+        auto store = SaveStore::Open(temp.file);
+        benchmark::DoNotOptimize(store->Read(Keys::Coin, 0));
+    }
+}
+BENCHMARK(BM_StoreOpenFullSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The check alone on a full save, with the quick check beside it for scale.
+void BM_StoreCheckFullSave(benchmark::State& state)
+{
+    TempSave temp;
+    WriteFullSave(temp.file);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(temp.file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const char* sql = state.range(0) ? "PRAGMA integrity_check" : "PRAGMA quick_check";
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        benchmark::DoNotOptimize(sqlite3_step(stmt));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    state.SetLabel(sql);
+}
+BENCHMARK(BM_StoreCheckFullSave)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace

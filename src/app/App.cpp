@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/BrowserPlatform.h"
 #include "app/DrawFingerprint.h"
 #include "app/FieldLayer.h"
 #include "app/FieldResolution.h"
@@ -19,11 +20,15 @@
 #include "app/UiRenderer.h"
 #include "app/VsyncProbe.h"
 #include "app/WorldRenderer.h"
+#include "content/Overlays.h"
 #include "content/Scenes.h"
+#include "engine/Compat.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
 #include "store/Keys.h"
+#include "sim/lib/Autoplay.h"
+#include "sim/lib/StageRun.h"
 #include "store/SaveStore.h"
 
 #include <SDL2/SDL.h>
@@ -36,11 +41,27 @@
 #include <memory>
 #include <random>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 namespace {
 
 double Now()
 {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+/// The pixels GL draws into. In the browser the canvas's own size, which the
+/// page sets itself (SDL would answer with its window size times its own ratio).
+void DrawableSize(SDL_Window* window, int* w, int* h)
+{
+#ifdef __EMSCRIPTEN__
+    (void)window;
+    emscripten_get_canvas_element_size("#canvas", w, h);
+#else
+    SDL_GL_GetDrawableSize(window, w, h);
+#endif
 }
 
 CanvasViewport FitCanvas(int drawableWidth, int drawableHeight)
@@ -95,6 +116,12 @@ double Percentile(std::vector<double> values, double p)
     return values[std::min(index, values.size() - 1)];
 }
 
+/// Fingers followed at once; more are ignored until one lifts.
+constexpr size_t kMaxFingers = 5;
+/// Device pixels per CSS pixel at most in the browser: beyond it the fill rate
+/// costs more frame time than the sharper picture is worth.
+[[maybe_unused]] constexpr double kMaxPixelRatio = 2.0;
+
 /// The window, its GL context and SDL_ttf, torn down in the right order.
 struct Window
 {
@@ -122,7 +149,12 @@ struct Window
             *error = std::string("SDL: ") + SDL_GetError();
             return false;
         }
+#ifdef __EMSCRIPTEN__
+        // The page sizes the canvas to the screen's pixels itself (FitCanvasToPage).
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+#else
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
         if (options.fullscreen)
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         // OpenGL ES 3.0 first (phones, Mesa); desktop GL 3.3 core where ES is missing.
@@ -197,6 +229,16 @@ void Autoplay(Engine& engine)
 
 } // namespace
 
+OfflineAdvertising::Config AdConfig(const AppOptions& options)
+{
+    OfflineAdvertising::Config config;
+    OfflineAdvertising::ParseFailure(options.adFailure, config.failure);
+    return config;
+}
+
+/// The video card's close control, in canvas units.
+constexpr float kCloseX = 960, kCloseY = 1790, kCloseRadius = 62;
+
 /// One run of the game: the window and its renderers, the platform
 /// services, the engine, and the frame loop. Members are torn down in
 /// reverse order, so the engine goes before the services and GL before the
@@ -204,10 +246,16 @@ void Autoplay(Engine& engine)
 class FrontEnd
 {
 public:
-    explicit FrontEnd(const AppOptions& options) : options_(options) {}
+    explicit FrontEnd(const AppOptions& options) : options_(options), ads_(AdConfig(options)) {}
     bool Open();
     FrameOutcome Step();
     int Close();
+
+#ifdef __EMSCRIPTEN__
+    bool PressNamed(const std::string& name);
+    std::string DescribeState();
+    void PageHidden(bool hidden);
+#endif
 
 private:
     void StartScene();
@@ -220,6 +268,8 @@ private:
     /// stands still).
     void DrawField(const CanvasViewport& view, Color clear);
     void DrawVideoCard();
+    /// A tap while a video plays: only its close control answers.
+    void TapOnVideo(float x, float y);
     void CanvasPoint(float windowX, float windowY, float& x, float& y) const;
     void PrintFrameStats() const;
     /// Presents the back buffer, timing the first presents to tell whether they wait for the display.
@@ -234,7 +284,8 @@ private:
     WorldRenderer world_;
     UiRenderer ui_;
     std::unique_ptr<SaveStore> store_;
-    std::unique_ptr<SdlDevice> device_;
+    std::unique_ptr<Device> device_;
+    SdlDevice* sdlDevice_ = nullptr; ///< the desktop's device, for the back button
     OfflineAdvertising ads_;
     LogAnalytics analytics_;
     std::unique_ptr<AudioBackend> audio_;
@@ -244,10 +295,22 @@ private:
 
     bool running_ = true;
     bool focused_ = true, minimised_ = false, exposed_ = false;
+    bool inFront_ = true; ///< focused and not minimised, as last passed on to the game
     bool fullscreen_ = false;
     bool keyLeft_ = false, keyRight_ = false;
-    bool fingerDown_ = false, mouseDown_ = false;
-    SDL_FingerID finger_ = 0;
+    bool mouseDown_ = false;
+    /// Each finger on the glass steers or presses on its own: one can hold the
+    /// slider while another taps a button.
+    struct Finger
+    {
+        SDL_FingerID id;
+        PointerInput input;
+    };
+    std::vector<Finger> fingers_;
+    Autoplayer bot_{1};
+    SceneObjects botNames_;
+    bool pageHidden_ = false;
+    MixerAudio* mixer_ = nullptr;
     long frame_ = 0;
     double last_ = 0; ///< when the last frame's time step was taken
     int exitCode_ = 0;
@@ -287,13 +350,28 @@ bool FrontEnd::Open()
     fullscreen_ = options_.fullscreen;
     resolution_.Fix(options_.fieldScale);
 
-    store_ = SaveStore::Open(options_.savePath.empty() ? SaveStore::DefaultPath()
-                                                       : std::filesystem::path(options_.savePath));
+#ifdef __EMSCRIPTEN__
+    const std::filesystem::path defaultPath =
+        std::filesystem::path(options_.saveStored ? browser::kSaveFolder : browser::kNoSaveFolder) / "save.db";
+#else
+    const std::filesystem::path defaultPath = SaveStore::DefaultPath();
+#endif
+    store_ = SaveStore::Open(options_.savePath.empty() ? defaultPath : std::filesystem::path(options_.savePath));
     SaveStore::SetCurrent(store_.get());
+#ifdef __EMSCRIPTEN__
+    // Commits land in the page's memory; the browser's storage gets a copy after each.
+    store_->SetOnCommit(browser::SyncSaveFolder);
+#endif
     if (!store_->status().notice.empty())
         Log::Warning("save: " + store_->status().notice);
 
-    device_ = std::make_unique<SdlDevice>(window_.window, options_.language, options_.offline);
+#ifdef __EMSCRIPTEN__
+    device_ = std::make_unique<BrowserDevice>(options_.language, options_.offline);
+#else
+    auto sdlDevice = std::make_unique<SdlDevice>(window_.window, options_.language, options_.offline);
+    sdlDevice_ = sdlDevice.get();
+    device_ = std::move(sdlDevice);
+#endif
     MixerAudio* mixer = nullptr;
     if (!options_.mute) {
         auto m = std::make_unique<MixerAudio>();
@@ -314,7 +392,12 @@ bool FrontEnd::Open()
     RegisterGameScenes(*engine_);
     RegisterTextCard(*engine_);
     RegisterStressField(*engine_);
-    engine_->onSceneLoaded = [](const std::string&) { SaveStore::Current().CommitSoon(); };
+    engine_->onSceneLoaded = [this](const std::string&) {
+        SaveStore::Current().CommitSoon();
+        botNames_.SceneLoaded();
+    };
+    bot_ = Autoplayer(seed);
+    mixer_ = mixer;
     StartScene();
     if (!window_.swapInterval) {
         vsync_.Refused();
@@ -347,7 +430,7 @@ void FrontEnd::CanvasPoint(float windowX, float windowY, float& x, float& y) con
 {
     int ww, wh, dw, dh;
     SDL_GetWindowSize(window_.window, &ww, &wh);
-    SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
+    DrawableSize(window_.window, &dw, &dh);
     const CanvasViewport v = FitCanvas(dw, dh);
     // Window points to drawable pixels (high-DPI screens differ), then to canvas units from the bottom.
     const float px = windowX * static_cast<float>(dw) / static_cast<float>(std::max(1, ww));
@@ -368,9 +451,9 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
     case SDL_KEYUP: {
         const bool down = ev.type == SDL_KEYDOWN;
         const SDL_Scancode sc = ev.key.keysym.scancode;
-        if (down && sc == SDL_SCANCODE_ESCAPE)
-            running_ = false;
-        if (down && sc == SDL_SCANCODE_AC_BACK && device_->backButtonLeavesApp())
+        // Esc and the back key pause a stage or ask on the title; elsewhere they leave.
+        if (down && !ev.key.repeat && (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) &&
+            !OnBackKey(*engine_) && (sc == SDL_SCANCODE_ESCAPE || (sdlDevice_ && sdlDevice_->backButtonLeavesApp())))
             running_ = false;
         if (down && sc == SDL_SCANCODE_F11 && !ev.key.repeat) {
             fullscreen_ = !fullscreen_;
@@ -384,12 +467,27 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
     }
     // Touch screens also send made-up mouse events; the finger events stand for them.
     case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || held)
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
             break;
+        if (held) {
+            CanvasPoint(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), x, y);
+            TapOnVideo(x, y);
+            break;
+        }
         mouseDown_ = true;
         CanvasPoint(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), x, y);
         input_.Down(x, y, layout_);
         break;
+    case SDL_MOUSEWHEEL: {
+        if (held || ev.wheel.which == SDL_TOUCH_MOUSEID)
+            break;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        CanvasPoint(static_cast<float>(mx), static_cast<float>(my), x, y);
+        const float notches = static_cast<float>(ev.wheel.y) * (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1);
+        input_.Wheel(x, y, notches, layout_);
+        break;
+    }
     case SDL_MOUSEMOTION:
         if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_)
             break;
@@ -409,17 +507,22 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
         int ww, wh;
         SDL_GetWindowSize(window_.window, &ww, &wh);
         CanvasPoint(ev.tfinger.x * static_cast<float>(ww), ev.tfinger.y * static_cast<float>(wh), x, y);
-        // One finger plays; a second one is ignored until the first lifts.
-        if (ev.type == SDL_FINGERDOWN && !fingerDown_ && !held) {
-            fingerDown_ = true;
-            finger_ = ev.tfinger.fingerId;
-            input_.Down(x, y, layout_);
-        } else if (fingerDown_ && ev.tfinger.fingerId == finger_) {
+        if (ev.type == SDL_FINGERDOWN && held) {
+            TapOnVideo(x, y);
+            break;
+        }
+        auto finger = std::find_if(fingers_.begin(), fingers_.end(),
+                                   [&](const Finger& f) { return f.id == ev.tfinger.fingerId; });
+        if (ev.type == SDL_FINGERDOWN && finger == fingers_.end() && !held && fingers_.size() < kMaxFingers) {
+            fingers_.push_back({ev.tfinger.fingerId, {}});
+            fingers_.back().input.Down(x, y, layout_);
+        } else if (finger != fingers_.end()) {
             if (ev.type == SDL_FINGERMOTION) {
-                input_.Move(x, y, layout_);
+                finger->input.Move(x, y, layout_);
             } else if (ev.type == SDL_FINGERUP) {
-                fingerDown_ = false;
-                input_.Up(x, y, layout_, *engine_);
+                PointerInput input = finger->input;
+                fingers_.erase(finger);
+                input.Up(x, y, layout_, *engine_);
             }
         }
         break;
@@ -430,7 +533,8 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
             // Keys and buttons let go elsewhere never tell us: forget what was held.
             focused_ = false;
             keyLeft_ = keyRight_ = false;
-            mouseDown_ = fingerDown_ = false;
+            mouseDown_ = false;
+            fingers_.clear();
             input_.Cancel();
             SaveStore::Current().CommitSoon();
             break;
@@ -451,6 +555,12 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
             exposed_ = true;
             break;
         }
+        // A stage left in the background pauses and counts in when it is back;
+        // scripted runs keep going whatever the window manager does.
+        if (const bool inFront = focused_ && !minimised_; inFront != inFront_ && options_.frames == 0) {
+            inFront_ = inFront;
+            OnInFront(*engine_, inFront);
+        }
         break;
     }
 }
@@ -460,30 +570,61 @@ void FrontEnd::Advance(float dt)
     for (const auto& [name, at] : options_.presses)
         if (at == frame_ && !PointerInput::Press(*engine_, name.c_str()))
             Log::Warning("--press: no button named '" + name + "' on frame " + std::to_string(frame_));
-    if (!ads_.showing()) {
+    if (!ads_.showing())
+        input_.Scroll(layout_, dt);
+    // While the game is held (paused, counting in) the paddle waits where it is.
+    if (!ads_.showing() && !engine_->held()) {
         input_.SetSteer((keyRight_ ? 1 : 0) - (keyLeft_ ? 1 : 0));
         input_.Steer(*engine_, dt);
-        if (options_.autoplay)
+        if (options_.bot)
+            ApplyInput(*engine_, botNames_, bot_.Decide(*engine_, botNames_));
+        else if (options_.autoplay)
             Autoplay(*engine_);
     }
     ads_.Pump(engine_->clock().unscaledTime + dt);
 
     const float before = engine_->StepAlpha() * Engine::kFixedStep;
-    const bool stepped = before + dt * engine_->clock().timeScale >= Engine::kFixedStep - 1e-6f;
+    const bool stepped = !engine_->held() && before + dt * engine_->clock().timeScale >= Engine::kFixedStep - 1e-6f;
     engine_->Frame(dt);
     SaveStore::Current().EndOfFrame(engine_->clock().unscaledTime);
     world_.Track(*engine_, stepped, dt);
 }
 
+void FrontEnd::TapOnVideo(float x, float y)
+{
+    // A generous target: a finger is wider than the drawn cross.
+    if (std::hypot(x - kCloseX, y - kCloseY) <= kCloseRadius * 1.5f) {
+        Log::Info("ads: video closed early");
+        ads_.Close();
+    }
+}
+
 void FrontEnd::DrawVideoCard()
 {
-    const double shown = engine_->clock().unscaledTime - ads_.showStarted();
-    const float f = std::clamp(static_cast<float>(shown / OfflineAdvertising::kVideoSeconds), 0.0f, 1.0f);
-    const Color dark{0, 0, 0, 0.85f}, track{0.2f, 0.2f, 0.3f, 1};
+    const float f = static_cast<float>(ads_.Progress());
+    const auto t = static_cast<float>(engine_->clock().unscaledTime);
+    const Color dark{0.02f, 0.02f, 0.06f, 0.97f}, track{0.2f, 0.2f, 0.3f, 1}, white{1, 1, 1, 1};
     ui_.Panel({0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, 0, dark, dark);
-    ui_.Label({90, 900, 900, 140}, "Rewarded video", 72, {1, 1, 1, 1}, TextAlign::Center);
-    ui_.Panel({190, 820, 700, 30}, 15, track, track);
-    ui_.Panel({190, 820, 700 * f, 30}, 15, {0.4f, 0.85f, 1, 1}, {0.3f, 0.7f, 0.95f, 1});
+    // The "video": a field of drifting colour with a ball bouncing across it.
+    const Rect screen{60, 600, 960, 760};
+    const float hue = 0.5f + 0.5f * std::sin(t * 0.8f);
+    ui_.Panel(screen, 28, {0.25f + 0.5f * hue, 0.3f, 0.85f - 0.4f * hue, 1}, {0.1f, 0.5f * hue + 0.2f, 0.45f, 1}, 4,
+              {1, 1, 1, 0.3f});
+    const float bx = screen.x + 80 + (screen.width - 160) * (0.5f + 0.5f * std::sin(t * 2.1f));
+    const float by = screen.y + 80 + (screen.height - 160) * std::fabs(std::sin(t * 3.3f));
+    ui_.Circle(bx, by, 44, {1, 1, 1, 0.95f});
+    ui_.Label({60, 1420, 960, 110}, "REWARDED VIDEO", 76, white, TextAlign::Center);
+    ui_.Label({60, 480, 960, 90}, "Watch to the end for your coins", 46, {0.8f, 0.84f, 0.95f, 1}, TextAlign::Center);
+    // The countdown: whole seconds left, rounded up, in a ring at the top left.
+    const int left = static_cast<int>(std::ceil(ads_.SecondsLeft() - 1e-6));
+    ui_.Circle(120, kCloseY, kCloseRadius, {1, 1, 1, 0.9f}, 6);
+    ui_.Label({60, kCloseY - 60, 120, 120}, std::to_string(left), 64, white, TextAlign::Center);
+    ui_.Panel({140, 380, 800, 34}, 17, track, track);
+    ui_.Panel({140, 380, 800 * f, 34}, 17, {0.4f, 0.85f, 1, 1}, {0.3f, 0.7f, 0.95f, 1});
+    // The close control: closing early forfeits the reward.
+    ui_.Circle(kCloseX, kCloseY, kCloseRadius, {0.85f, 0.25f, 0.3f, 0.95f});
+    ui_.Label({kCloseX - kCloseRadius, kCloseY - kCloseRadius, 2 * kCloseRadius, 2 * kCloseRadius}, "\u00d7", 96, white,
+              TextAlign::Center);
 }
 
 void FrontEnd::Draw(int dw, int dh)
@@ -513,7 +654,11 @@ void FrontEnd::Draw(int dw, int dh)
         glClear(GL_COLOR_BUFFER_BIT);
     }
     ui_.Begin(view);
-    ui_.Draw(layout_, input_.pressed(), backdrop);
+    ObjectHandle pressed = input_.pressed();
+    for (const Finger& f : fingers_)
+        if (pressed.IsNull())
+            pressed = f.input.pressed();
+    ui_.Draw(layout_, pressed, backdrop);
     if (ads_.showing())
         DrawVideoCard();
     ui_.End();
@@ -573,7 +718,7 @@ void FrontEnd::DrawField(const CanvasViewport& view, Color clear)
 void FrontEnd::PrintFrameStats() const
 {
     int dw, dh;
-    SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
+    DrawableSize(window_.window, &dw, &dh);
     const double seconds = std::max(1e-6, Now() - statsStart_);
     std::printf("frame-stats: over %.1f s: %.3f cores of CPU (user + system), %ld frames presented, %.1f per second\n",
                 seconds, (ProcessCpuSeconds() - statsCpuStart_) / seconds, presents_,
@@ -594,17 +739,28 @@ FrameOutcome FrontEnd::Step()
     SDL_Event ev;
     while (SDL_PollEvent(&ev))
         HandleEvent(ev);
-    if (!running_) {
+    if (!running_ || engine_->quitRequested()) {
         outcome.quit = true;
         return outcome;
     }
+#ifdef __EMSCRIPTEN__
+    // A hidden page gets no frames from the browser; one that comes back starts
+    // a fresh frame rather than a jump over the time it was away.
+    if (pageHidden_) {
+        last_ = Now();
+        outcome.idleSeconds = 0.1;
+        return outcome;
+    }
+    if (browser::FitCanvasToPage(kMaxPixelRatio))
+        repaint_ = true;
+#endif
     const bool scripted = options_.frames > 0;
     // A window in the background stands still and resumes where it stood.
     if (!scripted && (!focused_ || minimised_)) {
         if (exposed_ && !minimised_) {
             // Uncovered while in the background: show the frame where it stood.
             int dw, dh;
-            SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
+            DrawableSize(window_.window, &dw, &dh);
             DrawFingerprint::Begin(false);
             Draw(dw, dh);
             DrawFingerprint::End();
@@ -626,9 +782,15 @@ FrameOutcome FrontEnd::Step()
 
     const double updateStart = Now();
     Advance(dt);
+#if !BRICKFIELD_THREADS
+    // Work that has a thread natively: the analytics answer and one clip made ahead a frame.
+    analytics_.Pump();
+    if (mixer_)
+        mixer_->MakeQueuedClip();
+#endif
     const double updateEnd = Now();
     int dw, dh;
-    SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
+    DrawableSize(window_.window, &dw, &dh);
     const bool lastFrame = scripted && frame_ >= options_.frames;
     const bool screenshot = lastFrame && !options_.screenshot.empty();
     // A still screen is not painted again: a dry pass hashes what this frame
@@ -703,11 +865,82 @@ int FrontEnd::Close()
         return 1;
     if (options_.frameStats)
         PrintFrameStats();
-    SaveStore::Current().Flush();
+    if (!SaveStore::Current().Flush() && SaveStore::Current().status().kind != StoreStatus::Kind::InMemory)
+        Log::Error("save: the last changes could not be saved");
     engine_.reset();
     SaveStore::SetCurrent(nullptr);
     return exitCode_;
 }
+
+#ifdef __EMSCRIPTEN__
+bool FrontEnd::PressNamed(const std::string& name)
+{
+    return engine_ && PointerInput::Press(*engine_, name.c_str());
+}
+
+std::string Quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (static_cast<unsigned char>(c) >= 0x20)
+            out += c;
+    }
+    return out + "\"";
+}
+
+std::string FrontEnd::DescribeState()
+{
+    if (!engine_)
+        return "null";
+    std::string buttons;
+    char slider[96] = "null";
+    layout_.Build(*engine_, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine_->clock().unscaledTime);
+    for (const UiNode& n : layout_.nodes()) {
+        if (n.object->GetComponent<Slider>() && std::string_view(slider) == "null")
+            std::snprintf(slider, sizeof slider, "[%.1f,%.1f,%.1f,%.1f]", static_cast<double>(n.rect.x),
+                          static_cast<double>(n.rect.y), static_cast<double>(n.rect.width),
+                          static_cast<double>(n.rect.height));
+        const auto* button = n.object->GetComponent<Button>();
+        if ((!button && !n.object->GetComponent<Toggle>()) || (button && !button->interactable))
+            continue;
+        buttons += (buttons.empty() ? "" : ",") + Quoted(n.object->name);
+    }
+    float paddle = 0;
+    if (GameObject* player = engine_->Find("Player"))
+        paddle = player->transform().position().x;
+    // The frame times of the last ten seconds, when they are kept (?frame-stats).
+    const size_t recent = std::min<size_t>(frameTimes_.size(), 600);
+    const std::vector<double> last(frameTimes_.end() - static_cast<std::ptrdiff_t>(recent), frameTimes_.end());
+    int dw = 0, dh = 0;
+    DrawableSize(window_.window, &dw, &dh);
+    char numbers[400];
+    std::snprintf(numbers, sizeof numbers,
+                  "\"paddle\":%.3f,\"clear\":%d,\"stage\":%d,\"cleared\":%d,\"frame\":%ld,\"commits\":%ld,"
+                  "\"fingers\":%zu,\"slider\":%s,\"frame_ms_median\":%.2f,\"frame_ms_p99\":%.2f,\"drawable\":[%d,%d]",
+                  static_cast<double>(paddle), SaveStore::ReadInt(Keys::IsGameClear, 0),
+                  SaveStore::ReadInt(Keys::StageLevel, 0), SaveStore::ReadInt(Keys::CLEAR, 0), frame_,
+                  store_->CommitCount(), fingers_.size(), slider, Percentile(last, 0.5), Percentile(last, 0.99), dw,
+                  dh);
+    return "{\"scene\":" + Quoted(engine_->activeScene()) + ",\"buttons\":[" + buttons + "]," + numbers +
+           ",\"notice\":" + Quoted(store_->status().notice) + "}";
+}
+
+void FrontEnd::PageHidden(bool hidden)
+{
+    if (hidden == pageHidden_)
+        return;
+    pageHidden_ = hidden;
+    // Whatever is held is let go elsewhere, as on a lost focus.
+    keyLeft_ = keyRight_ = mouseDown_ = false;
+    fingers_.clear();
+    input_.Cancel();
+    repaint_ = true;
+    if (hidden && store_)
+        store_->CommitSoon();
+}
+#endif
 
 AppSession::AppSession(const AppOptions& options) : frontEnd_(std::make_unique<FrontEnd>(options)) {}
 
@@ -727,3 +960,20 @@ int AppSession::Close()
 {
     return frontEnd_->Close();
 }
+
+#ifdef __EMSCRIPTEN__
+bool AppSession::PressNamed(const std::string& name)
+{
+    return frontEnd_->PressNamed(name);
+}
+
+std::string AppSession::DescribeState()
+{
+    return frontEnd_->DescribeState();
+}
+
+void AppSession::PageHidden(bool hidden)
+{
+    frontEnd_->PageHidden(hidden);
+}
+#endif

@@ -264,9 +264,14 @@ ModelLibrary::ModelLibrary()
         b.Box({0, 0, 0}, {1, 1, 1}, 0, p);
         return b.Finish("wall");
     });
-    add("bumper", [](Builder& b) {
-        // A round post standing out of the wall, seen end-on.
-        b.Cylinder({0, 0, 0}, 0.5f, 0.5f, 1, 2, Body(1, 0.6f), 24);
+    add("bumper", [&](Builder& b) {
+        // A bumper set into the wall, seen end-on: a bracket of the wall's
+        // steel, a steel rim, a lit ring and a cap in the object's colour.
+        const Paint steel = Own({0.5f, 0.55f, 0.68f}, 0, 0.8f);
+        b.Box({-0.3f, 0, 0}, {0.6f, 1.3f, 1.04f}, 0.2f, steel);
+        b.Cylinder({0, 0, 0}, 0.5f, 0.5f, 1.04f, 2, steel, 24);
+        b.Cylinder({0, 0, 0.54f}, 0.44f, 0.4f, 0.06f, 2, Own({1.0f, 0.7f, 0.3f}, 0.9f, 0.3f), 24);
+        b.Cylinder({0, 0, 0.58f}, 0.3f, 0.22f, 0.08f, 2, Body(1, 0.9f, 0.25f), 24);
         return b.Finish();
     });
     add("ball", [](Builder& b) {

@@ -5,9 +5,12 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
-template <class L> void OfflineAdvertising::Queue(Kind kind, const std::string& placement, L* listener, double delay)
+#include <algorithm>
+
+template <class L>
+void OfflineAdvertising::Queue(Kind kind, const std::string& placement, L* listener, double delay, std::string state)
 {
-    Pending p{kind, placement, listener, {}, false, now_ + delay};
+    Pending p{kind, placement, listener, {}, false, now_ + delay, std::move(state)};
     // Listeners are behaviours; their handle tells whether they outlived a scene change.
     if (auto* component = dynamic_cast<Component*>(listener)) {
         p.owner = component->gameObject().handle();
@@ -16,27 +19,75 @@ template <class L> void OfflineAdvertising::Queue(Kind kind, const std::string& 
     pending_.push_back(std::move(p));
 }
 
+bool OfflineAdvertising::ParseFailure(const std::string& text, Failure& failure)
+{
+    if (text == "init")
+        failure = Failure::Init;
+    else if (text == "load")
+        failure = Failure::Load;
+    else if (text == "show")
+        failure = Failure::Show;
+    else
+        return false;
+    return true;
+}
+
 void OfflineAdvertising::Initialize(const std::string& gameId, bool testMode, AdsInitializationListener* listener)
 {
     Log::Info("ads: offline build, initialising '" + gameId + "'" + (testMode ? " in test mode" : ""));
+    if (config_.failure == Failure::Init) {
+        initFailed_ = true;
+        if (listener)
+            Queue(Kind::InitFailed, "", listener, config_.answerSeconds);
+        return;
+    }
     if (listener)
-        Queue(Kind::Init, "", listener, 0);
+        Queue(Kind::Init, "", listener, config_.answerSeconds);
     else
         initialized_ = true;
 }
 
 void OfflineAdvertising::Load(const std::string& placement, AdsLoadListener* listener)
 {
-    if (listener)
-        Queue(Kind::Loaded, placement, listener, 0);
+    if (!listener)
+        return;
+    // A service that cannot initialise has nothing to load, whoever asked it to initialise.
+    const bool fails = config_.failure == Failure::Load || config_.failure == Failure::Init || initFailed_;
+    Queue(fails ? Kind::LoadFailed : Kind::Loaded, placement, listener, config_.answerSeconds);
 }
 
 void OfflineAdvertising::Show(const std::string& placement, AdsShowListener* listener)
 {
     if (!listener)
         return;
+    if (config_.failure == Failure::Show || showing_) {
+        Queue(Kind::ShowFailed, placement, listener, 0);
+        return;
+    }
     Queue(Kind::ShowStart, placement, listener, 0);
-    Queue(Kind::ShowComplete, placement, listener, kVideoSeconds);
+    if (config_.videoSeconds <= 0 || config_.skip)
+        Queue(Kind::ShowComplete, placement, listener, 0, config_.skip ? "SKIPPED" : "COMPLETED");
+    else
+        Queue(Kind::ShowComplete, placement, listener, config_.videoSeconds, "COMPLETED");
+}
+
+void OfflineAdvertising::Close()
+{
+    for (Pending& p : pending_)
+        if (p.kind == Kind::ShowComplete) {
+            p.state = "SKIPPED";
+            p.due = now_;
+        }
+}
+
+double OfflineAdvertising::SecondsLeft() const
+{
+    return showing_ ? std::max(0.0, config_.videoSeconds - (now_ - showStarted_)) : 0;
+}
+
+double OfflineAdvertising::Progress() const
+{
+    return config_.videoSeconds > 0 ? std::clamp((now_ - showStarted_) / config_.videoSeconds, 0.0, 1.0) : 1.0;
 }
 
 bool OfflineAdvertising::ListenerAlive(const Pending& p) const
@@ -74,19 +125,38 @@ void OfflineAdvertising::Pump(double now)
             Log::Info("ads: listener gone, answer dropped");
             continue;
         }
-        switch (p.kind) {
-        case Kind::Init:
-            static_cast<AdsInitializationListener*>(p.listener)->OnInitializationComplete();
-            break;
-        case Kind::Loaded:
-            static_cast<AdsLoadListener*>(p.listener)->OnAdLoaded(p.placement);
-            break;
-        case Kind::ShowStart:
-            static_cast<AdsShowListener*>(p.listener)->OnShowStart(p.placement);
-            break;
-        case Kind::ShowComplete:
-            static_cast<AdsShowListener*>(p.listener)->OnShowComplete(p.placement, "COMPLETED");
-            break;
-        }
+        Deliver(p);
+    }
+}
+
+void OfflineAdvertising::Deliver(const Pending& p)
+{
+    switch (p.kind) {
+    case Kind::Init:
+        static_cast<AdsInitializationListener*>(p.listener)->OnInitializationComplete();
+        break;
+    case Kind::InitFailed:
+        Log::Error("ads: initialisation failed (asked to fail)");
+        static_cast<AdsInitializationListener*>(p.listener)
+            ->OnInitializationFailed("INTERNAL_ERROR", "initialisation failed");
+        break;
+    case Kind::Loaded:
+        static_cast<AdsLoadListener*>(p.listener)->OnAdLoaded(p.placement);
+        break;
+    case Kind::LoadFailed:
+        Log::Error("ads: " + p.placement + " failed to load");
+        static_cast<AdsLoadListener*>(p.listener)->OnAdFailedToLoad(p.placement, "NO_FILL", "no video to show");
+        break;
+    case Kind::ShowStart:
+        static_cast<AdsShowListener*>(p.listener)->OnShowStart(p.placement);
+        break;
+    case Kind::ShowFailed:
+        Log::Error("ads: " + p.placement + " could not be shown");
+        static_cast<AdsShowListener*>(p.listener)
+            ->OnShowFailure(p.placement, "VIDEO_PLAYER_ERROR", "the video could not be shown");
+        break;
+    case Kind::ShowComplete:
+        static_cast<AdsShowListener*>(p.listener)->OnShowComplete(p.placement, p.state);
+        break;
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/Ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -44,7 +45,9 @@ void Activate(GameObject& o)
 
 Slider* SteeringSlider(Engine& engine)
 {
-    return engine.FindObjectOfType<Slider>();
+    // By name: the settings panel's volume sliders are not for steering.
+    GameObject* o = engine.Find("Slider");
+    return o ? o->GetComponent<Slider>() : nullptr;
 }
 
 void PointerInput::Down(float x, float y, const UiLayout& layout)
@@ -55,6 +58,15 @@ void PointerInput::Down(float x, float y, const UiLayout& layout)
         const GameObject& o = *it->object;
         if (!CatchesPointer(o) || !Inside(it->rect, x, y))
             continue;
+        // A finger on a scrolling view (or on a button in it) may be the start of a drag.
+        for (const GameObject* a = &o; a; a = a->parent())
+            if (auto* scroll = a->GetComponent<ScrollRect>()) {
+                scroll_ = a->handle();
+                scroll->velocity = 0;
+                downY_ = lastMoveY_ = y;
+                startOffset_ = lastOffset_ = scroll->offset;
+                break;
+            }
         // The topmost element takes the touch; its nearest interactive ancestor acts on it.
         for (const GameObject* a = &o; a; a = a->parent()) {
             if (!Interactive(*a))
@@ -71,10 +83,73 @@ void PointerInput::Down(float x, float y, const UiLayout& layout)
     }
 }
 
-void PointerInput::Move(float x, float, const UiLayout& layout)
+void PointerInput::Move(float x, float y, const UiLayout& layout)
 {
     if (!slider_.IsNull())
         DragTo(x, layout);
+    const UiNode* view = scroll_.IsNull() ? nullptr : layout.Find(scroll_);
+    if (!view)
+        return;
+    // Past a small slop the touch is a drag of the list, not a press of what lies under it.
+    constexpr float kSlop = 24;
+    if (!scrolling_ && std::fabs(y - downY_) > kSlop) {
+        scrolling_ = true;
+        pressed_ = {};
+    }
+    if (scrolling_) {
+        auto* scroll = view->object->GetComponent<ScrollRect>();
+        ScrollTo(*scroll, *view, startOffset_ + (y - downY_));
+        lastMoveY_ = y;
+    }
+}
+
+void PointerInput::ScrollTo(ScrollRect& scroll, const UiNode& view, float offset)
+{
+    scroll.offset = std::clamp(offset, 0.0f, scroll.MaxOffset(view.rect.height));
+}
+
+void PointerInput::Wheel(float x, float y, float notches, const UiLayout& layout)
+{
+    const auto& nodes = layout.nodes();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        if (!CatchesPointer(*it->object) || !Inside(it->rect, x, y))
+            continue;
+        for (GameObject* a = it->object; a; a = a->parent())
+            if (auto* scroll = a->GetComponent<ScrollRect>()) {
+                if (const UiNode* view = layout.Find(a->handle())) {
+                    scroll->velocity = 0;
+                    // One notch moves the list by about one row of stage buttons.
+                    ScrollTo(*scroll, *view, scroll->offset - notches * 200);
+                }
+                return;
+            }
+        return; // a panel over the list takes the wheel
+    }
+}
+
+void PointerInput::Scroll(const UiLayout& layout, float dt)
+{
+    if (dt <= 0)
+        return;
+    for (const UiNode& node : layout.nodes()) {
+        auto* scroll = node.object->GetComponent<ScrollRect>();
+        if (!scroll)
+            continue;
+        if (scrolling_ && node.object->handle() == scroll_) {
+            // While dragged, the view keeps the finger's recent speed for the fling at its release.
+            const float v = (scroll->offset - lastOffset_) / dt;
+            scroll->velocity = 0.6f * scroll->velocity + 0.4f * v;
+            lastOffset_ = scroll->offset;
+            continue;
+        }
+        if (scroll->velocity == 0)
+            continue;
+        ScrollTo(*scroll, node, scroll->offset + scroll->velocity * dt);
+        scroll->velocity *= std::exp(-4.0f * dt);
+        const float max = scroll->MaxOffset(node.rect.height);
+        if (std::fabs(scroll->velocity) < 20 || scroll->offset <= 0 || scroll->offset >= max)
+            scroll->velocity = 0;
+    }
 }
 
 void PointerInput::Up(float x, float y, const UiLayout& layout, Engine& engine)
@@ -94,6 +169,8 @@ void PointerInput::Cancel()
 {
     pressed_ = {};
     slider_ = {};
+    scroll_ = {};
+    scrolling_ = false;
 }
 
 void PointerInput::DragTo(float x, const UiLayout& layout)

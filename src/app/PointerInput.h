@@ -8,6 +8,8 @@
 class Engine;
 class UiLayout;
 class Slider;
+class ScrollRect;
+struct UiNode;
 
 /// Turns one finger (or the mouse) and the steering keys into interface
 /// actions, the way phones do it: a button is pressed where the finger
@@ -22,6 +24,11 @@ public:
     void Up(float x, float y, const UiLayout& layout, Engine& engine);
     void Cancel();
 
+    /// A mouse wheel turned over the canvas at (x, y): `notches` up (positive) or down.
+    void Wheel(float x, float y, float notches, const UiLayout& layout);
+    /// Once a frame: the fling of a scrolling view let go of, slowing down.
+    void Scroll(const UiLayout& layout, float dt);
+
     /// Held steering keys: -1 left, +1 right, 0 none.
     void SetSteer(int direction) { steer_ = direction; }
     /// Applies the held keys for one frame of `dt` seconds.
@@ -31,15 +38,22 @@ public:
     static bool Press(Engine& engine, const char* name);
 
     ObjectHandle pressed() const { return pressed_; }
+    bool scrolling() const { return scrolling_; }
     bool dragging() const { return !slider_.IsNull(); }
 
 private:
     void DragTo(float x, const UiLayout& layout);
+    /// Moves a scrolling view's content to `offset`, kept inside its range.
+    static void ScrollTo(ScrollRect& scroll, const UiNode& view, float offset);
 
     ObjectHandle pressed_{};
     ObjectHandle slider_{};
+    ObjectHandle scroll_{};  ///< the scrolling view under the finger
+    bool scrolling_ = false; ///< the finger moved far enough to drag the view rather than press
+    float downY_ = 0, startOffset_ = 0;
+    float lastOffset_ = 0, lastMoveY_ = 0;
     int steer_ = 0;
 };
 
-/// The first active Slider of the scene: the steering slider of a stage.
+/// The steering slider of a stage (the active object named "Slider"), or null.
 Slider* SteeringSlider(Engine& engine);

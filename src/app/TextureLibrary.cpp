@@ -3,6 +3,7 @@
 #include "app/TextRenderer.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <functional>
 
@@ -114,6 +115,30 @@ float Heart(float x, float y, float cx, float cy, float r)
         d = std::sqrt(std::min(dot2(px, py - 1.0f), dot2(px - m, py - m))) * (px - py > 0 ? 1.0f : -1.0f);
     }
     return d * r * 1.9f;
+}
+
+/// Distance to the segment from (ax, ay) to (bx, by), less the stroke's half width.
+float Stroke(float x, float y, float ax, float ay, float bx, float by, float halfWidth)
+{
+    const float dx = bx - ax, dy = by - ay;
+    const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(x - ax - t * dx, y - ay - t * dy) - halfWidth;
+}
+
+/// Signed distance (exact inside, close enough outside) of a convex polygon with corners in clockwise order on screen.
+float Convex(float x, float y, std::initializer_list<std::pair<float, float>> corners)
+{
+    float d = -1e9f;
+    const auto* p = corners.begin();
+    const size_t n = corners.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto [ax, ay] = p[i];
+        auto [bx, by] = p[(i + 1) % n];
+        const float ex = bx - ax, ey = by - ay, len = std::hypot(ex, ey);
+        // Outward normal of an edge of a polygon wound clockwise with y growing down.
+        d = std::max(d, ((x - ax) * -ey + (y - ay) * ex) / len * -1.0f);
+    }
+    return d;
 }
 
 void Bevelled(Canvas& c, Rgb face, float radius)
@@ -237,6 +262,38 @@ void TextureLibrary::Build(TextRenderer& text)
                 [&](float, float y) { return Mix(Scale(item.color, 1.2f), Scale(item.color, 0.75f), y / H); });
         drawMark(c, item, W / 2, H / 2, 96, {1, 1, 1}, {0.08f, 0.08f, 0.12f});
     }
+    // Interface marks, in the middle square: a gold coin and the paddle's heart.
+    {
+        Canvas& c = add("icon_coin", true);
+        c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 60); },
+                [](float, float) {
+                    return Rgb{0.55f, 0.36f, 0.05f};
+                });
+        c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 53); },
+                [&](float, float y) {
+                    return Mix(Rgb{1.0f, 0.9f, 0.45f}, Rgb{0.9f, 0.6f, 0.1f}, y / H);
+                });
+        c.Shape([&](float x, float y) { return std::fabs(Circle(x, y, W / 2, H / 2, 38)) - 3; },
+                [](float, float) {
+                    return Rgb{0.75f, 0.5f, 0.08f};
+                });
+        // A raised bar across the face reads as a coin, not a dot.
+        c.Shape([&](float x, float y) { return RoundedBox(x, y, W / 2, H / 2, 9, 24, 5); },
+                [](float, float) {
+                    return Rgb{1.0f, 0.95f, 0.7f};
+                });
+    }
+    {
+        Canvas& c = add("icon_heart", true);
+        c.Shape([&](float x, float y) { return Heart(x, y, W / 2, H / 2 + 2, 40) - 5; },
+                [](float, float) {
+                    return Rgb{0.35f, 0.05f, 0.1f};
+                });
+        c.Shape([&](float x, float y) { return Heart(x, y, W / 2, H / 2 + 2, 40); },
+                [&](float, float y) {
+                    return Mix(Rgb{1.0f, 0.45f, 0.55f}, Rgb{0.85f, 0.15f, 0.25f}, y / H);
+                });
+    }
     // Blocks beyond five hit points: riveted steel with hazard stripes.
     {
         Canvas& c = add("block_sturdy", false);
@@ -277,6 +334,67 @@ void TextureLibrary::Build(TextRenderer& text)
                         [](float, float) {
                             return Rgb{0.8f, 0.82f, 0.9f};
                         });
+    }
+
+    // Menu icons: a white mark with a dark rim in the middle square.
+    {
+        const float cx = W / 2, cy = H / 2;
+        const Rgb rim{0.08f, 0.08f, 0.14f};
+        auto icon = [&](const char* name, const std::function<float(float, float)>& sdf, Rgb fill = {1, 1, 1}) {
+            Canvas& c = add(name, true);
+            c.Shape([&](float x, float y) { return sdf(x, y) - 5; }, [&](float, float) { return rim; });
+            c.Shape(sdf, [&](float, float) { return fill; });
+        };
+        auto ring = [&](float x, float y, float ox, float oy, float r, float half) {
+            return std::fabs(Circle(x, y, ox, oy, r)) - half;
+        };
+        icon("icon_coin", [&](float x, float y) { return Circle(x, y, cx, cy, 50); }, {1.0f, 0.82f, 0.25f});
+        {
+            // The coin's inner ring, pressed into its face.
+            Canvas& c = layers.back();
+            c.Shape([&](float x, float y) { return ring(x, y, cx, cy, 33, 3.5f); },
+                    [](float, float) {
+                        return Rgb{0.8f, 0.55f, 0.1f};
+                    });
+        }
+        icon("icon_lock", [&](float x, float y) {
+            const float body = RoundedBox(x, y, cx, cy + 16, 36, 28, 7);
+            const float shackle = y < cy + 2 ? ring(x, y, cx, cy - 12, 22, 6) : 1e9f;
+            return std::min(body, shackle);
+        });
+        icon("icon_shop", [&](float x, float y) {
+            const float bag = RoundedBox(x, y, cx, cy + 14, 40, 34, 8);
+            const float handle = y < cy - 14 ? ring(x, y, cx, cy - 16, 20, 5.5f) : 1e9f;
+            return std::min(bag, handle);
+        });
+        icon("icon_boost", [&](float x, float y) {
+            return std::min({Stroke(x, y, cx, cy - 40, cx, cy + 44, 10), Stroke(x, y, cx, cy - 42, cx - 32, cy - 8, 10),
+                             Stroke(x, y, cx, cy - 42, cx + 32, cy - 8, 10)});
+        });
+        icon("icon_bag", [&](float x, float y) {
+            const float box = RoundedBox(x, y, cx, cy + 4, 46, 36, 7);
+            // The lid's seam and the clasp are cut out of the box.
+            const float seam = Stroke(x, y, cx - 46, cy - 8, cx + 46, cy - 8, 3);
+            return std::max(box, -seam);
+        });
+        icon("icon_video", [&](float x, float y) {
+            return Convex(x, y, {{cx - 28, cy - 40}, {cx + 40, cy}, {cx - 28, cy + 40}});
+        });
+        icon("icon_info", [&](float x, float y) {
+            const float dot = Circle(x, y, cx, cy - 30, 10);
+            const float stem = Stroke(x, y, cx, cy - 6, cx, cy + 38, 9);
+            return std::min(dot, stem);
+        });
+        icon("icon_home", [&](float x, float y) {
+            const float roof = Convex(x, y, {{cx - 48, cy - 4}, {cx, cy - 46}, {cx + 48, cy - 4}});
+            const float walls = RoundedBox(x, y, cx, cy + 22, 34, 26, 4);
+            const float door = RoundedBox(x, y, cx, cy + 32, 10, 18, 3);
+            return std::max(std::min(roof, walls), -door);
+        });
+        icon("icon_next", [&](float x, float y) {
+            return std::min(Convex(x, y, {{cx - 44, cy - 36}, {cx - 2, cy}, {cx - 44, cy + 36}}),
+                            Convex(x, y, {{cx - 2, cy - 36}, {cx + 40, cy}, {cx - 2, cy + 36}}));
+        });
     }
 
     glGenTextures(1, &texture_);

@@ -17,6 +17,13 @@ float EaseOutBack(float t)
     return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
 }
 
+Rect Intersect(const Rect& a, const Rect& b)
+{
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 bool IsUi(const GameObject* o)
 {
     return o && o->GetComponent<RectTransform>();
@@ -60,7 +67,7 @@ void UiLayout::Build(const Engine& engine, const Rect& root, double now)
 }
 
 void UiLayout::Visit(GameObject& o, const Rect& parent, const Frame& frame, float alpha, int depth, bool disabled,
-                     double now)
+                     double now, const Rect* clip)
 {
     if (!o.activeSelf() || o.destroyed())
         return;
@@ -87,10 +94,27 @@ void UiLayout::Visit(GameObject& o, const Rect& parent, const Frame& frame, floa
     float a = alpha * fade;
 
     UiNode node{&o, r, drawn, a * (dim ? 0.5f : 1.0f), depth, dim, flash};
+    if (clip) {
+        // Scrolled out of view: neither drawn nor touched, and nor is anything on it.
+        node.rect = Intersect(r, *clip);
+        if (node.rect.width <= 0 || node.rect.height <= 0)
+            return;
+        node.clipped = true;
+        node.clip = *clip;
+    }
     nodes_.push_back(node);
+    Rect inner = r;
+    const Rect* childClip = clip;
+    Rect viewClip;
+    if (const auto* scroll = o.GetComponent<ScrollRect>()) {
+        // The content moves up by the offset and shows only inside the view.
+        inner.y += scroll->offset;
+        viewClip = clip ? Intersect(r, *clip) : r;
+        childClip = &viewClip;
+    }
     for (GameObject* c : o.children())
         if (c->GetComponent<RectTransform>())
-            Visit(*c, r, f, a, depth + 1, dim, now);
+            Visit(*c, inner, f, a, depth + 1, dim, now, childClip);
 }
 
 const UiNode* UiLayout::Find(ObjectHandle handle) const

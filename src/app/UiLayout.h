@@ -17,7 +17,9 @@ struct UiNode
     float alpha;   ///< animation fade times the dimming of a disabled button around it
     int depth;
     bool inDisabledButton;
-    float flash; ///< 0..1..0 over the moments after an animation trigger (effect pictures light up)
+    float flash;          ///< 0..1..0 over the moments after an animation trigger (effect pictures light up)
+    bool clipped = false; ///< inside a scrolling view: drawn only within `clip`, and `rect` is cut to it
+    Rect clip{};
 };
 
 /// Lays out every active object with a RectTransform from its anchors and
@@ -47,8 +49,8 @@ private:
     {
         float scale, tx, ty;
     };
-    void Visit(GameObject& o, const Rect& parent, const Frame& frame, float alpha, int depth, bool disabled,
-               double now);
+    void Visit(GameObject& o, const Rect& parent, const Frame& frame, float alpha, int depth, bool disabled, double now,
+               const Rect* clip = nullptr);
 
     std::vector<UiNode> nodes_;
 };

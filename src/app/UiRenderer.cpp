@@ -35,6 +35,7 @@ uniform vec4 uBorderColor;
 uniform vec2 uHalf;
 uniform float uRadius;
 uniform float uBorder;
+uniform float uBevel;
 uniform sampler2D uText;
 uniform sampler2DArray uArray;
 uniform float uLayer;
@@ -58,8 +59,26 @@ void main() {
         outColor = vec4(c.rgb, c.a * coverage);
         return;
     }
+    if (uMode == 4) {
+        // A soft shadow: the box's outline blurred over uBevel pixels.
+        outColor = vec4(uColor.rgb, uColor.a * (1.0 - smoothstep(-uBevel, uBevel, d)));
+        return;
+    }
     float t = clamp(vLocal.y / max(2.0 * uHalf.y, 1.0) + 0.5, 0.0, 1.0);
     vec4 c = mix(uColor2, uColor, t);
+    if (uBevel > 0.0) {
+        // The rim slopes over uBevel pixels; light from above brightens the
+        // slopes that face up and darkens those that face down.
+        float slope = clamp(1.0 + d / uBevel, 0.0, 1.0);
+        slope *= slope;
+        float up = roundedBox(vLocal + vec2(0.0, 1.0), uHalf, uRadius) - roundedBox(vLocal - vec2(0.0, 1.0), uHalf, uRadius);
+        float facing = clamp(up * 0.5, -1.0, 1.0);
+        c.rgb = mix(c.rgb, vec3(1.0), max(facing, 0.0) * slope * 0.45);
+        c.rgb *= 1.0 - max(-facing, 0.0) * slope * 0.4;
+        // A faint sheen across the upper part of the face.
+        float sheen = smoothstep(0.5, 0.95, t) * (1.0 - slope);
+        c.rgb = mix(c.rgb, vec3(1.0), sheen * 0.1);
+    }
     if (uBorder > 0.0) {
         float band = clamp(d + uBorder + 0.5, 0.0, 1.0);
         c = mix(c, uBorderColor, band * uBorderColor.a);
@@ -113,6 +132,7 @@ bool UiRenderer::Init(TextRenderer& text, const TextureLibrary& textures, std::s
     uHalf_ = shader_.Uniform("uHalf");
     uRadius_ = shader_.Uniform("uRadius");
     uBorder_ = shader_.Uniform("uBorder");
+    uBevel_ = shader_.Uniform("uBevel");
     uText_ = shader_.Uniform("uText");
     uArray_ = shader_.Uniform("uArray");
     uLayer_ = shader_.Uniform("uLayer");
@@ -177,6 +197,42 @@ void UiRenderer::Panel(const Rect& r, float radius, Color top, Color bottom, flo
     glUniform4f(uBorderColor_, borderColor.r, borderColor.g, borderColor.b, borderColor.a);
     glUniform1f(uRadius_, std::min({radius * s, px.width / 2, px.height / 2}));
     glUniform1f(uBorder_, border * s);
+    glUniform1f(uBevel_, 0);
+    Quad(px, 0);
+}
+
+void UiRenderer::FinishedPanel(const Rect& r, float radius, Color color, float lift)
+{
+    if (r.width <= 0 || r.height <= 0 || color.a <= 0)
+        return;
+    const float s = viewport_.Scale();
+    if (lift > 0) {
+        // The shadow's quad is wider than the box by the blur on every side.
+        const float blur = lift * 1.4f;
+        Rect px = ToPixels({r.x - blur, r.y - lift - blur, r.width + 2 * blur, r.height + 2 * blur});
+        Rect box = ToPixels(r);
+        glUniform4f(uUv_, 0, 0, 1, 1);
+        glUniform4f(uColor_, 0, 0, 0.03f, 0.45f * color.a * color.a);
+        glUniform1f(uRadius_, std::min({radius * s, box.width / 2, box.height / 2}));
+        glUniform1f(uBevel_, blur * s);
+        glUniform4f(uRect_, px.x, px.y, px.width, px.height);
+        glUniform1i(uMode_, 4);
+        glUniform2f(uHalf_, box.width / 2, box.height / 2);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+    // The colour itself sits at the middle of the face: lighter above, deeper below.
+    const Color top{color.r + (1 - color.r) * 0.16f, color.g + (1 - color.g) * 0.16f, color.b + (1 - color.b) * 0.16f,
+                    color.a};
+    const Color bottom = Shade(color, 0.8f);
+    const Rect px = ToPixels(r);
+    glUniform4f(uUv_, 0, 0, 1, 1);
+    glUniform4f(uColor_, top.r, top.g, top.b, top.a);
+    glUniform4f(uColor2_, bottom.r, bottom.g, bottom.b, bottom.a);
+    const Color edge = Shade(color, 0.45f);
+    glUniform4f(uBorderColor_, edge.r, edge.g, edge.b, 0.8f * color.a);
+    glUniform1f(uRadius_, std::min({radius * s, px.width / 2, px.height / 2}));
+    glUniform1f(uBorder_, 2 * s);
+    glUniform1f(uBevel_, std::min({12 * s, px.width / 4, px.height / 4}));
     Quad(px, 0);
 }
 
@@ -190,6 +246,7 @@ void UiRenderer::Circle(float cx, float cy, float radius, Color color, float rin
     glUniform4f(uBorderColor_, 0, 0, 0, 0);
     glUniform1f(uRadius_, px.width / 2);
     glUniform1f(uBorder_, ring > 0 ? -ring * s : 0);
+    glUniform1f(uBevel_, 0);
     Quad(px, 3);
 }
 
@@ -256,9 +313,16 @@ Color UiRenderer::BackdropColor(const UiNode& node)
 void UiRenderer::Draw(const UiLayout& layout, ObjectHandle pressed, int backdrop)
 {
     const auto& nodes = layout.nodes();
+    bool scissored = false;
+    Rect scissor{};
     for (size_t i = static_cast<size_t>(std::max(backdrop, 0)); i < nodes.size(); ++i) {
         const UiNode& node = nodes[i];
         const GameObject& o = *node.object;
+        if (node.clipped != scissored || (node.clipped && !(node.clip == scissor))) {
+            Clip(node.clipped ? &node.clip : nullptr);
+            scissored = node.clipped;
+            scissor = node.clip;
+        }
         const Rect& r = node.drawRect;
         const float a = node.alpha;
         if (a <= 0.01f)
@@ -275,11 +339,8 @@ void UiRenderer::Draw(const UiLayout& layout, ObjectHandle pressed, int backdrop
                 body.y -= 4;
             }
             const float radius = std::min(36.0f, r.height * 0.35f);
-            // A darker lip under the button gives it depth.
-            Panel({r.x, r.y - (down ? 4.0f : 9.0f), r.width, r.height}, radius, WithAlpha(Shade(c, 0.5f), a),
-                  WithAlpha(Shade(c, 0.45f), a));
-            Panel(body, radius, WithAlpha(Shade(c, 1.18f), a), WithAlpha(Shade(c, 0.9f), a), 3,
-                  WithAlpha(Shade(c, 1.45f), a * 0.6f));
+            // Held down, it sinks toward its shadow.
+            FinishedPanel(body, radius, WithAlpha(c, a), down ? 6.0f : 10.0f);
             if (image && textures_->Has(image->sprite))
                 Icon(body, textures_->Layer(image->sprite), WithAlpha(image->color, a));
         } else if (image && static_cast<int>(i) != backdrop) {
@@ -294,10 +355,12 @@ void UiRenderer::Draw(const UiLayout& layout, ObjectHandle pressed, int backdrop
             } else {
                 const float radius = std::min(28.0f, std::min(r.width, r.height) * 0.25f);
                 Color c = WithAlpha(image->color, a);
-                // Backdrops that fill the canvas get no rim.
-                const bool backdrop = r.width >= UiLayout::kCanvasWidth - 1 && r.height >= UiLayout::kCanvasHeight - 1;
-                Panel(r, backdrop ? 0 : radius, Shade(c, 1.08f), Shade(c, 0.88f), c.a > 0.6f && !backdrop ? 3.0f : 0.0f,
-                      WithAlpha({1, 1, 1, 0.18f}, a));
+                // Backdrops that fill the canvas and see-through veils stay flat.
+                const bool full = r.width >= UiLayout::kCanvasWidth - 1 && r.height >= UiLayout::kCanvasHeight - 1;
+                if (full || c.a < 0.6f)
+                    Panel(r, full ? 0 : radius, Shade(c, 1.08f), Shade(c, 0.88f));
+                else
+                    FinishedPanel(r, radius, c, 18);
             }
         }
         if (const auto* gauge = o.GetComponent<Gauge>()) {
@@ -346,7 +409,25 @@ void UiRenderer::Draw(const UiLayout& layout, ObjectHandle pressed, int backdrop
             }
         }
         if (const auto* text = o.GetComponent<Text>()) {
-            Label(r, text->text, text->fontSize, WithAlpha(text->color, a), text->align, scale);
+            Label(r, text->capitals ? text->Shown() : text->text, text->fontSize, WithAlpha(text->color, a),
+                  text->align, scale);
         }
     }
+    if (scissored)
+        Clip(nullptr);
+}
+
+void UiRenderer::Clip(const Rect* r)
+{
+    // The canvas itself is the scissor the frame draws in; a scrolling view narrows it.
+    Rect px{static_cast<float>(viewport_.x), static_cast<float>(viewport_.y), static_cast<float>(viewport_.width),
+            static_cast<float>(viewport_.height)};
+    if (r) {
+        const Rect c = ToPixels(*r);
+        const float x0 = std::max(px.x, c.x), y0 = std::max(px.y, c.y);
+        const float x1 = std::min(px.x + px.width, c.x + c.width), y1 = std::min(px.y + px.height, c.y + c.height);
+        px = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    glScissor(static_cast<GLint>(std::floor(px.x)), static_cast<GLint>(std::floor(px.y)),
+              static_cast<GLsizei>(std::ceil(px.width)), static_cast<GLsizei>(std::ceil(px.height)));
 }

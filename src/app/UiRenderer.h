@@ -42,6 +42,10 @@ public:
 
     // Pieces in canvas units, also used for overlays.
     void Panel(const Rect& r, float radius, Color top, Color bottom, float border = 0, Color borderColor = {});
+    /// The one look of every panel and button: rounded, bevelled and lit from
+    /// above, `color` as a gradient around it, over a soft shadow. `lift` is
+    /// how far the shadow falls below (0: none).
+    void FinishedPanel(const Rect& r, float radius, Color color, float lift = 14);
     void Circle(float cx, float cy, float radius, Color color, float ring = 0);
     /// Draws text in `r`; returns false when there was nothing to draw.
     bool Label(const Rect& r, const std::string& text, float fontSize, Color color, TextAlign align, float scale = 1);
@@ -52,6 +56,8 @@ public:
 
 private:
     void Quad(const Rect& pixels, int mode);
+    /// Draws only inside `r` (canvas units) from now on; null: the whole canvas again.
+    void Clip(const Rect* r);
     Rect ToPixels(const Rect& r) const;
 
     TextRenderer* text_ = nullptr;
@@ -59,6 +65,6 @@ private:
     ShaderProgram shader_;
     GLuint vao_ = 0, vbo_ = 0;
     GLint uRect_ = -1, uScreen_ = -1, uUv_ = -1, uMode_ = -1, uColor_ = -1, uColor2_ = -1, uBorderColor_ = -1,
-          uHalf_ = -1, uRadius_ = -1, uBorder_ = -1, uText_ = -1, uArray_ = -1, uLayer_ = -1;
+          uHalf_ = -1, uRadius_ = -1, uBorder_ = -1, uBevel_ = -1, uText_ = -1, uArray_ = -1, uLayer_ = -1;
     CanvasViewport viewport_;
 };

@@ -448,7 +448,7 @@ void WorldRenderer::Collect(const Engine& engine, float alpha)
             in.layer = static_cast<float>(textures_->Layer(textureName));
             in.flash = flash;
             opaque_[static_cast<size_t>(id)].push_back(in);
-            AddGlow(renderer->model, renderer->color, p, scale);
+            AddGlow(renderer->model, renderer->color, p, scale, flash);
             if (shield > 0.02f) {
                 Instance bubble = in;
                 const float r = std::max(scale.x, scale.y) * 1.25f;
@@ -500,7 +500,8 @@ void WorldRenderer::Collect(const Engine& engine, float alpha)
     }
 }
 
-void WorldRenderer::AddGlow(const std::string& model, const Color& color, const Vector3& p, const Vector3& scale)
+void WorldRenderer::AddGlow(const std::string& model, const Color& color, const Vector3& p, const Vector3& scale,
+                            float flash)
 {
     // Small bright things get a halo so a ball or a shot never gets lost on the field.
     Glow g{};
@@ -529,6 +530,11 @@ void WorldRenderer::AddGlow(const std::string& model, const Color& color, const 
         g.center[3] = size * 1.1f;
         g.stretch = 1.6f;
         g.color[0] = 1, g.color[1] = 0.5f, g.color[2] = 0.15f, g.color[3] = 0.6f;
+    } else if (model == "bumper") {
+        // Lit all the time; a strike makes it blaze.
+        g.center[2] = p.z + scale.z * 0.5f + 0.1f;
+        g.center[3] = size * (1.1f + 0.9f * flash);
+        g.color[0] = color.r, g.color[1] = color.g, g.color[2] = color.b, g.color[3] = 0.22f + 1.2f * flash;
     } else if (model.rfind("pickup_", 0) == 0) {
         g.center[3] = size * 1.1f;
         g.color[0] = 1, g.color[1] = 0.95f, g.color[2] = 0.7f, g.color[3] = 0.3f;

@@ -21,10 +21,11 @@ class WorldRenderer
 {
 public:
     /// The part of the world plane z = 0 the canvas shows: the field from
-    /// x -5.5 to 5.5 and y -6.5 to 9.5 with its walls, and room for labels
-    /// above and below.
-    static constexpr float kViewCenterY = 1.6f;
-    static constexpr float kViewHeight = 22.0f;
+    /// x -5.5 to 5.5 and y -6.5 to 9.5 with its walls, a margin at the sides,
+    /// room for the labels above and, below, for the slider, the hit-point
+    /// gauge and the item button (the lowest 300 canvas units).
+    static constexpr float kViewCenterY = 1.05f;
+    static constexpr float kViewHeight = 23.4f;
     static constexpr float kCameraDistance = 28.0f;
     /// The colour behind the field; the frame is cleared to it.
     static constexpr Color kBackdrop{0.045f, 0.05f, 0.11f, 1};
@@ -86,7 +87,7 @@ private:
     };
 
     void Collect(const Engine& engine, float alpha);
-    void AddGlow(const std::string& model, const Color& color, const Vector3& p, const Vector3& scale);
+    void AddGlow(const std::string& model, const Color& color, const Vector3& p, const Vector3& scale, float flash);
     void DrawGlows();
     void DrawBackground();
     void DrawBatches(const std::vector<std::vector<Instance>>& batches, bool transparent);

@@ -217,11 +217,13 @@ void BuildUfos(PlaySceneRefs& refs)
 void BuildPaddleHitPoints(PlaySceneRefs& refs)
 {
     Engine& e = refs.engine;
-    // Just above the steering slider, where the thumb already is.
-    auto& bar = kit::UiObject(e, "HPGauge", *refs.hud, RectTransform::At({0.5f, 0}, {600, 28}));
-    auto* rect = bar.GetComponent<RectTransform>();
-    rect->offsetMin.y = 196;
-    rect->offsetMax.y = 224;
+    // Just above the steering slider, where the thumb already is, left of
+    // the item button, with a heart and "HP" saying what it counts.
+    GameObject& hud = *refs.hud;
+    kit::Panel(e, "HPGauge Icon", hud, kit::Corner({0, 0}, {44, 197}, {104, 257}), {1, 1, 1, 1}).sprite = "icon_heart";
+    kit::Label(e, "HPGauge Label", hud, kit::Corner({0, 0}, {108, 197}, {190, 257}), "HP", 44, TextAlign::Left,
+               {1, 0.75f, 0.8f, 1});
+    auto& bar = kit::UiObject(e, "HPGauge", hud, kit::Corner({0, 0}, {196, 213}, {720, 241}));
     auto& gauge = bar.AddComponent<Gauge>();
     gauge.color = {0.3f, 0.9f, 0.4f, 1};
 

@@ -1,7 +1,10 @@
 #include "content/PlayContent.h"
+#include "content/Overlays.h"
 #include "content/SceneKit.h"
 
 #include "engine/Log.h"
+#include "menu/PlayItemScene.h"
+#include "menu/TitleBtn.h"
 #include "play/Ball.h"
 #include "play/Block.h"
 #include "play/Con_Button.h"
@@ -12,6 +15,8 @@
 #include "play/PanelManager.h"
 #include "play/Player.h"
 #include "play/Tags.h"
+#include "play/WallPost.h"
+#include "services/SafeAreaCanvas.h"
 
 #include <optional>
 
@@ -70,28 +75,11 @@ void BuildWalls(PlaySceneRefs& refs)
     rb.radius = 0.35f;
     rb.restitution = 1;
     rb.category = Layer::Wall;
-    auto& r = post.AddComponent<Renderer>("bumper", kWallColor);
-    r.size = {0.7f, 0.7f, 0.8f};
-}
-
-void BuildBallTemplate(PlaySceneRefs& refs)
-{
-    Engine& e = refs.engine;
-    auto& ball = e.CreateTemplate("Ball");
-    ball.SetTag(Tags::Ball);
-    auto& rb = ball.AddComponent<RigidBody>();
-    rb.type = BodyType::Dynamic;
-    rb.shape = ShapeType::Circle;
-    rb.radius = 0.2f;
-    rb.bullet = true;
-    rb.restitution = 1;
-    rb.category = Layer::Ball;
-    // Balls pass through each other, the shots and the falling hazards.
-    rb.mask = Layer::All & ~(Layer::Ball | Layer::PlayerShot | Layer::EnemyShot | Layer::Pickup);
-    auto& r = ball.AddComponent<Renderer>("ball", Color{0.95f, 0.95f, 1, 1});
-    r.size = {0.4f, 0.4f, 0.4f};
-    ball.AddComponent<Ball>();
-    refs.ballTemplate = &ball;
+    // Drawn as a lit bumper set into the wall, flashing at each strike.
+    auto& r = post.AddComponent<Renderer>("bumper", Color{1, 0.72f, 0.3f, 1});
+    r.size = {0.7f, 0.7f, 0.6f};
+    post.AddComponent<Animator>();
+    post.AddComponent<WallPost>();
 }
 
 void BuildPaddle(PlaySceneRefs& refs)
@@ -119,11 +107,10 @@ void BuildHud(PlaySceneRefs& refs)
     Engine& e = refs.engine;
     refs.canvas = &kit::Canvas(e);
     refs.hud = &kit::UiObject(e, "SafeArea", *refs.canvas, RectTransform{});
+    refs.hud->AddComponent<SafeAreaCanvas>();
     GameObject& hud = *refs.hud;
 
-    auto& sliderObj = kit::UiObject(e, "Slider", hud, RectTransform::At({0.5f, 0}, {1000, 140}));
-    sliderObj.GetComponent<RectTransform>()->offsetMin.y = 40;
-    sliderObj.GetComponent<RectTransform>()->offsetMax.y = 180;
+    auto& sliderObj = kit::UiObject(e, "Slider", hud, kit::Corner({0.5f, 0}, {-500, 24}, {500, 154}));
     auto& slider = sliderObj.AddComponent<Slider>();
     slider.SetRange(Player::kNormalMin, Player::kNormalMax);
     slider.SetValue(0);
@@ -177,19 +164,31 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
     auto& pm = e.CreateObject(ObjectNames::PanelScript).AddComponent<PanelManager>();
     refs.panelManager = &pm;
 
-    auto& panel =
-        kit::Panel(e, "GOPanel", hud, RectTransform::At({0.5f, 0.5f}, {940, 1180}), {0.55f, 0.1f, 0.15f, 0.92f});
+    // Opaque: blocks behind a game over must not read through the message.
+    auto& panel = kit::Panel(e, "GOPanel", hud, RectTransform::At({0.5f, 0.5f}, {940, 1180}), {0.55f, 0.1f, 0.15f, 1});
     GameObject& p = panel.gameObject();
     pm.GOPanel = ObjectRef(p);
 
     auto& message = kit::Label(e, "GameClearMessage", p, RectTransform::At({0.5f, 0.86f}, {900, 200}), "", 120);
     message.gameObject().AddComponent<Animator>();
+    message.capitals = true; // like every other line of the panel
     pm.gameClearMessage = &message;
 
     pm.scoreText = &kit::Label(e, "scoreText", p, RectTransform::At({0.5f, 0.66f}, {860, 110}), "", 68);
     pm.stageBonusText = &kit::Label(e, "stageBonusText", p, RectTransform::At({0.5f, 0.56f}, {860, 110}), "", 68);
-    pm.coinText = &kit::Label(e, "coinText", p, RectTransform::At({0.5f, 0.44f}, {860, 130}), "", 84, TextAlign::Center,
+    pm.coinText = &kit::Label(e, "coinText", p, RectTransform::At({0.5f, 0.42f}, {700, 120}), "", 84, TextAlign::Center,
                               {1, 0.9f, 0.3f, 1});
+    // The big number is the new balance: a caption with the HUD's coin says
+    // so from the moment the number appears.
+    auto& caption = kit::UiObject(e, "coinCaption", p, RectTransform::At({0.5f, 0.49f}, {380, 64}));
+    kit::Panel(e, "coinCaption Icon", caption, kit::Corner({0, 0.5f}, {0, -30}, {60, 30}), {1, 1, 1, 1}).sprite =
+        "icon_coin";
+    kit::Label(e, "coinCaption Text", caption, kit::Corner({0, 0}, {72, 0}, {380, 64}), "NEW BALANCE", 44,
+               TextAlign::Left, {1, 0.9f, 0.55f, 1});
+    auto& follow = pm.coinText->gameObject().AddComponent<kit::ShownWithText>();
+    follow.text = pm.coinText;
+    follow.shown = ObjectRef(caption);
+    caption.SetActive(false);
     for (Text* t : {pm.scoreText, pm.stageBonusText})
         t->gameObject().SetActive(false);
 
@@ -202,11 +201,13 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
 
     auto& title = kit::ButtonWithCaption(e, "Title_Button", p, RectTransform::At({0.27f, 0.1f}, {400, 130}), "TITLE",
                                          {0.3f, 0.35f, 0.5f, 1}, 52);
-    title.onClick = [&e] { e.LoadScene(SceneNames::Title); };
+    auto& toTitle = title.gameObject().AddComponent<TitleBtn>();
+    title.onClick = [&toTitle] { toTitle.OnClick(); };
     pm.Title_Button = ObjectRef(title.gameObject());
     auto& shop = kit::ButtonWithCaption(e, "ITemBuyBtn", p, RectTransform::At({0.73f, 0.1f}, {400, 130}), "ITEM SHOP",
                                         {0.75f, 0.5f, 0.15f, 1}, 52);
-    shop.onClick = [&e] { e.LoadScene(SceneNames::Menu); };
+    auto& toMenu = shop.gameObject().AddComponent<PlayItemScene>();
+    shop.onClick = [&toMenu] { toMenu.OnClick(); };
     pm.ITemBuyBtn = ObjectRef(shop.gameObject());
     for (GameObject* o : {&con.gameObject(), &title.gameObject(), &shop.gameObject()})
         o->SetActive(false);
@@ -220,6 +221,25 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
 
 } // namespace
 
+GameObject& BuildBallTemplate(Engine& e)
+{
+    auto& ball = e.CreateTemplate("Ball");
+    ball.SetTag(Tags::Ball);
+    auto& rb = ball.AddComponent<RigidBody>();
+    rb.type = BodyType::Dynamic;
+    rb.shape = ShapeType::Circle;
+    rb.radius = 0.2f;
+    rb.bullet = true;
+    rb.restitution = 1;
+    rb.category = Layer::Ball;
+    // Balls pass through each other, the shots and the falling hazards.
+    rb.mask = Layer::All & ~(Layer::Ball | Layer::PlayerShot | Layer::EnemyShot | Layer::Pickup);
+    auto& r = ball.AddComponent<Renderer>("ball", Color{0.95f, 0.95f, 1, 1});
+    r.size = {0.4f, 0.4f, 0.4f};
+    ball.AddComponent<Ball>();
+    return ball;
+}
+
 void BuildPlayScene(Engine& e)
 {
     kit::EnsureServices(e);
@@ -227,17 +247,23 @@ void BuildPlayScene(Engine& e)
     BuildHud(refs);
     GameObject& hud = *refs.hud;
 
-    Text& levelText = HudLabel(e, hud, "levelText", {0.2f, 0.965f}, {400, 80}, 52, TextAlign::Left);
-    Text& timer = HudLabel(e, hud, "timer", {0.5f, 0.965f}, {360, 80}, 52, TextAlign::Center, "TIME: 0");
-    Text& coin = HudLabel(e, hud, "coin", {0.8f, 0.965f}, {400, 80}, 52, TextAlign::Right);
-    coin.color = {1, 0.88f, 0.3f, 1};
-    Text& lifeText = HudLabel(e, hud, "lifeText", {0.2f, 0.925f}, {400, 70}, 44, TextAlign::Left);
+    // Two rows above the field, kept 48 in from the sides and 40 down from the top.
+    Text& levelText =
+        kit::Label(e, "levelText", hud, kit::Corner({0, 1}, {48, -120}, {448, -40}), "", 52, TextAlign::Left);
+    Text& timer =
+        kit::Label(e, "timer", hud, kit::Corner({0.5f, 1}, {-180, -120}, {180, -40}), "TIME: 0", 52, TextAlign::Center);
+    // The balance ends at its coin, so the number grows to the left.
+    Text& coin = kit::Label(e, "coin", hud, kit::Corner({1, 1}, {-480, -120}, {-128, -40}), "", 52, TextAlign::Right,
+                            {1, 0.88f, 0.3f, 1});
+    kit::Panel(e, "CoinIcon", hud, kit::Corner({1, 1}, {-118, -115}, {-48, -45}), {1, 1, 1, 1}).sprite = "icon_coin";
+    Text& lifeText =
+        kit::Label(e, "lifeText", hud, kit::Corner({0, 1}, {48, -200}, {448, -130}), "", 44, TextAlign::Left);
     Text& timerText = HudLabel(e, hud, "timerText", {0.5f, 0.52f}, {900, 300}, 200, TextAlign::Center);
     refs.lifeText = &lifeText;
     refs.timerText = &timerText;
 
     BuildWalls(refs);
-    BuildBallTemplate(refs);
+    refs.ballTemplate = &BuildBallTemplate(e);
     BuildPaddle(refs);
 
     auto& gmObject = e.CreateObject(ObjectNames::GameManager);
@@ -267,4 +293,5 @@ void BuildPlayScene(Engine& e)
         lc.Blocks_level[n] = ObjectRef(refs.layouts[n]);
 
     BuildEndPanel(refs, lifeText);
+    BuildPauseOverlay(refs);
 }

@@ -1,11 +1,37 @@
 #pragma once
+#include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/Ui.h"
 
 #include <string>
+#include <string_view>
 
 /// Small builders shared by the scene contents.
 namespace kit {
+
+/// A rectangle anchored at one point of its parent, its corners given as offsets from it.
+inline RectTransform Corner(Vector2 anchor, Vector2 min, Vector2 max)
+{
+    RectTransform r;
+    r.anchorMin = r.anchorMax = anchor;
+    r.offsetMin = min;
+    r.offsetMax = max;
+    return r;
+}
+
+/// Shows `shown` only while `text` has something to say (a caption that
+/// belongs to a number written later).
+class ShownWithText final : public Behaviour
+{
+public:
+    void Update() override
+    {
+        if (text && shown)
+            shown->SetActive(!text->text.empty());
+    }
+    Text* text = nullptr;
+    ObjectRef shown;
+};
 
 /// A root interface panel filling the canvas.
 GameObject& Canvas(Engine& e, const char* name = "Canvas");
@@ -15,12 +41,19 @@ Text& Label(Engine& e, const std::string& name, GameObject& parent, const RectTr
 /// A button with its caption as a child label.
 Button& ButtonWithCaption(Engine& e, const std::string& name, GameObject& parent, const RectTransform& rect,
                           std::string caption, Color color, float captionSize = 56);
+/// Makes the label translated: its nine texts come from the text table's row
+/// `id`, and the scene's own text is the English one.
+Text& Localize(Text& label, std::string_view id);
 Image& Panel(Engine& e, const std::string& name, GameObject& parent, const RectTransform& rect, Color color);
 
 /// A static or kinematic box in the playfield.
 GameObject& WorldBox(Engine& e, const std::string& name, const char* tag, Vector3 position, Vector2 size,
                      const char* model, Color color, uint16_t category, BodyType type = BodyType::Static,
                      GameObject* parent = nullptr);
+
+/// The save store's notice over the whole scene ("SaveNotice"); every scene gets
+/// one, since saving can start failing in any of them.
+void StoreNoticeOverlay(Engine& e);
 
 /// The sound and analytics objects, made only when the scene has no live ones
 /// (they are kept across scenes).

@@ -1,83 +1,25 @@
 #include "content/Scenes.h"
 
+#include "content/MenuScene.h"
+#include "content/Overlays.h"
 #include "content/PlayContent.h"
 #include "content/SceneKit.h"
 #include "content/StageLayouts.h"
 #include "content/TextTable.h"
+#include "content/TitleContent.h"
 #include "engine/Engine.h"
 #include "engine/Format.h"
 #include "engine/Ui.h"
 #include "services/BGM.h"
+#include "services/SafeAreaCanvas.h"
 #include "services/SceneMusic.h"
 #include "services/SeManager.h"
+#include "services/VolumeSlider.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
 #include "title/TextLanguage.h"
 
 #include <algorithm>
-
-namespace {
-
-/// A plain title until the title screen lands: the game's name and a play button.
-void BuildTitleScene(Engine& e)
-{
-    kit::EnsureServices(e);
-    e.CreateObject("Music").AddComponent<SceneMusic>(SceneMusic::Piece::Title);
-    GameObject& canvas = kit::Canvas(e);
-    kit::Panel(e, "Backdrop", canvas, RectTransform{}, {0.06f, 0.08f, 0.2f, 1});
-    kit::Label(e, "TitleText", canvas, RectTransform::At({0.5f, 0.68f}, {1000, 260}), "BRICKFIELD", 150);
-    auto& play = kit::ButtonWithCaption(e, "PlayButton", canvas, RectTransform::At({0.5f, 0.35f}, {620, 180}), "PLAY",
-                                        {0.2f, 0.6f, 0.35f, 1}, 80);
-    // A save that could not be read or written is the one failure the player must hear of.
-    const std::string& notice = SaveStore::Current().status().notice;
-    if (!notice.empty())
-        kit::Label(e, "SaveNotice", canvas, RectTransform::At({0.5f, 0.2f}, {1000, 160}), notice, 40, TextAlign::Center,
-                   {1, 0.8f, 0.4f, 1});
-    play.onClick = [&e] {
-        SeManager::Instance()->SettingPlaySE();
-        for (const char* key : {Keys::IsGameClear, Keys::IsGameOver, Keys::ClearStageNon, Keys::Meteo})
-            SaveStore::WriteInt(key, 0);
-        SaveStore::WriteInt(Keys::PlayerLife, 2);
-        e.LoadScene(SceneNames::Menu);
-    };
-}
-
-/// A plain stage list until the menu lands: every unlocked stage can be started.
-void BuildMenuScene(Engine& e)
-{
-    kit::EnsureServices(e);
-    e.CreateObject("Music").AddComponent<SceneMusic>(SceneMusic::Piece::Title, true);
-    GameObject& canvas = kit::Canvas(e);
-    kit::Panel(e, "Backdrop", canvas, RectTransform{}, {0.08f, 0.1f, 0.18f, 1});
-    kit::Label(e, "MenuTitle", canvas, RectTransform::At({0.5f, 0.93f}, {1000, 140}), "SELECT STAGE", 90);
-    int cleared = SaveStore::ReadInt(Keys::CLEAR, 0);
-    for (int n = 1; n <= 50; ++n) {
-        int row = (n - 1) / 5, col = (n - 1) % 5;
-        Vector2 anchor{0.14f + 0.18f * col, 0.84f - 0.072f * row};
-        auto& b = kit::ButtonWithCaption(e, "Stage" + std::to_string(n), canvas, RectTransform::At(anchor, {170, 110}),
-                                         std::to_string(n),
-                                         n % 10 == 0 ? Color{0.7f, 0.2f, 0.25f, 1} : Color{0.25f, 0.4f, 0.75f, 1}, 56);
-        b.interactable = cleared >= n - 1;
-        b.onClick = [&e, n] {
-            SeManager::Instance()->SettingPlaySE_OK();
-            SaveStore::WriteInt(Keys::StageLevel, n);
-            SaveStore::WriteInt(Keys::IsGameClear, 0);
-            SaveStore::WriteInt(Keys::PlayerLife, 2);
-            e.LoadScene(SceneNames::Play);
-            BGM::Instance()->StopBGM();
-        };
-    }
-    auto& back = kit::ButtonWithCaption(e, "TitleBtn", canvas, RectTransform::At({0.5f, 0.06f}, {500, 130}), "TITLE",
-                                        {0.3f, 0.35f, 0.5f, 1}, 56);
-    back.onClick = [&e] {
-        SeManager::Instance()->SettingPlaySE();
-        for (const char* key : {Keys::IsGameClear, Keys::IsGameOver, Keys::ClearStageNon, Keys::Meteo})
-            SaveStore::WriteInt(key, 0);
-        e.LoadScene(SceneNames::Title);
-    };
-}
-
-} // namespace
 
 std::string CheckGameAssets()
 {
@@ -101,10 +43,17 @@ void RegisterGameScenes(Engine& engine)
     auto inTextLanguage = [](void (*build)(Engine&)) {
         return [build](Engine& e) {
             SetGroupSeparator(GroupSeparatorFor(ChooseTextColumn(e.device())));
+            // The player's volumes reach the backend at start and after every load.
+            VolumeSlider::ApplyStored(e);
             build(e);
+            // Made last so it lies over everything the scene shows.
+            kit::StoreNoticeOverlay(e);
         };
     };
-    engine.RegisterScene(SceneNames::Title, inTextLanguage(BuildTitleScene));
+    engine.RegisterScene(SceneNames::Title, inTextLanguage([](Engine& e) {
+                             BuildTitleScene(e);
+                             BuildLeaveQuestion(e);
+                         }));
     engine.RegisterScene(SceneNames::Menu, inTextLanguage(BuildMenuScene));
     engine.RegisterScene(SceneNames::Play, inTextLanguage(BuildPlayScene));
     engine.RegisterScene(SceneNames::Complete, inTextLanguage(BuildCompleteScene));

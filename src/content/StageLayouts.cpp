@@ -1,11 +1,17 @@
 #include "content/StageLayouts.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <utility>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef BRICKFIELD_ASSETS_DIR
 #define BRICKFIELD_ASSETS_DIR "assets"
@@ -141,6 +147,12 @@ std::string LayoutObjectName(int stage)
 StageLayout ParseStageLayout(std::string_view text, const std::string& fileName, int stage)
 {
     StageLayout layout{stage, {}, {}};
+    // Editors on some systems start UTF-8 text with a byte-order mark; it carries nothing.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    else if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
+        throw LayoutError(fileName, 1, 1,
+                          "the file is UTF-16 text (it starts with its byte-order mark); save it as UTF-8");
     bool titleRead = false;
     int rows = 0;
     int lineNo = 0;
@@ -191,6 +203,9 @@ StageLayout ParseStageLayout(std::string_view text, const std::string& fileName,
     if (rows < kGridRows)
         throw LayoutError(fileName, lastContentLine + 1, 1,
                           "too few rows: " + std::to_string(rows) + " (a stage has " + std::to_string(kGridRows) + ")");
+    // An empty field would count as cleared at once and pay for it.
+    if (layout.blocks.empty())
+        throw LayoutError(fileName, lastContentLine, 1, "no blocks (a stage needs at least one)");
     return layout;
 }
 
@@ -201,16 +216,65 @@ std::filesystem::path DefaultAssetsDir()
     return BRICKFIELD_ASSETS_DIR;
 }
 
+std::string ReadStageFile(const std::filesystem::path& path)
+{
+    const std::string name = path.string();
+    // Non-blocking, so a pipe put in a stage's place cannot hang the game.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int error = errno;
+        switch (error) {
+        case ENOENT:
+            throw LayoutError(name, 0, 0, "missing file");
+        case ELOOP:
+            throw LayoutError(name, 0, 0, "a loop of symbolic links, not a stage file");
+        case EACCES:
+            throw LayoutError(name, 0, 0, "cannot be read: no permission");
+        default:
+            throw LayoutError(name, 0, 0, std::string("cannot be opened: ") + std::strerror(error));
+        }
+    }
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0)
+        throw LayoutError(name, 0, 0, std::string("cannot be read: ") + std::strerror(errno));
+    if (S_ISDIR(info.st_mode))
+        throw LayoutError(name, 0, 0, "is a folder, not a stage file");
+    if (!S_ISREG(info.st_mode))
+        throw LayoutError(name, 0, 0, "is not a regular file");
+    if (info.st_size > kMaxStageFileBytes)
+        throw LayoutError(name, 0, 0,
+                          "too large: " + std::to_string(info.st_size) + " bytes (a stage file has at most " +
+                              std::to_string(kMaxStageFileBytes) + ")");
+    std::string text(static_cast<size_t>(kMaxStageFileBytes) + 1, '\0');
+    size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw LayoutError(name, 0, 0, std::string("cannot be read: ") + std::strerror(errno));
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    if (got > static_cast<size_t>(kMaxStageFileBytes))
+        throw LayoutError(name, 0, 0,
+                          "too large (a stage file has at most " + std::to_string(kMaxStageFileBytes) + " bytes)");
+    text.resize(got);
+    return text;
+}
+
 StageLayout LoadStageLayout(const std::filesystem::path& dir, int stage)
 {
     const std::filesystem::path path = dir / StageFileName(stage);
-    std::error_code ec;
-    std::ifstream in(path, std::ios::binary);
-    if (!std::filesystem::is_regular_file(path, ec) || !in)
-        throw LayoutError(path.string(), 0, 0, "missing file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseStageLayout(text.view(), path.string(), stage);
+    return ParseStageLayout(ReadStageFile(path), path.string(), stage);
 }
 
 std::vector<StageLayout> LoadStageLayouts(const std::filesystem::path& dir)

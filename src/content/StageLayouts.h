@@ -49,6 +49,8 @@ public:
 
 inline constexpr int kStageCount = 50;
 inline constexpr int kGridColumns = 11, kGridRows = 16;
+/// A layout with its title and comments fits in well under this.
+inline constexpr long kMaxStageFileBytes = 8192;
 inline constexpr float kBlockWidth = 0.96f, kBlockHeight = 0.46f;
 
 /// Centre of grid column c (0 = left) and of grid row r (0 = top), in world units.
@@ -70,3 +72,6 @@ std::filesystem::path DefaultAssetsDir();
 /// first file that is missing or malformed.
 std::vector<StageLayout> LoadStageLayouts(const std::filesystem::path& dir = DefaultAssetsDir() / "stages");
 StageLayout LoadStageLayout(const std::filesystem::path& dir, int stage);
+/// A stage file's bytes; a missing, unreadable or oversized file, a folder or a
+/// link loop throws LayoutError saying which.
+std::string ReadStageFile(const std::filesystem::path& path);

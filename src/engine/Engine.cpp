@@ -303,8 +303,9 @@ void Engine::LoadSceneNow(const std::string& name)
     }
     scenePending_ = false;
     ClearScene();
-    // Whatever stopped the clock in the old scene (an open item panel) ends with it.
+    // Whatever stopped the clock in the old scene (an open item panel, a pause) ends with it.
     clock_.timeScale = 1;
+    hold_ = nullptr;
     activeScene_ = name;
     size_t firstNew = live_.size();
     building_ = true;
@@ -321,8 +322,23 @@ void Engine::LoadSceneNow(const std::string& name)
 
 // --- the frame ---
 
+void Engine::Hold(std::function<void(float)> tick)
+{
+    hold_ = tick ? std::move(tick) : [](float) {};
+}
+
 void Engine::Frame(float dt)
 {
+    if (hold_) {
+        clock_.unscaledDeltaTime = dt;
+        clock_.deltaTime = 0;
+        clock_.unscaledTime += dt;
+        // The tick may end the hold (or load a scene): run a copy.
+        auto tick = hold_;
+        tick(dt);
+        EndOfFrame();
+        return;
+    }
     clock_.unscaledDeltaTime = dt;
     clock_.deltaTime = dt * clock_.timeScale;
     clock_.unscaledTime += dt;

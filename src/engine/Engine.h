@@ -90,6 +90,18 @@ public:
     /// end of frame (removals, scene load).
     void Frame(float dt);
 
+    /// Holds the game still: while held, Frame advances nothing of it (no game
+    /// time, physics, Start or Update, routines); only the unscaled clock moves,
+    /// `tick` runs with the frame's real time step, and a requested scene load
+    /// still happens (and ends the hold). Holding again replaces the tick.
+    void Hold(std::function<void(float)> tick);
+    void ReleaseHold() { hold_ = nullptr; }
+    bool held() const { return static_cast<bool>(hold_); }
+
+    /// Asks the front end to end the run once the current frame is over.
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     Random& random() { return random_; }
@@ -193,6 +205,9 @@ private:
     std::string activeScene_;
     std::string pendingScene_;
     bool scenePending_ = false;
+
+    std::function<void(float)> hold_;
+    bool quitRequested_ = false;
 
     std::vector<std::function<void()>> cacheHooks_;
     int unloadCalls_ = 0;

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <cstdint>
 
 void Slider::SetValue(float v)
 {
@@ -78,4 +79,56 @@ int Animator::TimesFired(std::string_view name) const
 {
     auto it = fired_.find(name);
     return it == fired_.end() ? 0 : it->second;
+}
+
+std::string Text::Shown() const
+{
+    return capitals ? ToCapitals(text) : text;
+}
+
+namespace {
+
+char32_t Upper(char32_t c)
+{
+    if (c >= 'a' && c <= 'z')
+        return c - 32;
+    // Latin-1: a-grave to thorn, except the division sign; y-diaeresis has its capital elsewhere.
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return c - 32;
+    if (c == 0xFF)
+        return 0x178;
+    if (c >= 0x430 && c <= 0x44F)
+        return c - 32; // Cyrillic
+    if (c >= 0x450 && c <= 0x45F)
+        return c - 80;
+    return c;
+}
+
+} // namespace
+
+std::string ToCapitals(std::string_view s)
+{
+    std::string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<uint8_t>(s[i]);
+        const size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+        if (i + len > s.size() || len > 2) {
+            // Three- and four-byte characters (CJK and beyond) have no capitals here.
+            out.append(s.substr(i, std::min(len, s.size() - i)));
+            i += len;
+            continue;
+        }
+        char32_t c = len == 1 ? b : (static_cast<char32_t>(b & 0x1F) << 6) | (static_cast<uint8_t>(s[i + 1]) & 0x3F);
+        c = Upper(c);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        i += len;
+    }
+    return out;
 }

@@ -45,11 +45,21 @@ public:
 
     void SetText(std::string t) { text = std::move(t); }
 
+    /// What the player sees: the text, in capitals when `capitals` is set.
+    std::string Shown() const;
+
     std::string text;
     float fontSize = 48; ///< in reference-canvas units
     Color color{1, 1, 1, 1};
     TextAlign align = TextAlign::Center;
+    /// Drawn in capitals, so that a message matches the captions around it;
+    /// the text itself keeps its case.
+    bool capitals = false;
 };
+
+/// Capital letters for the Latin-1 and Cyrillic letters the game's languages
+/// use; every other character (digits, CJK, Arabic) is kept.
+std::string ToCapitals(std::string_view utf8);
 
 /// A press counts when the button's object is active and `interactable` is set.
 class Button : public Cloneable<Button>
@@ -116,6 +126,18 @@ private:
     std::vector<Toggle*> toggles_;
 };
 
+/// A view that scrolls its first child (the content) vertically and clips
+/// what lies outside it. The front end moves `offset` by drag, fling and wheel.
+class ScrollRect : public Cloneable<ScrollRect>
+{
+public:
+    float offset = 0;        ///< canvas units the content is moved up from its top position
+    float contentHeight = 0; ///< the content's height, canvas units
+    float velocity = 0;      ///< a fling's speed, canvas units per second
+    /// The furthest the content scrolls inside a view of this height.
+    float MaxOffset(float viewHeight) const { return contentHeight > viewHeight ? contentHeight - viewHeight : 0; }
+};
+
 class Image : public Cloneable<Image>
 {
 public:
@@ -153,7 +175,7 @@ private:
 struct Texture
 {
     std::string name;
-    constexpr bool operator==(const Texture&) const = default;
+    bool operator==(const Texture&) const = default;
 };
 
 /// How a world object is drawn: a model kind, a colour and its material's main texture.

@@ -1,11 +1,14 @@
 // brickfield-sim: the game without a window, at a fixed step.
+#include "app/OfflineAdvertising.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "sim/lib/Balance.h"
 #include "sim/lib/Recording.h"
 #include "sim/lib/StageRun.h"
+#include "sim/lib/UiDump.h"
 #include "store/SaveStore.h"
+#include "cli/OptionChecks.h"
 
 #include <CLI/CLI.hpp>
 
@@ -14,6 +17,9 @@
 #include <optional>
 
 namespace {
+
+constexpr long kMaxSeedInRange = 4'294'967'295;
+constexpr long kMaxRuns = 1'000'000;
 
 /// "N" or "FIRST-LAST" within [lo, hi].
 std::optional<std::pair<long, long>> ParseRange(const std::string& text, long lo, long hi)
@@ -31,20 +37,6 @@ std::optional<std::pair<long, long>> ParseRange(const std::string& text, long lo
     if (!first || !last || *first < lo || *last > hi || *first > *last)
         return std::nullopt;
     return std::pair{*first, *last};
-}
-
-std::optional<std::pair<std::string, int>> ParseSet(const std::string& text)
-{
-    size_t eq = text.find('=');
-    if (eq == std::string::npos || eq == 0)
-        return std::nullopt;
-    int v = 0;
-    const char* begin = text.data() + eq + 1;
-    const char* end = text.data() + text.size();
-    auto [stop, ec] = std::from_chars(begin, end, v);
-    if (ec != std::errc{} || stop != end || begin == end)
-        return std::nullopt;
-    return std::pair{text.substr(0, eq), v};
 }
 
 std::string JsonString(const std::string& s)
@@ -76,6 +68,19 @@ void DumpStore(const SaveStore& store)
     std::printf("%s}\n", out.c_str());
 }
 
+/// One "commit" line, then "KEY VALUE" lines, written in one go.
+void AppendCommit(const std::string& file, const SaveStore& store)
+{
+    std::string text = "commit\n";
+    for (auto& [key, value] : store.Entries())
+        text += key + " " + std::to_string(value) + "\n";
+    text += "end\n"; // a kill mid-write leaves a block without it
+    if (FILE* out = std::fopen(file.c_str(), "a")) {
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fclose(out);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -90,36 +95,67 @@ int main(int argc, char** argv)
     long frames = 0;
     std::vector<std::string> setTexts;
     bool dumpStore = false;
+    std::string commitLog;
     std::string scene = SceneNames::Play;
     bool verbose = false;
-    app.add_option("--seed", seed, "seed of the game's random numbers (and the bot's)");
-    app.add_option("--stage", stage, "stage to play")->check(CLI::Range(1, 50));
-    app.add_option("--stages", stages, "stages to play one after the other, as N or FIRST-LAST (e.g. 1-50)");
-    app.add_option("--seeds", seeds, "seeds to play every stage with, as S or FIRST-LAST (e.g. 1-20)");
+    app.add_option("--seed", seed, "seed of the game's random numbers (and the bot's)")
+        ->check(opt::Whole(0, opt::kMaxSeed));
+    app.add_option("--stage", stage, "stage to play")->check(opt::Whole(1, 50));
+    app.add_option("--stages", stages, "stages to play one after the other, as N or FIRST-LAST within 1-50")
+        ->check(opt::NonEmpty());
+    app.add_option("--seeds", seeds,
+                   "seeds to play every stage with, as S or FIRST-LAST within 0-" + std::to_string(kMaxSeedInRange) +
+                       " (at most " + std::to_string(kMaxRuns) + " runs in all)")
+        ->check(opt::NonEmpty());
     app.add_flag("--autoplay", autoplay, "let the bot play: steer, catch pickups, use items");
     AutoplayOptions bot;
     app.add_option("--bot-error", bot.aimError, "the bot's misjudgement of the landing point, world units")
-        ->check(CLI::NonNegativeNumber);
+        ->check(opt::Number(0, 20));
     app.add_option("--bot-slip", bot.slipChance, "the bot's chance per approach of a five times larger one")
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(opt::Number(0, 1));
     app.add_option("--bot-reaction", bot.reactionSeconds, "seconds between the bot's looks at the field")
-        ->check(CLI::PositiveNumber);
+        ->check(opt::Number(0.001, 10));
     app.add_option("--bot-drag", bot.dragSpeed, "how fast the bot drags the slider, units per second")
-        ->check(CLI::PositiveNumber);
+        ->check(opt::Number(0.01, 10000));
     bool table = false;
     app.add_flag("--table", table, "print a Markdown balance table of the runs instead of one line per stage");
-    app.add_option("--record", recordPath, "write every frame's input (and the final state hash) to FILE");
-    app.add_option("--replay", replayPath, "play the inputs of a recording instead; its stages and seeds are used");
+    app.add_option("--record", recordPath, "write every frame's input (and the final state hash) to FILE")
+        ->check(opt::NonEmpty());
+    app.add_option("--replay", replayPath, "play the inputs of a recording instead; its stages and seeds are used")
+        ->check(opt::NonEmpty());
     app.add_option("--max-seconds", maxSeconds, "simulated seconds before a stage counts as a timeout")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--frames", frames, "stop each stage after this many frames")->check(CLI::PositiveNumber);
-    app.add_option("--save", savePath,
-                   "save file, carried from stage to stage (default: an in-memory store per stage)");
-    app.add_option("--set", setTexts, "KEY=VALUE written to the store before the scene starts (repeatable)");
+        ->check(opt::Number(0.1, static_cast<double>(opt::kMaxFrames) / 60));
+    app.add_option("--frames", frames, "stop each stage after this many frames")->check(opt::Whole(1, opt::kMaxFrames));
+    app.add_option("--save", savePath, "save file, carried from stage to stage (default: an in-memory store per stage)")
+        ->check(opt::NonEmpty());
+    app.add_option("--set", setTexts,
+                   "KEY=VALUE written to the store before the scene starts (repeatable); a key the game stores, "
+                   "with a value in its range");
     app.add_flag("--dump-store", dumpStore, "print every key and value of the store at exit, as JSON");
+    app.add_option("--commit-log", commitLog,
+                   "with --save: after each stage, wait until the save is on disk and append its keys to FILE "
+                   "(what a kill must never take back)")
+        ->check(opt::NonEmpty());
     app.add_option("--scene", scene, "scene to start in");
     app.add_flag("--verbose", verbose, "print the game's information lines too");
-    CLI11_PARSE(app, argc, argv);
+    std::vector<std::string> pressTexts;
+    app.add_option("--press", pressTexts,
+                   "press the button named NAME on frame FRAME (repeatable), as the game binary does: NAME@FRAME");
+    bool dumpUi = false;
+    app.add_flag("--dump-ui", dumpUi, "print every interface object on view at exit: name, text, pressable (JSON)");
+    bool adSkip = false;
+    app.add_flag("--ad-skip", adSkip, "rewarded videos end early, as if the player closed them");
+    std::string adFail;
+    app.add_option("--ad-fail", adFail, "make the rewarded video fail at this step: init, load or show");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(app.help().c_str(), stdout);
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "brickfield-sim: %s\n", e.what());
+        return 2;
+    }
     Log::SetQuiet(!verbose);
 
     if (std::string problem = CheckGameAssets(); !problem.empty()) {
@@ -128,14 +164,33 @@ int main(int argc, char** argv)
     }
     std::vector<std::pair<std::string, int>> sets;
     for (const std::string& text : setTexts) {
-        auto set = ParseSet(text);
+        std::string error;
+        auto set = opt::ParseStoreSet(text, error);
         if (!set) {
-            std::fprintf(stderr, "brickfield-sim: --set %s: expected KEY=VALUE with a 32-bit whole number\n",
-                         text.c_str());
+            std::fprintf(stderr, "brickfield-sim: --set: %s\n", error.c_str());
             return 2;
         }
         sets.push_back(*set);
     }
+    std::vector<std::pair<std::string, long>> presses;
+    for (const std::string& text : pressTexts) {
+        std::string error;
+        auto press = opt::ParsePress(text, error);
+        if (!press) {
+            std::fprintf(stderr, "brickfield-sim: --press: %s\n", error.c_str());
+            return 2;
+        }
+        presses.push_back(*press);
+    }
+    OfflineAdvertising::Config adConfig{.answerSeconds = 0, .videoSeconds = 0, .skip = adSkip};
+    if (!adFail.empty() && !OfflineAdvertising::ParseFailure(adFail, adConfig.failure)) {
+        std::fprintf(stderr, "brickfield-sim: --ad-fail %s: expected init, load or show\n", adFail.c_str());
+        return 2;
+    }
+    // Driving menus: every frame is played, through scene loads, for --frames (one second unless given).
+    const bool driven = !presses.empty() || dumpUi || scene != SceneNames::Play;
+    if (driven && frames == 0)
+        frames = 60;
     std::pair<long, long> range{stage, stage};
     if (!stages.empty()) {
         auto parsed = ParseRange(stages, 1, 50);
@@ -147,12 +202,18 @@ int main(int argc, char** argv)
     }
     std::pair<long, long> seedRange{static_cast<long>(seed), static_cast<long>(seed)};
     if (!seeds.empty()) {
-        auto parsed = ParseRange(seeds, 0, 1'000'000'000);
+        auto parsed = ParseRange(seeds, 0, kMaxSeedInRange);
         if (!parsed) {
-            std::fprintf(stderr, "brickfield-sim: --seeds %s: expected S or FIRST-LAST\n", seeds.c_str());
+            std::fprintf(stderr, "brickfield-sim: --seeds %s: expected S or FIRST-LAST within 0-%ld\n", seeds.c_str(),
+                         kMaxSeedInRange);
             return 2;
         }
         seedRange = *parsed;
+    }
+    if ((seedRange.second - seedRange.first + 1) * (range.second - range.first + 1) > kMaxRuns) {
+        std::fprintf(stderr, "brickfield-sim: %ld seeds times %ld stages is more than %ld runs\n",
+                     seedRange.second - seedRange.first + 1, range.second - range.first + 1, kMaxRuns);
+        return 2;
     }
     if (frames > 0)
         maxSeconds = static_cast<double>(frames) / 60.0;
@@ -176,6 +237,22 @@ int main(int argc, char** argv)
             else
                 std::fprintf(stderr, "brickfield-sim: %s\n", e.message.c_str());
             return 2;
+        }
+        Engine probe;
+        RegisterGameScenes(probe);
+        for (const RunRecording& r : replay) {
+            if (!probe.HasScene(r.scene)) {
+                std::fprintf(stderr, "brickfield-sim: %s: a run of stage %d starts in '%s', which is no scene\n",
+                             replayPath.c_str(), r.stage, r.scene.c_str());
+                return 2;
+            }
+            for (const auto& [key, value] : r.sets) {
+                std::string error;
+                if (!opt::ParseStoreSet(key + "=" + std::to_string(value), error)) {
+                    std::fprintf(stderr, "brickfield-sim: %s: %s\n", replayPath.c_str(), error.c_str());
+                    return 2;
+                }
+            }
         }
     }
 
@@ -204,6 +281,8 @@ int main(int argc, char** argv)
                 o.sets = sets;
                 o.autoplay = autoplay;
                 o.bot = bot;
+                o.presses = presses;
+                o.allFrames = driven;
                 runs.push_back(o);
             }
     }
@@ -215,14 +294,29 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < runs.size(); ++i) {
         if (!recordPath.empty())
             runs[i].record = &recorded[i];
+        // The video provider answers at once (on the next frame), watched to the end unless told otherwise.
+        OfflineAdvertising ads(adConfig);
+        runs[i].ads = &ads;
+        runs[i].onStart = [&ads](Engine& engine) { ads.SetEngine(&engine); };
+        runs[i].beforeFrame = [&ads](Engine&, double now) { ads.Pump(now); };
+        std::string ui;
+        if (dumpUi)
+            runs[i].onEnd = [&ui](Engine& engine) { ui = DumpUi(engine); };
         // Without a save file every stage starts from its own fresh store.
         std::unique_ptr<SaveStore> fresh = carried ? nullptr : SaveStore::InMemory();
         SaveStore& store = carried ? *carried : *fresh;
         StageSummary s = RunStage(runs[i], store);
+        if (carried && !commitLog.empty() && carried->Flush())
+            AppendCommit(commitLog, *carried);
+        runs[i].ads = nullptr;
         if (table) {
             summaries.push_back(s);
         } else {
             std::printf("%s\n", s.ToJson().c_str());
+            std::fflush(stdout);
+        }
+        if (dumpUi) {
+            std::printf("%s\n", ui.c_str());
             std::fflush(stdout);
         }
         if (s.hashChecked && !s.hashMatched) {
@@ -245,7 +339,10 @@ int main(int argc, char** argv)
     }
     SaveStore* final = carried ? carried.get() : last.get();
     if (final) {
-        final->Flush();
+        if (!final->Flush() && carried) {
+            std::fprintf(stderr, "brickfield-sim: %s: the last changes could not be saved\n", savePath.c_str());
+            exitCode = exitCode ? exitCode : 1;
+        }
         if (dumpStore)
             DumpStore(*final);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Compat.h"
 #include "sound/ClipSynth.h"
 
 #include <condition_variable>
@@ -11,8 +12,9 @@
 #include <string_view>
 #include <thread>
 
-/// Clips made on first use, or ahead of it on one worker thread, and kept until
-/// released. Safe to use from any thread.
+/// Clips made on first use, or ahead of it on one worker thread (without
+/// threads: by MakeNext on the frame loop), and kept until released. Safe to
+/// use from any thread.
 ///
 /// A clip handed out stays valid for as long as its holder keeps the pointer,
 /// even after the cache releases it; releasing only drops the cache's own hold.
@@ -22,7 +24,7 @@ public:
     using Synthesizer = std::function<PcmClip(std::string_view)>;
 
     explicit ClipCache(Synthesizer synthesize = SynthesizeClip);
-    /// Waits for the clip the worker is making, drops the rest of the queue.
+    /// Close(), then the cache is gone.
     ~ClipCache();
     ClipCache(const ClipCache&) = delete;
     ClipCache& operator=(const ClipCache&) = delete;
@@ -39,11 +41,22 @@ public:
     /// before it is started drops `ready` with it.
     void PrefetchThen(std::string_view id, std::function<void(std::shared_ptr<const PcmClip>)> ready);
 
+    /// Makes the next queued clip on the calling thread; false when none waits.
+    /// Builds without threads call it from the frame loop in place of the worker.
+    bool MakeNext();
+
     /// Drops the cache's hold on a clip, or takes it off the queue; a clip being
     /// made still lands.
     void Release(std::string_view id);
     /// Drops every clip; for the game's low-memory hook.
     void ReleaseAll();
+
+    /// Drops the queue and waits for the clip the worker has in hand. Afterwards
+    /// nothing more is made ahead: prefetches of clips not ready are ignored,
+    /// and Get makes a clip on the calling thread.
+    void Close();
+    /// Clips waiting for the worker.
+    std::size_t Queued() const;
 
     /// Bytes of the samples the cache holds now, and the most it ever held.
     std::size_t BytesHeld() const;

@@ -1,21 +1,27 @@
 #include "store/SaveStore.h"
 
+#include "engine/Compat.h"
+
 #include "store/Keys.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <map>
+#include <optional>
+#include <set>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -27,12 +33,18 @@ constexpr int kApplicationId = 0x42726B66; // "Brkf": marks the file as one of o
 constexpr int kSchemaVersion = 1;
 constexpr double kCommitInterval = 0.25;
 constexpr int kBusyTimeoutMs = 2000;
+constexpr auto kRetryInterval = std::chrono::seconds(2);
+/// How long a notice that needs no answer stays on screen, in seconds.
+constexpr double kPassingNoticeSeconds = 8;
 
 constexpr const char* kNoticeUnwritable = "Progress cannot be saved on this device; you can play on, but it will "
                                           "be lost when the game closes.";
 constexpr const char* kNoticeRecovered = "Your save could not be read; it was set aside and the last backup was "
                                          "loaded.";
 constexpr const char* kNoticeFresh = "Your save could not be read; it was set aside and a new game was started.";
+constexpr const char* kNoticeMissing = "Your save was missing or empty; the last backup was loaded.";
+constexpr const char* kNoticeFailing = "Progress cannot be saved right now; the game keeps trying. Play on.";
+constexpr const char* kNoticeWorksAgain = "Saving works again; your progress is safe.";
 
 void Warn(const std::string& line)
 {
@@ -115,7 +127,8 @@ Verdict Inspect(sqlite3* db, std::string& why)
 {
     {
         Statement check;
-        int rc = check.Prepare(db, "PRAGMA quick_check");
+        // quick_check passes a table and an index that disagree, and writes then go to the wrong row.
+        int rc = check.Prepare(db, "PRAGMA integrity_check");
         if (rc == SQLITE_OK)
             rc = sqlite3_step(check.stmt);
         if (rc != SQLITE_ROW) {
@@ -268,6 +281,48 @@ struct Slot
 
 using Batch = std::unordered_map<std::string, int>;
 
+/// The keys a save holds; empty when it cannot be read.
+std::set<std::string> KeysOf(sqlite3* db)
+{
+    std::set<std::string> keys;
+    Statement rows;
+    int rc = rows.Prepare(db, "SELECT key FROM save");
+    while (rc == SQLITE_OK && sqlite3_step(rows.stmt) == SQLITE_ROW)
+        if (const unsigned char* key = sqlite3_column_text(rows.stmt, 0))
+            keys.emplace(reinterpret_cast<const char*>(key));
+    return keys;
+}
+
+/// A readable copy of a save we may not lock or write: the file with its -wal,
+/// copied to a private folder where SQLite can make its -shm.
+struct PrivateCopy
+{
+    fs::path dir;
+    fs::path file;
+    explicit PrivateCopy(const fs::path& original)
+    {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "brickfield-save-XXXXXX").string();
+        if (ec || !mkdtemp(pattern.data()))
+            return;
+        dir = pattern;
+        file = dir / "save.db";
+        fs::copy_file(original, file, ec);
+        if (!ec && fs::exists(WithSuffix(original, "-wal"), ec))
+            fs::copy_file(WithSuffix(original, "-wal"), WithSuffix(file, "-wal"), ec);
+        if (ec)
+            file.clear();
+    }
+    PrivateCopy(const PrivateCopy&) = delete;
+    PrivateCopy& operator=(const PrivateCopy&) = delete;
+    ~PrivateCopy()
+    {
+        std::error_code ec;
+        if (!dir.empty())
+            fs::remove_all(dir, ec);
+    }
+};
+
 } // namespace
 
 struct SaveStore::Impl
@@ -278,11 +333,24 @@ struct SaveStore::Impl
     double lastHandOver = -std::numeric_limits<double>::infinity();
     StoreStatus status;
     uint64_t handedOver = 0;
+    bool toldFailing = false;  ///< the notice says saving fails
+    double noticeUntil = -1;   ///< a passing notice goes at this unscaled time; < 0: not yet timed
+    bool noticePasses = false; ///< the notice goes by itself (nothing left for the player to know)
+
+    // --- set at open, then the writer's ---
+    fs::path path;
+    bool mayRetry = false;      ///< reattach to the file when it could not be written (never over a broken one)
+    bool attached = false;      ///< db is open for writing
+    bool backupDue = false;     ///< write the backup after the first commit of play
+    bool fromElsewhere = false; ///< the map holds the backup, not the file: its first commit writes every key
 
     // --- the writer ---
     Database db;
     Statement begin, upsert, commit, rollback;
     std::thread writer;
+    bool writing = false;              ///< hand-overs are committed (by the thread, or at once without threads)
+    std::function<void()> onCommitted; ///< main thread, in builds without threads
+    double lastRetry = 0;              ///< main thread, in builds without threads
     std::mutex mutex;
     std::condition_variable wake, done;
     Batch queued;            // guarded by mutex
@@ -290,8 +358,8 @@ struct SaveStore::Impl
     uint64_t processed = 0;  // guarded by mutex
     bool stopping = false;   // guarded by mutex
     std::atomic<long> commits{0};
+    std::atomic<bool> failing{false};   ///< the last attempt left writes unsaved
     std::map<std::string, int> carried; // writer thread: writes of failed commits, retried with the next batch
-    bool failing = false;               // writer thread
 
     ~Impl() { Stop(); }
 
@@ -310,24 +378,45 @@ struct SaveStore::Impl
         }
     }
 
-    /// Best effort for a place we cannot write: play on with what the file holds.
-    void LoadReadOnly(const fs::path& file)
+    /// Loads a good save without writing a byte or taking a lock that could wait:
+    /// straight, and when that fails (a read-only folder, a lock held) from a private copy.
+    bool LoadReadOnly(const fs::path& file)
     {
         std::error_code ec;
         if (!fs::is_regular_file(file, ec))
-            return;
-        Database ro;
+            return false;
         std::string why;
-        if (OpenDatabase(file, SQLITE_OPEN_READONLY, ro) == SQLITE_OK && Inspect(ro.db, why) == Verdict::Ours)
-            Load(ro.db);
+        {
+            Database ro;
+            if (OpenDatabase(file, SQLITE_OPEN_READONLY, ro) == SQLITE_OK) {
+                sqlite3_busy_timeout(ro.db, 200);
+                if (Inspect(ro.db, why) == Verdict::Ours) {
+                    Load(ro.db);
+                    return true;
+                }
+            }
+        }
+        PrivateCopy copy(file);
+        Database ro;
+        if (copy.file.empty() || OpenDatabase(copy.file, SQLITE_OPEN_READWRITE, ro) != SQLITE_OK ||
+            Inspect(ro.db, why) != Verdict::Ours) {
+            Warn("could not read " + file.string() + " either: " + why);
+            return false;
+        }
+        Load(ro.db);
+        return true;
     }
 
     void GoUnwritable(const std::string& why)
     {
-        Warn(why + "; playing on in memory");
+        Warn(why + (mayRetry ? "; playing on in memory and trying again" : "; playing on in memory"));
         db.Close();
+        attached = false;
         status.kind = StoreStatus::Kind::Unwritable;
-        status.notice = kNoticeUnwritable;
+        status.notice = mayRetry ? kNoticeFailing : kNoticeUnwritable;
+        status.savingFails = true;
+        toldFailing = true;
+        noticePasses = false;
     }
 
     bool Exec(const char* sql, std::string& why)
@@ -340,10 +429,11 @@ struct SaveStore::Impl
         return false;
     }
 
-    /// Opens the file for good: checked, set up and loaded into the map.
-    Verdict Attach(const fs::path& file, std::string& why)
+    /// Opens the file for good: checked, set up and, when `load`, loaded into the map.
+    Verdict Attach(const fs::path& file, std::string& why, bool load)
     {
         db.Close();
+        attached = false;
         int rc = OpenDatabase(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
         if (rc != SQLITE_OK) {
             why = db.Error();
@@ -355,51 +445,57 @@ struct SaveStore::Impl
             db.Close();
             return verdict;
         }
-        values.clear();
-        Load(db.db);
+        if (load) {
+            values.clear();
+            Load(db.db);
+        }
         if (sqlite3_db_readonly(db.db, "main") == 1) {
             why = "the file is read-only";
+            db.Close();
             return Verdict::CannotAccess;
         }
         sqlite3_db_config(db.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
+        auto fail = [&](std::string reason) {
+            why = std::move(reason);
+            db.Close();
+            return Verdict::CannotAccess;
+        };
         {
             Statement mode;
             rc = mode.Prepare(db.db, "PRAGMA journal_mode=WAL");
             if (rc == SQLITE_OK)
                 rc = sqlite3_step(mode.stmt);
             const unsigned char* answer = rc == SQLITE_ROW ? sqlite3_column_text(mode.stmt, 0) : nullptr;
-            if (!answer || std::string_view(reinterpret_cast<const char*>(answer)) != "wal") {
-                why = "cannot switch to WAL: " + db.Error();
-                return Verdict::CannotAccess;
-            }
+            if (!answer || std::string_view(reinterpret_cast<const char*>(answer)) != "wal")
+                return fail("cannot switch to WAL: " + db.Error());
         }
         // Debian builds SQLite with FULL; NORMAL in WAL mode still never corrupts, it may only lose the last commit.
         if (!Exec("PRAGMA synchronous=NORMAL", why))
-            return Verdict::CannotAccess;
+            return fail(why);
         if (verdict == Verdict::Empty) {
             std::string create = "BEGIN IMMEDIATE;"
-                                 "CREATE TABLE save (key TEXT PRIMARY KEY, value INTEGER);"
+                                 "CREATE TABLE IF NOT EXISTS save (key TEXT PRIMARY KEY, value INTEGER);"
                                  "PRAGMA application_id=" +
                                  std::to_string(kApplicationId) +
                                  ";PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;";
             if (!Exec(create.c_str(), why)) {
                 std::string ignored;
                 Exec("ROLLBACK", ignored);
-                return Verdict::CannotAccess;
+                return fail(why);
             }
         }
         if (begin.Prepare(db.db, "BEGIN IMMEDIATE") != SQLITE_OK ||
             upsert.Prepare(db.db, "INSERT INTO save (key, value) VALUES (?1, ?2) "
                                   "ON CONFLICT (key) DO UPDATE SET value = excluded.value") != SQLITE_OK ||
-            commit.Prepare(db.db, "COMMIT") != SQLITE_OK || rollback.Prepare(db.db, "ROLLBACK") != SQLITE_OK) {
-            why = db.Error();
-            return Verdict::CannotAccess;
-        }
+            commit.Prepare(db.db, "COMMIT") != SQLITE_OK || rollback.Prepare(db.db, "ROLLBACK") != SQLITE_OK)
+            return fail(db.Error());
+        attached = true;
         return Verdict::Ours;
     }
 
-    /// Written to a temporary name first, so a crash mid-copy never costs the previous backup.
+    /// Written beside the old one and renamed into place, so a kill at any
+    /// moment leaves one whole backup.
     void WriteBackup(const fs::path& file)
     {
         fs::path backup = WithSuffix(file, ".bak");
@@ -416,6 +512,13 @@ struct SaveStore::Impl
                 ok = sqlite3_exec(out.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
             }
         }
+        if (ok) {
+            // The copy must be on the disk before its name replaces the old backup.
+            int fd = ::open(temporary.c_str(), O_RDONLY);
+            ok = fd >= 0 && ::fsync(fd) == 0;
+            if (fd >= 0)
+                ::close(fd);
+        }
         if (ok)
             fs::rename(temporary, backup, ec);
         if (!ok || ec) {
@@ -424,73 +527,167 @@ struct SaveStore::Impl
         }
     }
 
-    /// Fills a new file at `file` from its backup, if that is a good save.
-    bool RestoreBackup(const fs::path& file)
+    /// The backup's keys when it is a good save; nullopt when there is none to trust.
+    std::optional<std::set<std::string>> GoodBackup(const fs::path& file)
     {
         fs::path backup = WithSuffix(file, ".bak");
         std::error_code ec;
         if (!fs::is_regular_file(backup, ec))
-            return false;
+            return std::nullopt;
         Database from;
         std::string why;
         if (OpenDatabase(backup, SQLITE_OPEN_READONLY, from) != SQLITE_OK || Inspect(from.db, why) != Verdict::Ours) {
-            Warn("the backup " + backup.string() + " is no good either: " + why);
-            return false;
+            Warn("the backup " + backup.string() + " is no good: " + why);
+            return std::nullopt;
         }
-        Database to;
-        if (OpenDatabase(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, to) != SQLITE_OK ||
-            !CopyDatabase(from.db, to.db)) {
-            Warn("could not restore from " + backup.string() + ": " + to.Error());
-            to.Close();
-            fs::remove(file, ec);
-            return false;
+        return KeysOf(from.db);
+    }
+
+    /// Puts a copy of the backup at `file`; built under another name and renamed
+    /// into place, so a kill mid-way leaves no half save and the backup untouched.
+    bool RestoreBackup(const fs::path& file)
+    {
+        fs::path backup = WithSuffix(file, ".bak");
+        fs::path temporary = WithSuffix(file, ".restore.tmp");
+        std::error_code ec;
+        fs::remove(temporary, ec);
+        fs::remove(WithSuffix(temporary, "-journal"), ec);
+        bool ok = false;
+        {
+            Database from, to;
+            std::string why;
+            ok = OpenDatabase(backup, SQLITE_OPEN_READONLY, from) == SQLITE_OK &&
+                 Inspect(from.db, why) == Verdict::Ours &&
+                 OpenDatabase(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, to) == SQLITE_OK &&
+                 CopyDatabase(from.db, to.db);
+            if (!ok)
+                Warn("could not restore from " + backup.string() + ": " + (why.empty() ? to.Error() : why));
         }
+        if (ok) {
+            int fd = ::open(temporary.c_str(), O_RDONLY);
+            ok = fd >= 0 && ::fsync(fd) == 0;
+            if (fd >= 0)
+                ::close(fd);
+        }
+        if (ok) {
+            for (const char* suffix : kCompanions)
+                fs::remove(WithSuffix(file, suffix), ec);
+            fs::rename(temporary, file, ec);
+            ok = !ec;
+        }
+        if (!ok)
+            fs::remove(temporary, ec);
+        return ok;
+    }
+
+    /// Sets the player's file aside and puts the backup in its place.
+    /// False when the file could not even be moved: it must then never be written.
+    bool ReplaceWithBackup(const fs::path& file, bool haveBackup, const char* recovered, const char* fresh)
+    {
+        std::error_code ec;
+        if (fs::exists(file, ec)) {
+            std::string moveError;
+            fs::path aside = MoveAside(file, moveError);
+            if (aside.empty()) {
+                values.clear();
+                if (haveBackup)
+                    LoadReadOnly(WithSuffix(file, ".bak"));
+                GoUnwritable("cannot move " + file.string() + " aside: " + moveError);
+                return false;
+            }
+            Warn("moved it to " + aside.string());
+            status.movedAside = aside.string();
+        }
+        bool restored = haveBackup && RestoreBackup(file);
+        if (haveBackup && !restored) {
+            // Play on from the backup in memory; every key goes out with the first commit that works.
+            values.clear();
+            if (LoadReadOnly(WithSuffix(file, ".bak"))) {
+                fromElsewhere = true;
+                for (auto& entry : values) {
+                    entry.second.dirty = true;
+                    dirty.push_back(&entry);
+                }
+            }
+        }
+        status.kind = haveBackup ? StoreStatus::Kind::RecoveredFromBackup : StoreStatus::Kind::StartedFresh;
+        status.notice = haveBackup ? recovered : fresh;
+        noticePasses = true;
         return true;
     }
 
     void OpenFile(const fs::path& file)
     {
+        path = file;
         status.kind = StoreStatus::Kind::Ok;
         std::error_code ec;
         if (file.has_parent_path() && !fs::is_directory(file.parent_path(), ec)) {
             fs::create_directories(file.parent_path(), ec);
             if (ec) {
+                mayRetry = true;
                 GoUnwritable("cannot create " + file.parent_path().string() + ": " + ec.message());
+                StartWriter();
                 return;
             }
         }
 
+        // A save that is gone or empty while a good backup exists is a loss
+        // (a kill mid-restore, a cleaner, a full disk), not a new game.
+        std::optional<std::set<std::string>> backupKeys = GoodBackup(file);
+        const bool missing = !fs::exists(file, ec) && !fs::is_symlink(file, ec);
+        const bool empty = !missing && fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec;
+        if (backupKeys && !backupKeys->empty() && (missing || empty)) {
+            Warn(file.string() + (missing ? " is missing" : " is empty") + "; restoring the backup");
+            if (!ReplaceWithBackup(file, true, kNoticeMissing, kNoticeFresh))
+                return;
+        }
+
         std::string why;
-        Verdict verdict = Attach(file, why);
+        Verdict verdict = Attach(file, why, !fromElsewhere);
         if (verdict == Verdict::NotASave) {
             Warn(file.string() + " is not a readable save (" + why + ")");
-            std::string moveError;
-            fs::path aside = MoveAside(file, moveError);
-            if (aside.empty()) {
-                // Never write over it: play on with the backup, in memory.
-                values.clear();
-                LoadReadOnly(WithSuffix(file, ".bak"));
-                GoUnwritable("cannot move " + file.string() + " aside: " + moveError);
+            if (!ReplaceWithBackup(file, backupKeys.has_value(), kNoticeRecovered, kNoticeFresh))
                 return;
-            }
-            Warn("moved it to " + aside.string());
-            status.movedAside = aside.string();
-            bool restored = RestoreBackup(file);
-            status.kind = restored ? StoreStatus::Kind::RecoveredFromBackup : StoreStatus::Kind::StartedFresh;
-            status.notice = restored ? kNoticeRecovered : kNoticeFresh;
-            verdict = Attach(file, why);
+            verdict = Attach(file, why, !fromElsewhere);
         }
         if (verdict != Verdict::Ours) {
-            if (!db.db) {
-                values.clear();
-                LoadReadOnly(file);
+            // Readable but not writable (read-only, locked, a full disk): play on
+            // from what it holds and keep trying to write.
+            if (values.empty() && !LoadReadOnly(file) && backupKeys && LoadReadOnly(WithSuffix(file, ".bak"))) {
+                // Nothing readable where the save should be: play on from the backup,
+                // all of which goes out once the place can be written.
+                fromElsewhere = true;
+                for (auto& entry : values) {
+                    entry.second.dirty = true;
+                    dirty.push_back(&entry);
+                }
             }
+            mayRetry = true;
             GoUnwritable(file.string() + ": " + why);
+            StartWriter();
             return;
         }
-        if (status.kind == StoreStatus::Kind::Ok)
-            WriteBackup(file);
+        mayRetry = true;
+        if (status.kind == StoreStatus::Kind::Ok) {
+            // Never let a store holding fewer keys than the backup replace it before the player has played.
+            bool holdsLess = false;
+            if (backupKeys)
+                for (const std::string& key : *backupKeys)
+                    holdsLess = holdsLess || !values.contains(key);
+            if (holdsLess)
+                backupDue = true;
+            else
+                WriteBackup(file);
+        }
+        StartWriter();
+    }
+
+    void StartWriter()
+    {
+        writing = true;
+#if BRICKFIELD_THREADS
         writer = std::thread([this] { WriterLoop(); });
+#endif
     }
 
     void Write(std::string_view key, int value)
@@ -519,7 +716,7 @@ struct SaveStore::Impl
             entry->second.dirty = false;
         }
         dirty.clear();
-        if (!writer.joinable())
+        if (!writing)
             return;
         {
             std::lock_guard lock(mutex);
@@ -528,21 +725,47 @@ struct SaveStore::Impl
                 queued.insert_or_assign(std::move(key), value);
             queuedUpTo = ++handedOver;
         }
+#if BRICKFIELD_THREADS
         wake.notify_one();
+#else
+        // No writer thread: the file lives in memory until the page copies it
+        // out, so a commit here takes well under a millisecond.
+        Batch now = std::move(queued);
+        queued.clear();
+        Attempt(std::move(now));
+        processed = queuedUpTo;
+        if (onCommitted)
+            onCommitted();
+#endif
     }
 
-    void WaitUntilWritten()
+    /// Builds without threads, every frame: what failed is tried again now and then.
+    void RetryOnFrame(double now)
     {
-        if (!writer.joinable())
+        if (!writing || carried.empty() || now - lastRetry < std::chrono::duration<double>(kRetryInterval).count())
             return;
+        lastRetry = now;
+        Attempt({});
+        if (onCommitted && carried.empty())
+            onCommitted();
+    }
+
+    bool WaitUntilWritten()
+    {
+        if (!writer.joinable()) // no writer thread: every hand-over was attempted at once
+            return writing ? !failing.load() : status.kind == StoreStatus::Kind::InMemory;
         std::unique_lock lock(mutex);
         done.wait(lock, [&] { return processed >= handedOver; });
+        return !failing.load();
     }
 
     void Stop()
     {
-        if (!writer.joinable())
+        if (!writer.joinable()) {
+            if (writing)
+                HandOver();
             return;
+        }
         HandOver();
         {
             std::lock_guard lock(mutex);
@@ -550,6 +773,34 @@ struct SaveStore::Impl
         }
         wake.notify_one();
         writer.join();
+    }
+
+    /// Main thread, every frame: the notice follows the writer.
+    void UpdateNotice(double now)
+    {
+        const bool fails = failing.load(std::memory_order_relaxed);
+        if (fails && !toldFailing) {
+            toldFailing = true;
+            status.savingFails = true;
+            status.notice = kNoticeFailing;
+            noticePasses = false;
+        } else if (!fails && toldFailing && commits.load(std::memory_order_relaxed) > 0) {
+            toldFailing = false;
+            status.savingFails = false;
+            if (status.kind == StoreStatus::Kind::Unwritable)
+                status.kind = StoreStatus::Kind::Ok;
+            status.notice = kNoticeWorksAgain;
+            noticePasses = true;
+            noticeUntil = -1;
+        }
+        if (noticePasses && !status.notice.empty()) {
+            if (noticeUntil < 0 || now < noticeUntil - kPassingNoticeSeconds)
+                noticeUntil = now + kPassingNoticeSeconds;
+            else if (now >= noticeUntil) {
+                status.notice.clear();
+                noticePasses = false;
+            }
+        }
     }
 
     bool Step(sqlite3_stmt* stmt)
@@ -584,35 +835,58 @@ struct SaveStore::Impl
         return false;
     }
 
+    /// Writer thread: commits `batch` with whatever earlier attempts left over.
+    void Attempt(Batch batch)
+    {
+        if (!attached && mayRetry) {
+            std::string why;
+            Verdict verdict = Attach(path, why, false);
+            if (verdict != Verdict::Ours && !failing.load())
+                Warn("still cannot write " + path.string() + ": " + why);
+        }
+        if (attached && Commit(batch)) {
+            carried.clear();
+            commits.fetch_add(1, std::memory_order_relaxed);
+            if (failing.exchange(false))
+                Warn("saving works again");
+            if (backupDue) {
+                backupDue = false;
+                WriteBackup(path);
+            }
+            return;
+        }
+        if (!failing.exchange(true))
+            Warn("could not save (" + (attached ? db.Error() : std::string("no writable file")) +
+                 "); trying again every few seconds");
+        for (auto& [key, value] : batch)
+            carried[key] = value;
+    }
+
     void WriterLoop()
     {
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait(lock, [&] { return stopping || !queued.empty(); });
-            if (queued.empty() && stopping)
+            // Writes left over from a failed attempt are tried again now and then, with or without new ones.
+            auto due = [&] { return stopping || !queued.empty(); };
+            if (carried.empty())
+                wake.wait(lock, due);
+            else
+                wake.wait_for(lock, kRetryInterval, due);
+            if (queued.empty() && carried.empty() && stopping)
                 break;
             Batch batch = std::move(queued);
             queued.clear();
             uint64_t upTo = queuedUpTo;
+            const bool last = stopping;
             lock.unlock();
 
-            if (Commit(batch)) {
-                carried.clear();
-                commits.fetch_add(1, std::memory_order_relaxed);
-                if (failing)
-                    Warn("saving works again");
-                failing = false;
-            } else {
-                if (!failing)
-                    Warn("could not save (" + db.Error() + "); will try again with the next change");
-                failing = true;
-                for (auto& [key, value] : batch)
-                    carried[std::move(key)] = value;
-            }
+            Attempt(std::move(batch));
 
             lock.lock();
             processed = upTo;
             done.notify_all();
+            if (last)
+                break;
         }
     }
 };
@@ -665,6 +939,8 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& file)
         store->impl_->OpenFile(file);
     } catch (const std::exception& e) {
         store->impl_->GoUnwritable(e.what());
+        if (!store->impl_->writing && store->impl_->mayRetry)
+            store->impl_->StartWriter();
     }
     return store;
 }
@@ -698,6 +974,10 @@ void SaveStore::Write(std::string_view key, int value)
 
 void SaveStore::EndOfFrame(double unscaledNow)
 {
+    impl_->UpdateNotice(unscaledNow);
+#if !BRICKFIELD_THREADS
+    impl_->RetryOnFrame(unscaledNow);
+#endif
     if (impl_->dirty.empty())
         return;
     // A clock that went backwards (a new one) counts as due.
@@ -707,15 +987,20 @@ void SaveStore::EndOfFrame(double unscaledNow)
     impl_->HandOver();
 }
 
+void SaveStore::SetOnCommit(std::function<void()> committed)
+{
+    impl_->onCommitted = std::move(committed);
+}
+
 void SaveStore::CommitSoon()
 {
     impl_->HandOver();
 }
 
-void SaveStore::Flush()
+bool SaveStore::Flush()
 {
     impl_->HandOver();
-    impl_->WaitUntilWritten();
+    return impl_->WaitUntilWritten();
 }
 
 const StoreStatus& SaveStore::status() const

@@ -1,14 +1,15 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-/// What happened when the store was opened; the title tells the player when
-/// `notice` is not empty.
+/// What happened when the store was opened and how saving goes; every scene
+/// shows `notice` while it is not empty.
 struct StoreStatus
 {
     enum class Kind
@@ -20,8 +21,9 @@ struct StoreStatus
         Unwritable,          ///< the location cannot be written; playing on in memory
     };
     Kind kind = Kind::InMemory;
-    std::string notice;     ///< one line for the player, empty when all is well
-    std::string movedAside; ///< where an unreadable file was put, if anywhere
+    std::string notice;       ///< one line for the player, empty when all is well
+    std::string movedAside;   ///< where an unreadable file was put, if anywhere
+    bool savingFails = false; ///< writes are not reaching the disk (the store keeps trying)
 };
 
 /// The persistent store of 32-bit integers under text keys. Reads and writes
@@ -55,12 +57,17 @@ public:
     void Write(std::string_view key, int value);
 
     /// Once per frame: hands the keys written since the last hand-over to the
-    /// writer when 250 ms have passed. Never waits on the disk.
+    /// writer when 250 ms have passed, and brings the notice up to date. Never
+    /// waits on the disk.
     void EndOfFrame(double unscaledNow);
     /// Hands the pending writes over now (stage end, purchase, scene load, focus loss).
     void CommitSoon();
-    /// Hands over and waits until everything written is on disk (exit).
-    void Flush();
+    /// Hands over and waits until the writer has tried to put everything on disk
+    /// (exit); false when some of it is not there.
+    bool Flush();
+    /// Builds without threads commit on the frame loop, at hand-over; this runs
+    /// after each such commit (the browser then copies the file to its storage).
+    void SetOnCommit(std::function<void()> committed);
 
     const StoreStatus& status() const;
     /// Every key and value, sorted by key.

@@ -141,8 +141,8 @@ TEST_F(GameBinary, DrawsTheTitleAndAStageWithItsPlayfield)
 
 TEST_F(GameBinary, OnlyFramesThatChangeThePictureArePresented)
 {
-    // Still screens: the title, and the item panel that stops the game.
-    EXPECT_LE(Presented("--frames 120"), 3);
+    // Still screens: the title once its play button is ready, and the item panel that stops the game.
+    EXPECT_LE(Presented("--frames 300") - Presented("--frames 100"), 2);
     const std::string panel = "--stage 12 --seed 3 --set Long_Qua=3 --press Item_Button@320 --frames ";
     EXPECT_LE(Presented(panel + "600") - Presented(panel + "400"), 2);
     // A ball in play moves every frame.
@@ -166,6 +166,36 @@ TEST_F(GameBinary, StageOptionKeepsTheLivesAlreadyStored)
     EXPECT_EQ(SaveStore::Open(Path("save.db"))->Read("PlayerLife", 0), 4);
 }
 
+TEST_F(GameBinary, TheStageListShowsLockedStagesApart)
+{
+    ASSERT_EQ(
+        Run("--scene menu --set CLEAR=0 --frames 5 --fixed-step --screenshot '" + Path("locked.png").string() + "'",
+            "locked.db"),
+        0);
+    ASSERT_EQ(
+        Run("--scene menu --set CLEAR=50 --frames 5 --fixed-step --screenshot '" + Path("open.png").string() + "'",
+            "open.db"),
+        0);
+    const Picture locked = Load(Path("locked.png")), open = Load(Path("open.png"));
+    // The header alike; the list below it (all locked but stage 1, or all open) apart.
+    EXPECT_LT(Difference(locked, open, 0.0f, 0.07f), 1.0);
+    EXPECT_GT(Difference(locked, open, 0.28f, 0.85f), 8.0);
+}
+
+TEST_F(GameBinary, TheMenusVideoPaysOnlyWhenWatchedToItsEnd)
+{
+    // The video button shows with the menu; the card runs for five seconds (300 frames) after the press.
+    const std::string watch = "--scene menu --seed 5 --press MenuToggle@3 --press AdBtn@40 --fixed-step --frames ";
+    ASSERT_EQ(Run(watch + "320", "early.db"), 0);
+    EXPECT_EQ(SaveStore::Open(Path("early.db"))->Read("Coin", 0), 0) << "still on screen: nothing paid yet";
+    ASSERT_EQ(Run(watch + "360", "watched.db"), 0);
+    EXPECT_GE(SaveStore::Open(Path("watched.db"))->Read("Coin", 0), 10000);
+    for (const char* step : {"init", "load", "show"}) {
+        ASSERT_EQ(Run(watch + "360 --ad-fail " + step, std::string(step) + ".db"), 0) << step;
+        EXPECT_EQ(SaveStore::Open(dir_ / (std::string(step) + ".db"))->Read("Coin", 0), 0) << step;
+    }
+}
+
 TEST_F(GameBinary, TextCardIsDrawn)
 {
     ASSERT_EQ(Run("--text-card --frames 3 --fixed-step --screenshot '" + Path("card.png").string() + "'"), 0);
@@ -182,8 +212,13 @@ TEST_F(GameBinary, TextCardIsDrawn)
 
 TEST_F(GameBinary, BadOptionsExitWithTwo)
 {
-    const char* bad[] = {"--no-such-option", "--stage 0",      "--stage 51",   "--set Coin",        "--set Coin=lots",
-                         "--press Play",     "--press Play@0", "--size 10x10", "--screenshot x.png"};
+    const char* bad[] = {"--no-such-option",     "--stage 0",       "--stage 51",
+                         "--set Coin",           "--set Coin=lots", "--set Coin=-1",
+                         "--set NoSuchKey=1",    "--press Play",    "--press Play@0",
+                         "--press Btn@5x",       "--size 10x10",    "--size 540x960abc",
+                         "--language xx",        "--seed -1",       "--seed 18446744073709551616",
+                         "--frames 99999999999", "--screenshot ''", "--screenshot x.png",
+                         "--ad-fail later"};
     for (const char* args : bad)
         EXPECT_EQ(Run(args), 2) << args;
     EXPECT_FALSE(fs::exists(Path("save.db"))) << "a refused run must not touch the save";

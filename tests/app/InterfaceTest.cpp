@@ -207,3 +207,83 @@ TEST_F(Interface, TogglesInAGroupActLikeRadioButtons)
 }
 
 } // namespace
+
+namespace {
+
+/// A view 1000 high over content 3000 high with a button every 250 units from the top.
+class ScrollingList : public Interface
+{
+protected:
+    void SetUp() override
+    {
+        auto& canvas = Ui("Canvas", nullptr, RectTransform{});
+        RectTransform viewRect;
+        viewRect.anchorMin = {0, 0};
+        viewRect.anchorMax = {1, 0};
+        viewRect.offsetMin = {0, 400};
+        viewRect.offsetMax = {0, 1400};
+        auto& view = Ui("View", &canvas, viewRect);
+        view.AddComponent<Image>();
+        scroll = &view.AddComponent<ScrollRect>();
+        scroll->contentHeight = 3000;
+        RectTransform contentRect;
+        contentRect.anchorMin = {0, 1};
+        contentRect.anchorMax = {1, 1};
+        contentRect.offsetMin = {0, -3000};
+        auto& content = Ui("Content", &view, contentRect);
+        names.reserve(12); // the buttons keep pointers to their names
+        for (int i = 0; i < 12; ++i) {
+            RectTransform r;
+            r.anchorMin = r.anchorMax = {0.5f, 1};
+            r.offsetMin = {-200, -250.0f * static_cast<float>(i) - 200};
+            r.offsetMax = {200, -250.0f * static_cast<float>(i) - 50};
+            names.push_back("Row" + std::to_string(i));
+            AButton(names.back().c_str(), &content, r);
+        }
+        Lay();
+    }
+    ScrollRect* scroll = nullptr;
+    std::vector<std::string> names;
+};
+
+TEST_F(ScrollingList, AShortTapPressesADragScrollsAndFlingsWithinTheContent)
+{
+    // Row0 spans 1200 to 1350; Row4 (200 to 350 below the view's bottom) is out of view.
+    EXPECT_FALSE(layout.Find(engine.FindAny("Row4")->handle())) << "out of view: neither drawn nor touched";
+    Tap(540, 1275, 540, 1265);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Row0"});
+
+    input.Down(540, 1275, layout);
+    input.Move(540, 1375, layout);
+    input.Move(540, 1575, layout);
+    EXPECT_FLOAT_EQ(scroll->offset, 300);
+    input.Scroll(layout, 1 / 60.0f);
+    input.Up(540, 1575, layout, engine);
+    EXPECT_EQ(clicks.size(), 1u) << "a drag presses nothing";
+    // The list goes on moving after the finger lifts, slower and slower, then stops.
+    Lay();
+    float last = scroll->offset;
+    for (int i = 0; i < 240; ++i) {
+        input.Scroll(layout, 1 / 60.0f);
+        EXPECT_GE(scroll->offset, last);
+        last = scroll->offset;
+    }
+    EXPECT_GT(last, 300);
+    EXPECT_EQ(scroll->velocity, 0);
+
+    // Scrolled 1000 up, Row4 sits where Row0 was and takes the tap.
+    scroll->offset = 1000;
+    Lay();
+    Tap(540, 1275, 540, 1275);
+    EXPECT_EQ(clicks.back(), "Row4");
+
+    // The wheel moves the list, never past either end.
+    input.Wheel(540, 900, -100, layout);
+    EXPECT_FLOAT_EQ(scroll->offset, 2000) << "the content's bottom at the view's bottom";
+    input.Wheel(540, 900, 100, layout);
+    EXPECT_FLOAT_EQ(scroll->offset, 0);
+    input.Wheel(540, 1600, -1, layout);
+    EXPECT_FLOAT_EQ(scroll->offset, 0) << "a wheel outside the list leaves it";
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -116,8 +117,24 @@ TEST(StageLayoutParse, ReadsCellsKindsHitPointsAndPlaces)
 
 TEST(StageLayoutParse, TitleIsOptionalButMustNameTheRightStage)
 {
-    EXPECT_EQ(ParseStageLayout("# Plain words\n" + Rows(16), "a.txt", 3).title, "Plain words");
-    EXPECT_EQ(ParseStageLayout(Rows(16), "a.txt", 3).title, "");
+    EXPECT_EQ(ParseStageLayout("# Plain words\n1..........\n" + Rows(15), "a.txt", 3).title, "Plain words");
+    EXPECT_EQ(ParseStageLayout("1..........\n" + Rows(15), "a.txt", 3).title, "");
+}
+
+TEST(StageLayoutParse, AUtf8ByteOrderMarkIsSkippedAndUtf16IsNamed)
+{
+    const std::string body = "# 3: Marked\n1..........\n" + Rows(15);
+    const StageLayout marked = ParseStageLayout("\xEF\xBB\xBF" + body, "a.txt", 3);
+    EXPECT_EQ(marked.title, "Marked");
+    EXPECT_EQ(marked.blocks.size(), 1u);
+    for (const char* mark : {"\xFF\xFE", "\xFE\xFF"}) {
+        try {
+            ParseStageLayout(mark + body, "a.txt", 3);
+            ADD_FAILURE() << "UTF-16 accepted";
+        } catch (const LayoutError& e) {
+            EXPECT_NE(e.message.find("UTF-16"), std::string::npos) << e.message;
+        }
+    }
 }
 
 TEST(StageLayoutParse, ErrorsNameFileLineAndColumn)
@@ -147,6 +164,7 @@ TEST(StageLayoutParse, ErrorsNameFileLineAndColumn)
         {"too many rows", "# 7: Bad\n" + Rows(16) + "...........\n", 18, 1, "too many rows (a stage has 16)"},
         {"too few rows", "# 7: Bad\n" + Rows(15) + "\n", 17, 1, "too few rows: 15 (a stage has 16)"},
         {"empty file", "", 1, 1, "too few rows: 0 (a stage has 16)"},
+        {"no block at all", "# 7: Bad\n" + Rows(16), 17, 1, "no blocks (a stage needs at least one)"},
         {"title of another stage", "# 12: Copied\n" + Rows(16), 1, 3, "title names stage 12 (this file is stage 7)"},
     };
     for (const Case& c : cases) {
@@ -196,6 +214,44 @@ TEST(StageLayoutLoad, NamesTheMissingOrBrokenFile)
     ASSERT_EQ(layouts.size(), 50u);
     EXPECT_EQ(layouts[6].title, "Fixed");
     EXPECT_EQ(layouts[6].blocks.size(), 1u);
+}
+
+TEST(StageLayoutLoad, SaysWhatIsWrongWithTheFileItself)
+{
+    ScratchDir dir;
+    const fs::path file = dir.path / "stage07.txt";
+    auto errorFor = [&]() -> std::string {
+        try {
+            LoadStageLayout(dir.path, 7);
+            return "no error";
+        } catch (const LayoutError& e) {
+            EXPECT_EQ(e.line, 0);
+            return e.message;
+        }
+    };
+    fs::create_directory(file);
+    EXPECT_EQ(errorFor(), "is a folder, not a stage file");
+    fs::remove(file);
+
+    fs::create_symlink("loop-b", file);
+    fs::create_symlink("stage07.txt", dir.path / "loop-b");
+    EXPECT_EQ(errorFor(), "a loop of symbolic links, not a stage file");
+    fs::remove(file);
+
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_EQ(errorFor(), "is not a regular file") << "and no hang on a pipe";
+    fs::remove(file);
+
+    dir.Write("stage07.txt", "# 7: Big\n1..........\n" + Rows(15) + std::string(kMaxStageFileBytes, '\n'));
+    EXPECT_EQ(errorFor().substr(0, 10), "too large:");
+
+    dir.Write("stage07.txt", "# 7: Locked\n1..........\n" + Rows(15));
+    fs::permissions(file, fs::perms::none);
+    if (::geteuid() != 0) { // the superuser reads it anyway
+        EXPECT_EQ(errorFor(), "cannot be read: no permission");
+    }
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(LoadStageLayout(dir.path, 7).title, "Locked");
 }
 
 TEST(StageLayoutLoad, AssetsFolderCanBeOverridden)

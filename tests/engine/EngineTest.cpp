@@ -250,6 +250,25 @@ TEST(Format, GroupsThousandsWithTheActiveSeparator)
     EXPECT_EQ(FormatF0(12345), "12345");
 }
 
+TEST(Text, CapitalsChangeOnlyWhatIsShown)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Stage Clear", "STAGE CLEAR"},
+        {"¡Nivel completado! ção", "¡NIVEL COMPLETADO! ÇÃO"},
+        {"Игра окончена, ёж", "ИГРА ОКОНЧЕНА, ЁЖ"},
+        {"ステージクリア 2,150", "ステージクリア 2,150"},
+        {"انتهت اللعبة", "انتهت اللعبة"},
+        {"straße ÿ ÷", "STRAßE Ÿ ÷"},
+    };
+    for (auto [in, out] : cases)
+        EXPECT_EQ(ToCapitals(in), out) << in;
+    Text t{"Game Over"};
+    EXPECT_EQ(t.Shown(), "Game Over");
+    t.capitals = true;
+    EXPECT_EQ(t.Shown(), "GAME OVER");
+    EXPECT_EQ(t.text, "Game Over");
+}
+
 TEST(Slider, ChangingTheRangeClampsTheValue)
 {
     Slider s;

@@ -90,6 +90,26 @@ TEST(Ball, LeavesThePaddleAlongTheLineFromItsCentre)
     EXPECT_GT(s.game.SoundCount("ball"), 0);
 }
 
+TEST(Ball, TheWallPostFlashesOnlyWhenABallStrikesIt)
+{
+    Launched s;
+    s.game.autopilot = false;
+    auto& rb = *s.ball->gameObject().GetComponent<RigidBody>();
+    const auto& post = s.game.Component<Animator>("Wall Post");
+    // Beside the wall, past where the paddle's left end can reach.
+    rb.SetPosition({-5.25f, -2.5f, 0});
+    rb.SetVelocity({0, -9, 0});
+    ASSERT_TRUE(s.game.RunUntil([&] { return s.ball->Velocity().y > 0; }, 1));
+    EXPECT_EQ(post.TimesFired("Hit"), 1);
+    // A ball that meets the paddle instead leaves the post dark.
+    s.game.DragSlider("Slider", 0);
+    s.game.RunFrames(2);
+    rb.SetPosition({0.2f, -3, 0});
+    rb.SetVelocity({0, -9, 0});
+    ASSERT_TRUE(s.game.RunUntil([&] { return s.ball->Velocity().y > 0; }, 1));
+    EXPECT_EQ(post.TimesFired("Hit"), 1);
+}
+
 struct PeriodCase
 {
     const char* signal;
@@ -162,6 +182,43 @@ TEST(Ball, ABallRunningDownTheLeftWallIsTurnedBackBeforeThePaddlesLine)
     bool passed = s.game.RunUntil([&] { return ball.transform().position().y < -5.6f; }, 1.0);
     EXPECT_FALSE(passed);
     EXPECT_EQ(s.game.Read(Keys::PlayerLife), 2);
+}
+
+} // namespace
+
+namespace {
+
+/// Runs until the ball next bounces off something, then one frame more.
+bool RunPastTheNextBounce(Launched& s)
+{
+    const int bounces = s.game.SoundCount("ball");
+    if (!s.game.RunUntil([&] { return s.game.SoundCount("ball") > bounces; }, 5))
+        return false;
+    s.game.RunFrames(1);
+    return true;
+}
+
+// The speed field is the ball's intent; what counts is how fast it really
+// flies once the next bounce has applied it, and again once the period is over.
+TEST(Ball, ASpeedPeriodReachesTheBallsFlightAtItsNextBounceAndLeavesIt)
+{
+    const struct
+    {
+        const char* signal;
+        float during;
+    } cases[] = {{Keys::Ball_Speed_UP, Ball::kFastSpeed}, {Keys::Ball_Speed_Down, Ball::kSlowSpeed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        Launched s;
+        ASSERT_TRUE(RunPastTheNextBounce(s));
+        EXPECT_NEAR(s.ball->Velocity().length(), Ball::kNormalSpeed, 0.05f);
+        s.game.Write(c.signal, 1);
+        ASSERT_TRUE(RunPastTheNextBounce(s));
+        EXPECT_NEAR(s.ball->Velocity().length(), c.during, 0.05f);
+        ASSERT_TRUE(s.game.RunUntil([&] { return s.ball->speed == Ball::kNormalSpeed; }, 4));
+        ASSERT_TRUE(RunPastTheNextBounce(s));
+        EXPECT_NEAR(s.ball->Velocity().length(), Ball::kNormalSpeed, 0.05f);
+    }
 }
 
 } // namespace

@@ -113,11 +113,43 @@ TEST(SimCommand, BadInputExitsWithCodeTwoAndSaysWhy)
     TempDir dir;
     fs::path bad = dir.path / "bad.rec";
     std::ofstream(bad) << "brickfield-input 1\nrun stage 1 seed 1\n10 x 0.5\n12 jump 3\nend 20\n";
+    auto recording = [&](const char* name, const std::string& run, const char* end) {
+        fs::path file = dir.path / name;
+        std::ofstream(file) << "brickfield-input 1\n" << run << "\n10 x 0.5\n" << end << "\n";
+        return file;
+    };
+    const fs::path stage99 = recording("99.rec", "run stage 99 seed 1", "end 20");
+    const fs::path stage0 = recording("0.rec", "run stage 0 seed 1", "end 20");
+    const fs::path stageMinus5 = recording("m5.rec", "run stage -5 seed 1", "end 20");
+    const fs::path nowhere = recording("nowhere.rec", "run stage 1 seed 1 scene Nowhere", "end 20");
+    const fs::path endless = recording("endless.rec", "run stage 1 seed 1", "end 999999999999");
     const BadArgs cases[] = {
         {"--replay " + bad.string(), bad.string() + ":4: unknown word 'jump'"},
         {"--replay " + (dir.path / "missing.rec").string(), "cannot open"},
-        {"--set Coin", "--set Coin: expected KEY=VALUE"},
-        {"--set Coin=12x", "expected KEY=VALUE"},
+        {"--set Coin", "--set: expected KEY=VALUE"},
+        {"--set Coin=12x", "Coin takes a whole number from 0 to 2147483647"},
+        {"--set Coin=-1", "Coin takes a whole number from 0 to 2147483647"},
+        {"--set CLEAR=51", "CLEAR takes a whole number from 0 to 50"},
+        {"--set Cion=5", "'Cion' is not a key the game stores"},
+        {"--max-seconds nan", "--max-seconds: expected a number from 0.1 to 86400"},
+        {"--max-seconds 99999999999", "--max-seconds: expected a number"},
+        {"--max-seconds 1e23", "--max-seconds: expected a number"},
+        {"--frames 99999999999", "--frames: expected a whole number from 1 to 5184000"},
+        {"--seeds 1-99999999999", "--seeds 1-99999999999"},
+        {"--seeds 0-4000000 --stages 1-50", "more than 1000000 runs"},
+        {"--bot-error nan", "--bot-error: expected a number"},
+        {"--bot-slip nan", "--bot-slip: expected a number"},
+        {"--seed -1", "--seed: expected a whole number from 0"},
+        {"--seed 18446744073709551616", "--seed: expected a whole number from 0"},
+        {"--stages ''", "--stages: must not be empty"},
+        {"--seeds ''", "--seeds: must not be empty"},
+        {"--replay ''", "--replay: must not be empty"},
+        {"--record ''", "--record: must not be empty"},
+        {"--replay " + stage99.string(), "bad stage number '99' (1 to 50)"},
+        {"--replay " + stage0.string(), "bad stage number '0'"},
+        {"--replay " + stageMinus5.string(), "bad stage number '-5'"},
+        {"--replay " + nowhere.string(), "starts in 'Nowhere', which is no scene"},
+        {"--replay " + endless.string(), "a run of 999999999999 frames is longer than the 5184000"},
         {"--stages 3-2", "--stages 3-2"},
         {"--stages 0-51", "within 1-50"},
         {"--seeds 5-1", "--seeds 5-1"},
@@ -127,7 +159,20 @@ TEST(SimCommand, BadInputExitsWithCodeTwoAndSaysWhy)
         Result r = Sim(c.args);
         EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_EQ(Lines(r.out, ""), 1) << "one line: " << c.args << "\n" << r.out;
     }
+}
+
+TEST(SimCommand, AFinalCommitThatFailsEndsTheRunWithOne)
+{
+    TempDir dir;
+    fs::create_directories(dir.path / "save.db" / "in-the-way");
+    Result r = Sim("--stage 1 --frames 30 --save " + (dir.path / "save.db").string());
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("the last changes could not be saved"), std::string::npos) << r.out;
+
+    Result ok = Sim("--stage 1 --frames 30 --save " + (dir.path / "good.db").string());
+    EXPECT_EQ(ok.code, 0) << ok.out;
 }
 
 } // namespace

@@ -123,8 +123,9 @@ TEST_P(OutOfRangeKey, MenuAndTitleOpenWithStageOneUnlocked)
             SCOPED_TRACE(s.key + " = " + std::to_string(s.value) + " in " + scene);
             GameHarness game{Options(s, scene)};
             game.RunFor(0.5);
+            // After a clear the stage list stays hidden; stage 1 is unlocked all the same.
             if (std::string(scene) == "menu" && game.FindAny("Stage1")) {
-                EXPECT_TRUE(game.Pressable("Stage1"));
+                EXPECT_TRUE(game.Component<Button>("Stage1").interactable);
             }
             EXPECT_EQ(NegativeLabel(game), "");
         }

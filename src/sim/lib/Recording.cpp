@@ -1,5 +1,7 @@
 #include "sim/lib/Recording.h"
 
+#include "engine/Compat.h"
+
 #include <charconv>
 #include <cinttypes>
 #include <cmath>
@@ -76,9 +78,8 @@ template <class T> std::optional<T> Number(std::string_view word, int base = 10)
 
 std::optional<float> Fraction(std::string_view word)
 {
-    float v = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (ec != std::errc{} || end != word.data() + word.size() || !std::isfinite(v))
+    std::optional<float> v = compat::ParseFloat(word);
+    if (!v || !std::isfinite(*v))
         return std::nullopt;
     return v;
 }
@@ -115,10 +116,7 @@ std::string WriteRecording(const std::vector<RunRecording>& runs)
                 continue;
             out << frame;
             if (input.slider) {
-                // The shortest text that reads back as the same float, bit for bit.
-                char buf[32];
-                auto [end, ec] = std::to_chars(buf, buf + sizeof buf, *input.slider);
-                out << " x " << std::string_view(buf, static_cast<size_t>(end - buf));
+                out << " x " << compat::FormatFloat(*input.slider);
             }
             for (auto& name : input.presses)
                 out << " press " << EncodeName(name);
@@ -179,8 +177,8 @@ std::vector<RunRecording> ParseRecording(std::string_view text)
             for (size_t i = 1; i + 1 < w.size(); i += 2) {
                 if (w[i] == "stage") {
                     auto v = Number<int>(w[i + 1]);
-                    if (!v)
-                        fail("bad stage number " + Quote(w[i + 1]));
+                    if (!v || *v < 1 || *v > 50)
+                        fail("bad stage number " + Quote(w[i + 1]) + " (1 to 50)");
                     run.stage = *v;
                     sawStage = true;
                 } else if (w[i] == "seed") {
@@ -223,6 +221,9 @@ std::vector<RunRecording> ParseRecording(std::string_view text)
             auto frames = w.size() >= 2 && w.size() <= 3 ? Number<long>(w[1]) : std::nullopt;
             if (!frames || *frames < lastFrame)
                 fail("expected 'end FRAMES [HASH]' with FRAMES at least the last frame line's");
+            if (*frames > kMaxRecordedFrames)
+                fail("a run of " + std::to_string(*frames) + " frames is longer than the " +
+                     std::to_string(kMaxRecordedFrames) + " a run may last");
             run.endFrame = *frames;
             if (w.size() == 3) {
                 auto h = Number<uint64_t>(w[2], 16);
@@ -239,6 +240,9 @@ std::vector<RunRecording> ParseRecording(std::string_view text)
             fail("unknown line starting with " + Quote(w[0]));
         if (*frame <= lastFrame)
             fail("frame " + std::to_string(*frame) + " does not follow frame " + std::to_string(lastFrame));
+        if (*frame > kMaxRecordedFrames)
+            fail("frame " + std::to_string(*frame) + " is past the " + std::to_string(kMaxRecordedFrames) +
+                 " frames a run may last");
         FrameInput input;
         for (size_t i = 1; i < w.size(); i += 2) {
             if (i + 1 >= w.size())

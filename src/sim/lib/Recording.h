@@ -45,6 +45,8 @@ public:
 };
 
 inline constexpr int kRecordingVersion = 1;
+/// The longest run a recording may hold: a day at 60 frames a second.
+inline constexpr long kMaxRecordedFrames = 24L * 3600 * 60;
 
 /// Text form: a version line, then per run a "run" line, "set" lines, one
 /// line per frame whose input changed something, and an "end" line.

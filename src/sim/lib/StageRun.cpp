@@ -111,10 +111,14 @@ StageSummary RunStage(const StageRunOptions& options, SaveStore& store)
 
     SaveStore* previousStore = &SaveStore::Current();
     SaveStore::SetCurrent(&store);
-    store.Write(Keys::StageLevel, stage);
-    store.Write(Keys::PlayerLife, 2);
-    store.Write(Keys::IsGameClear, 0);
-    store.Write(Keys::IsGameOver, 0);
+    // A stage starts as the stage list starts it; other scenes (the menu after
+    // a clear) go on from the store as the last run left it.
+    if (scene == SceneNames::Play) {
+        store.Write(Keys::StageLevel, stage);
+        store.Write(Keys::PlayerLife, 2);
+        store.Write(Keys::IsGameClear, 0);
+        store.Write(Keys::IsGameOver, 0);
+    }
     for (auto& [key, value] : sets)
         store.Write(key, value);
     const int coinsAtStart = store.Read(Keys::Coin, 0);
@@ -133,7 +137,7 @@ StageSummary RunStage(const StageRunOptions& options, SaveStore& store)
     summary.seed = seed;
     auto wallStart = std::chrono::steady_clock::now();
     {
-        Engine engine(Platform{nullptr, nullptr, nullptr, &analytics}, seed);
+        Engine engine(Platform{nullptr, nullptr, options.ads, &analytics}, seed);
         RegisterGameScenes(engine);
         SceneObjects names;
         engine.onSceneLoaded = [&store, &names](const std::string&) {
@@ -149,7 +153,9 @@ StageSummary RunStage(const StageRunOptions& options, SaveStore& store)
         Autoplayer bot(seed, options.bot);
         BallWatch balls;
         std::vector<float> micros;
-        micros.reserve(static_cast<size_t>(options.maxSeconds * 60) + 600);
+        // Most stages end well before their limit; the vector grows past this if needed.
+        micros.reserve(std::min<size_t>(static_cast<size_t>(std::clamp(options.maxSeconds, 0.0, 600.0) * 60), 36000) +
+                       600);
         const long maxFrames =
             replay && replay->endFrame > 0 ? replay->endFrame : static_cast<long>(options.maxSeconds * 60 + 0.5);
         double clearedAt = -1;
@@ -165,12 +171,17 @@ StageSummary RunStage(const StageRunOptions& options, SaveStore& store)
             } else if (options.autoplay) {
                 input = bot.Decide(engine, names);
             }
+            for (const auto& [name, at] : options.presses)
+                if (at == frame)
+                    input.presses.push_back(name);
             if (!input.empty()) {
                 summary.refusedPresses += ApplyInput(engine, names, input);
                 if (options.record)
                     options.record->frames.emplace(frame, input);
             }
 
+            if (options.beforeFrame)
+                options.beforeFrame(engine, engine.clock().unscaledTime + Engine::kFixedStep);
             auto t0 = std::chrono::steady_clock::now();
             engine.Frame(Engine::kFixedStep);
             store.EndOfFrame(engine.clock().unscaledTime);
@@ -181,7 +192,7 @@ StageSummary RunStage(const StageRunOptions& options, SaveStore& store)
             balls.Look(engine);
 
             // A replay runs to the recorded end; the stage's end is only noted on the way.
-            const bool stopAtEnd = !replay;
+            const bool stopAtEnd = !replay && !options.allFrames;
             if (clearedAt >= 0) {
                 // Let the tally pay out, then stop.
                 if (stopAtEnd && (names.Active(engine, "Con_Button") || engine.activeScene() != SceneNames::Play ||
@@ -207,6 +218,8 @@ StageSummary RunStage(const StageRunOptions& options, SaveStore& store)
             }
         }
 
+        if (options.onEnd)
+            options.onEnd(engine);
         GameManager* manager = nullptr;
         if (GameObject* gm = engine.FindAny(ObjectNames::GameManager))
             manager = gm->GetComponent<GameManager>();

@@ -4,6 +4,8 @@
 #include "sim/lib/SceneObjects.h"
 
 #include <cstdint>
+
+class Advertising;
 #include <functional>
 #include <string>
 #include <utility>
@@ -30,6 +32,16 @@ struct StageRunOptions
     std::function<void(long frame, uint64_t hash)> onFrame;
     /// Called once before the first frame, once the scene is loaded.
     std::function<void(Engine&)> onStart;
+    /// Buttons to press on given frames (from 1), each only when shown and pressable.
+    std::vector<std::pair<std::string, long>> presses;
+    /// Play every frame up to maxSeconds: past the stage's end and through scene loads.
+    bool allFrames = false;
+    /// The advertising service of the run (null: one that never answers).
+    Advertising* ads = nullptr;
+    /// Called before every frame, with the time the frame will end at (the advertising service answers here).
+    std::function<void(Engine&, double)> beforeFrame;
+    /// Called once after the last frame, before the engine goes.
+    std::function<void(Engine&)> onEnd;
 };
 
 struct StageSummary
@@ -62,7 +74,8 @@ struct StageSummary
 int ApplyInput(Engine& engine, SceneObjects& names, const FrameInput& input);
 
 /// Runs one stage in a fresh engine on `store` (which must outlive the call):
-/// writes "StageLevel", "PlayerLife" = 2 and "IsGameClear" = 0, then the
-/// options' values, loads the scene and plays until the stage is cleared (and
-/// its tally paid), lost, or out of time.
+/// for the Play scene writes "StageLevel", "PlayerLife" = 2 and "IsGameClear"
+/// = 0 (other scenes start from the store as it is), then the options'
+/// values, loads the scene and plays until the stage is cleared (and its
+/// tally paid), lost, or out of time; with `allFrames`, for all the frames.
 StageSummary RunStage(const StageRunOptions& options, SaveStore& store);

@@ -1,0 +1,172 @@
+#pragma once
+// Checks for the command-line options of both binaries. Each one refuses a
+// bad value with a single line that names the bounds, and states the bounds
+// in --help; numbers are read in full (no "5x", no NaN, no overflow).
+#include "store/Keys.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace opt {
+
+/// The longest run either binary makes: a day of frames at 60 a second.
+inline constexpr long long kMaxFrames = 24LL * 3600 * 60;
+inline constexpr long long kMaxSeed = std::numeric_limits<int64_t>::max();
+
+/// `text` as a whole number from lo to hi, written in full; nullopt otherwise.
+inline std::optional<long long> ParseWhole(std::string_view text, long long lo, long long hi)
+{
+    long long v = 0;
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    auto [stop, ec] = std::from_chars(begin, end, v);
+    if (begin == end || ec != std::errc{} || stop != end || v < lo || v > hi)
+        return std::nullopt;
+    return v;
+}
+
+/// `text` as a finite number from lo to hi; nullopt otherwise (NaN, infinities, "5x").
+inline std::optional<double> ParseNumber(std::string_view text, double lo, double hi)
+{
+    std::string s(text);
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0])))
+        return std::nullopt;
+    char* stop = nullptr;
+    double v = std::strtod(s.c_str(), &stop);
+    if (stop != s.c_str() + s.size() || !std::isfinite(v) || v < lo || v > hi)
+        return std::nullopt;
+    return v;
+}
+
+inline std::string Bound(long long v)
+{
+    return std::to_string(v);
+}
+
+inline std::string Bound(double v)
+{
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    return s;
+}
+
+/// A whole number from lo to hi.
+inline CLI::Validator Whole(long long lo, long long hi)
+{
+    const std::string range = Bound(lo) + " to " + Bound(hi);
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            return ParseWhole(text, lo, hi) ? "" : "expected a whole number from " + range + ", got '" + text + "'";
+        },
+        "from " + range);
+}
+
+/// A finite number from lo to hi.
+inline CLI::Validator Number(double lo, double hi)
+{
+    const std::string range = Bound(lo) + " to " + Bound(hi);
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            return ParseNumber(text, lo, hi) ? "" : "expected a number from " + range + ", got '" + text + "'";
+        },
+        "from " + range);
+}
+
+/// Anything but an empty text.
+inline CLI::Validator NonEmpty()
+{
+    return CLI::Validator([](std::string& text) -> std::string { return text.empty() ? "must not be empty" : ""; },
+                          "not empty");
+}
+
+/// KEY=VALUE for a key the game stores, with the value in that key's range.
+/// Returns the pair, or sets `error` to one line.
+inline std::optional<std::pair<std::string, int>> ParseStoreSet(const std::string& text, std::string& error)
+{
+    const size_t eq = text.find('=');
+    if (eq == std::string::npos || eq == 0) {
+        error = "expected KEY=VALUE, got '" + text + "'";
+        return std::nullopt;
+    }
+    const std::string key = text.substr(0, eq);
+    const Keys::ValueRange* range = Keys::RangeOf(key);
+    if (!range) {
+        error = "'" + key + "' is not a key the game stores";
+        return std::nullopt;
+    }
+    auto value = ParseWhole(std::string_view(text).substr(eq + 1), range->lo, range->hi);
+    if (!value) {
+        error = key + " takes a whole number from " + Bound(static_cast<long long>(range->lo)) + " to " +
+                Bound(static_cast<long long>(range->hi)) + ", got '" + text.substr(eq + 1) + "'";
+        return std::nullopt;
+    }
+    return std::pair{key, static_cast<int>(*value)};
+}
+
+/// NAME@FRAME with a frame from 1 to kMaxFrames; sets `error` otherwise.
+inline std::optional<std::pair<std::string, long>> ParsePress(const std::string& text, std::string& error)
+{
+    const size_t at = text.rfind('@');
+    std::optional<long long> frame;
+    if (at != std::string::npos && at > 0)
+        frame = ParseWhole(std::string_view(text).substr(at + 1), 1, kMaxFrames);
+    if (!frame) {
+        error = "expected NAME@FRAME with FRAME from 1 to " + Bound(kMaxFrames) + ", got '" + text + "'";
+        return std::nullopt;
+    }
+    return std::pair{text.substr(0, at), static_cast<long>(*frame)};
+}
+
+/// WxH in pixels, each side within its bounds; sets `error` otherwise.
+inline std::optional<std::pair<int, int>> ParseSize(const std::string& text, int minW, int minH, int max,
+                                                    std::string& error)
+{
+    const size_t x = text.find_first_of("xX");
+    std::optional<long long> w, h;
+    if (x != std::string::npos) {
+        w = ParseWhole(std::string_view(text).substr(0, x), minW, max);
+        h = ParseWhole(std::string_view(text).substr(x + 1), minH, max);
+    }
+    if (!w || !h) {
+        error = "expected WxH with W from " + Bound(static_cast<long long>(minW)) + " and H from " +
+                Bound(static_cast<long long>(minH)) + " up to " + Bound(static_cast<long long>(max)) + ", got '" +
+                text + "'";
+        return std::nullopt;
+    }
+    return std::pair{static_cast<int>(*w), static_cast<int>(*h)};
+}
+
+/// A device language the game has texts for: ja, en, ru, zh, ko, es, ar or pt,
+/// with region or script after it if wanted (zh-TW, pt_BR).
+inline CLI::Validator LanguageCode()
+{
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            const std::string_view primary = std::string_view(text).substr(0, text.find_first_of("-_"));
+            bool known = false;
+            for (std::string_view code : {"ja", "en", "ru", "zh", "ko", "es", "ar", "pt"})
+                known = known || primary == code;
+            bool tidy = !text.empty() && text.size() <= 35;
+            for (char c : text)
+                tidy = tidy && (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_');
+            return known && tidy
+                       ? ""
+                       : "expected ja, en, ru, zh, ko, es, ar or pt (a region may follow: zh-TW), got '" + text + "'";
+        },
+        "ja en ru zh ko es ar pt");
+}
+
+} // namespace opt

@@ -1,0 +1,423 @@
+#include "content/MenuScene.h"
+
+#include "content/BuildConfig.h"
+#include "content/SceneKit.h"
+#include "content/TextTable.h"
+#include "menu/AdBtn.h"
+#include "menu/BoostBtn.h"
+#include "menu/BuyBtn.h"
+#include "menu/BuyItemBtn.h"
+#include "menu/IteminpoBtn.h"
+#include "menu/ItemInfoBtn.h"
+#include "menu/ItemScene.h"
+#include "menu/MenuManager.h"
+#include "menu/PlayGameBtn.h"
+#include "menu/SelectStage.h"
+#include "menu/SerectLevel.h"
+#include "menu/TitleBtn.h"
+#include "services/SafeAreaCanvas.h"
+#include "services/SceneMusic.h"
+#include "title/NoBtn.h"
+#include "title/LocalizeText.h"
+#include "title/PrivacyBtn.h"
+#include "title/ReviewButton.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr Color kBackdrop{0.07f, 0.09f, 0.2f, 1};
+constexpr Color kScreen{0.11f, 0.14f, 0.3f, 0.97f};
+constexpr Color kRowColor{0.17f, 0.21f, 0.4f, 1};
+constexpr Color kGold{1, 0.86f, 0.3f, 1};
+constexpr Color kMuted{0.72f, 0.76f, 0.9f, 1};
+
+// Prices charged per item. The four boostable rows agree with the labels the
+// item shop writes (500, 500, 500, 1000); an extra ball and a life are worth more.
+constexpr int kLongPrice = 500, kSpeedUpPrice = 500, kSpeedDownPrice = 500, kShotsPrice = 1000;
+constexpr int kAddBallPrice = 1000, kLifePrice = 1500;
+
+constexpr int kStages = 50;
+constexpr int kStageColumns = 4;
+constexpr float kStageButtonW = 220, kStageButtonH = 190, kStagePitchY = 214, kStageListTop = 130;
+
+/// One shop row: what the item is, its sprite, and the text that says what it does.
+struct ShopItem
+{
+    const char* objectName; ///< the row object; the extra-ball and life rows are switched by name
+    const char* nameId;     ///< text ids of its name and of what it does
+    const char* sprite;
+    const char* whatId;
+    const char* buttonName;
+    const char* labelPrefix; ///< of the price and level labels: longCoinText, longLevelText
+};
+constexpr ShopItem kShopItems[6] = {
+    {"LongRow", "menu.item.long", "pickup_long", "menu.what.long", "LongBuyBtn", "long"},
+    {"SpeedUpRow", "menu.item.speedup", "pickup_speedup", "menu.what.speedup", "SPUPBuyBtn", "up"},
+    {"SpeedDownRow", "menu.item.speeddown", "pickup_speeddown", "menu.what.speeddown", "SPDWBuyBtn", "dw"},
+    {"ShotsRow", "menu.item.shots", "pickup_shots", "menu.what.shots", "BulletBuyBtn", "bu"},
+    {"AddBall", "menu.item.ball", "pickup_ball", "menu.what.ball", "AddBallBuyBtn", "addBall"},
+    {"HP", "menu.item.life", "pickup_life", "menu.what.life", "HPBuyBtn", "hp"},
+};
+
+/// Gives a label the nine texts of a row of the text table; it shows the English one until it starts.
+Text& Tr(Text& label, std::string_view id)
+{
+    const NineTexts& texts = TextTable::Game().Get(id);
+    label.SetText(TextFor(texts, TextColumn::En));
+    label.gameObject().AddComponent<LocalizeText>().SetTexts(texts);
+    return label;
+}
+
+Button& Tr(Button& button, std::string_view id)
+{
+    if (Text* caption = button.gameObject().GetComponentInChildren<Text>())
+        Tr(*caption, id);
+    return button;
+}
+
+/// A full-width screen under the header, above the toggle.
+GameObject& Screen(Engine& e, const std::string& name, GameObject& canvas, std::string_view titleId)
+{
+    RectTransform rect;
+    rect.anchorMin = {0.03f, 0.115f};
+    rect.anchorMax = {0.97f, 0.905f};
+    auto& screen = kit::Panel(e, name, canvas, rect, kScreen).gameObject();
+    Tr(kit::Label(e, name + " Title", screen, RectTransform::At({0.5f, 0.955f}, {900, 110}), "", 72), titleId);
+    return screen;
+}
+
+/// A rectangle of a given size whose top-left corner sits at (x, top - y) of its parent's top edge.
+RectTransform FromTop(float x, float y, float width, float height)
+{
+    RectTransform r;
+    r.anchorMin = r.anchorMax = {0, 1};
+    r.offsetMin = {x, -y - height};
+    r.offsetMax = {x + width, -y};
+    return r;
+}
+
+void Icon(Engine& e, const std::string& name, GameObject& parent, const RectTransform& rect, const char* sprite)
+{
+    kit::Panel(e, name, parent, rect, {1, 1, 1, 1}).sprite = sprite;
+}
+
+/// A menu button: an icon at its left and its caption.
+Button& MenuButton(Engine& e, const std::string& name, GameObject& canvas, float y, std::string_view captionId,
+                   const char* sprite, Color color)
+{
+    auto& b =
+        Tr(kit::ButtonWithCaption(e, name, canvas, RectTransform::At({0.5f, y}, {780, 132}), "", color, 58), captionId);
+    Icon(e, name + " Icon", b.gameObject(), RectTransform::At({0.1f, 0.5f}, {100, 100}), sprite);
+    // The caption keeps to the right of the icon, however long its language makes it.
+    if (auto* rect = b.gameObject().GetComponentInChildren<Text>()->gameObject().GetComponent<RectTransform>()) {
+        rect->offsetMin.x = 130;
+        rect->offsetMax.x = -30;
+    }
+    return b;
+}
+
+struct MenuParts
+{
+    MenuObjects objects;
+    Text* coinText = nullptr;
+    Text* toggleCaption = nullptr;
+    GameObject* canvas = nullptr;
+};
+
+void BuildHeader(Engine& e, MenuParts& m)
+{
+    GameObject& canvas = *m.canvas;
+    RectTransform bar;
+    bar.anchorMin = {0, 0.92f};
+    bar.anchorMax = {1, 1};
+    auto& header = kit::Panel(e, "Header", canvas, bar, {0.05f, 0.06f, 0.14f, 1}).gameObject();
+    kit::Label(e, "HeaderTitle", header, RectTransform::At({0.25f, 0.5f}, {480, 110}), "BRICKFIELD", 64,
+               TextAlign::Left);
+    Icon(e, "CoinIcon", header, RectTransform::At({0.62f, 0.5f}, {90, 90}), "icon_coin");
+    m.coinText = &kit::Label(e, "CoinText", header, RectTransform::At({0.82f, 0.5f}, {330, 110}), "0", 64,
+                             TextAlign::Left, kGold);
+}
+
+void BuildStageList(Engine& e, MenuParts& m)
+{
+    RectTransform rect;
+    rect.anchorMin = {0.03f, 0.115f};
+    rect.anchorMax = {0.97f, 0.905f};
+    auto& list = kit::Panel(e, "ScrollView", *m.canvas, rect, {0.09f, 0.12f, 0.26f, 1}).gameObject();
+    auto& scroll = list.AddComponent<ScrollRect>();
+    const int rows = (kStages + kStageColumns - 1) / kStageColumns;
+    scroll.contentHeight = kStageListTop + rows * kStagePitchY + 30;
+    RectTransform contentRect;
+    contentRect.anchorMin = {0, 1};
+    contentRect.anchorMax = {1, 1};
+    contentRect.offsetMin = {0, -scroll.contentHeight};
+    auto& content = kit::UiObject(e, "ScrollContent", list, contentRect);
+    RectTransform titleRect = FromTop(0, 20, 0, 100);
+    titleRect.anchorMax.x = 1; // as wide as the list, which the safe area may narrow
+    Tr(kit::Label(e, "StageListTitle", content, titleRect, "", 68), "menu.stages");
+
+    auto& select = list.AddComponent<SelectStage>();
+    for (int n = 1; n <= kStages; ++n) {
+        const int row = (n - 1) / kStageColumns, col = (n - 1) % kStageColumns;
+        const float y = kStageListTop + kStagePitchY * static_cast<float>(row);
+        const bool boss = n % 10 == 0;
+        // Columns share the list's width, which the safe area may narrow.
+        RectTransform cell = FromTop(-kStageButtonW / 2, y, kStageButtonW, kStageButtonH);
+        cell.anchorMin.x = cell.anchorMax.x = (static_cast<float>(col) + 0.5f) / kStageColumns;
+        auto& b = kit::ButtonWithCaption(e, "Stage" + std::to_string(n), content, cell, "",
+                                         boss ? Color{0.75f, 0.22f, 0.28f, 1} : Color{0.24f, 0.42f, 0.8f, 1}, 50);
+        auto& level = b.gameObject().AddComponent<SerectLevel>();
+        level.Level = n;
+        level.text = b.gameObject().GetComponentInChildren<Text>();
+        b.onClick = [&level] { level.OnClick(); };
+        auto& lock = kit::UiObject(e, "Stage" + std::to_string(n) + " Lock", b.gameObject(),
+                                   RectTransform::At({0.82f, 0.8f}, {70, 70}));
+        lock.AddComponent<Image>().sprite = "icon_lock";
+        select.stageButtons.emplace_back(b.gameObject());
+        select.lockMarks.emplace_back(lock);
+    }
+    m.objects.scrollView = ObjectRef(list);
+}
+
+void BuildMenuButtons(Engine& e, MenuParts& m)
+{
+    GameObject& canvas = *m.canvas;
+    MenuObjects& o = m.objects;
+    o.playGameBtn =
+        MenuButton(e, "PlayGameBtn", canvas, 0.81f, "menu.next", "icon_next", {0.2f, 0.66f, 0.32f, 1}).gameObject();
+    o.buyItemBtn =
+        MenuButton(e, "BuyItemBtn", canvas, 0.69f, "menu.shop", "icon_shop", {0.85f, 0.52f, 0.15f, 1}).gameObject();
+    o.boostBtn =
+        MenuButton(e, "BoostBtn", canvas, 0.605f, "menu.boost", "icon_boost", {0.7f, 0.3f, 0.8f, 1}).gameObject();
+    o.itemPosBtn =
+        MenuButton(e, "ItemPosBtn", canvas, 0.52f, "menu.items", "icon_bag", {0.25f, 0.5f, 0.85f, 1}).gameObject();
+    o.adBtn = MenuButton(e, "AdBtn", canvas, 0.435f, "menu.video", "icon_video", {0.85f, 0.3f, 0.4f, 1}).gameObject();
+    o.adText = Tr(kit::Label(e, "AdText", canvas, RectTransform::At({0.5f, 0.378f}, {900, 70}), "", 40,
+                             TextAlign::Center, kGold),
+                  "menu.video.caption")
+                   .gameObject();
+    o.gameInfoBtn =
+        MenuButton(e, "GameInfoBtn", canvas, 0.3f, "menu.info", "icon_info", {0.2f, 0.55f, 0.6f, 1}).gameObject();
+    o.titleBtn =
+        MenuButton(e, "TitleBtn", canvas, 0.215f, "menu.title", "icon_home", {0.3f, 0.35f, 0.5f, 1}).gameObject();
+}
+
+/// One row of the shop screen; returns its labels.
+ShopRowLabels ShopRow(Engine& e, GameObject& screen, int index)
+{
+    const ShopItem& item = kShopItems[index];
+    const float top = 150 + 222 * static_cast<float>(index);
+    auto& row = kit::Panel(e, item.objectName, screen, FromTop(22, top, 971, 206), kRowColor).gameObject();
+    Icon(e, std::string(item.objectName) + " Icon", row, FromTop(18, 43, 120, 120), item.sprite);
+    Tr(kit::Label(e, std::string(item.objectName) + " Name", row, FromTop(160, 22, 440, 80), "", 52, TextAlign::Left),
+       item.nameId);
+    Tr(kit::Label(e, std::string(item.objectName) + " What", row, FromTop(160, 112, 420, 70), "", 30, TextAlign::Left,
+                  kMuted),
+       item.whatId);
+    const std::string prefix = item.labelPrefix;
+    ShopRowLabels labels;
+    labels.levelText =
+        &kit::Label(e, prefix + "LevelText", row, FromTop(600, 22, 150, 70), "", 38, TextAlign::Right, kMuted);
+    labels.coinText =
+        &kit::Label(e, prefix + "CoinText", row, FromTop(560, 100, 190, 80), "", 48, TextAlign::Right, kGold);
+    auto& button =
+        kit::ButtonWithCaption(e, item.buttonName, row, FromTop(770, 46, 185, 114), "BUY", {0.2f, 0.62f, 0.35f, 1}, 44);
+    labels.btn = &button;
+    labels.btnText = button.gameObject().GetComponentInChildren<Text>();
+    return labels;
+}
+
+template <class B> B& Buyer(Button& button, int price, Text* coinText, const ShopRowLabels& labels)
+{
+    auto& buyer = button.gameObject().AddComponent<B>();
+    buyer.buyButton = &button;
+    buyer.coin_Text = coinText;
+    buyer.price = price;
+    buyer.levelText = labels.levelText;
+    buyer.priceText = labels.coinText;
+    button.onClick = [&buyer] { buyer.OnClick(); };
+    return buyer;
+}
+
+void BuildShop(Engine& e, MenuParts& m, ShopRows& rows)
+{
+    GameObject& screen = Screen(e, "BuyItemScreen", *m.canvas, "menu.shop.title");
+    for (int i = 0; i < 4; ++i)
+        rows[static_cast<size_t>(i)] = ShopRow(e, screen, i);
+    ShopRowLabels ball = ShopRow(e, screen, 4), life = ShopRow(e, screen, 5);
+    // Rows that sell no level: a fixed price and no level.
+    ball.coinText->SetText(std::to_string(kAddBallPrice));
+    life.coinText->SetText(std::to_string(kLifePrice));
+
+    Buyer<LongBuyBtn>(*rows[0].btn, kLongPrice, m.coinText, rows[0]);
+    Buyer<SPUPBuyBtn>(*rows[1].btn, kSpeedUpPrice, m.coinText, rows[1]);
+    Buyer<SPDWBuyBtn>(*rows[2].btn, kSpeedDownPrice, m.coinText, rows[2]);
+    Buyer<BulletBuyBtn>(*rows[3].btn, kShotsPrice, m.coinText, rows[3]);
+    Buyer<AddBallBuyBtn>(*ball.btn, kAddBallPrice, m.coinText, {});
+    Buyer<HPBuyBtn>(*life.btn, kLifePrice, m.coinText, {});
+
+    m.objects.buyItemScreen = ObjectRef(screen);
+    m.objects.AddBall = ObjectRef(e.FindAny("AddBall"));
+    m.objects.HP = ObjectRef(e.FindAny("HP"));
+}
+
+IteminpoBtn& BuildOwnedItems(Engine& e, MenuParts& m)
+{
+    GameObject& panel = Screen(e, "ItemPoss", *m.canvas, "menu.items");
+    const char* labels[6] = {"longQua", "spUPQua", "spDWQua", "bulletQua", "addBallQua", "hpQua"};
+    Text* quantities[6];
+    for (int i = 0; i < 6; ++i) {
+        const ShopItem& item = kShopItems[i];
+        auto& row = kit::Panel(e, std::string(labels[i]) + " Row", panel,
+                               FromTop(60, 160 + 215 * static_cast<float>(i), 895, 190), kRowColor)
+                        .gameObject();
+        Icon(e, std::string(labels[i]) + " Icon", row, FromTop(24, 35, 120, 120), item.sprite);
+        Tr(kit::Label(e, std::string(labels[i]) + " Name", row, FromTop(175, 55, 460, 80), "", 54, TextAlign::Left),
+           item.nameId);
+        quantities[i] = &kit::Label(e, labels[i], row, FromTop(640, 40, 220, 110), "0", 76, TextAlign::Right, kGold);
+    }
+    m.objects.itemPoss = ObjectRef(panel);
+    auto& own = m.objects.itemPosBtn->AddComponent<IteminpoBtn>();
+    own.longQua = quantities[0];
+    own.spUPQua = quantities[1];
+    own.spDWQua = quantities[2];
+    own.bulletQua = quantities[3];
+    own.addBallQua = quantities[4];
+    own.hpQua = quantities[5];
+    return own;
+}
+
+void BuildDescription(Engine& e, MenuParts& m)
+{
+    GameObject& panel = Screen(e, "GameDes", *m.canvas, "menu.info");
+    Tr(kit::Label(e, "GameDesText", panel, RectTransform::At({0.5f, 0.57f}, {940, 1000}), "", 44), "menu.howto.text");
+    auto& privacy = Tr(kit::ButtonWithCaption(e, "PrivacyBtn", *m.canvas, RectTransform::At({0.5f, 0.2f}, {620, 120}),
+                                              "", {0.3f, 0.35f, 0.5f, 1}, 48),
+                       "menu.privacy");
+    auto& p = privacy.gameObject().AddComponent<PrivacyBtn>();
+    p.privacyUrl = BuildConfig::kPrivacyUrl;
+    privacy.onClick = [&p] { p.onClick(); };
+    m.objects.gameDes = ObjectRef(panel);
+    m.objects.poricyBtn = ObjectRef(privacy.gameObject());
+}
+
+void BuildReviewPrompt(Engine& e, MenuParts& m)
+{
+    auto& backdrop = kit::Panel(e, "ReviewBackdrop", *m.canvas, RectTransform{}, {0, 0, 0, 0.62f}).gameObject();
+    auto& prompt =
+        kit::Panel(e, "ReviewPanel", *m.canvas, RectTransform::At({0.5f, 0.52f}, {900, 760}), {0.16f, 0.2f, 0.42f, 1})
+            .gameObject();
+    Tr(kit::Label(e, "ReviewTitle", prompt, RectTransform::At({0.5f, 0.84f}, {820, 110}), "", 62), "menu.review.title");
+    Tr(kit::Label(e, "ReviewText", prompt, RectTransform::At({0.5f, 0.6f}, {800, 220}), "", 44, TextAlign::Center,
+                  kMuted),
+       "menu.review.text");
+    auto& yes = Tr(kit::ButtonWithCaption(e, "ReviewButton", prompt, RectTransform::At({0.5f, 0.34f}, {600, 130}), "",
+                                          {0.2f, 0.62f, 0.35f, 1}, 52),
+                   "menu.review.yes");
+    auto& review = yes.gameObject().AddComponent<ReviewButton>();
+    review.reviewPanel = ObjectRef(prompt);
+    review.panel = ObjectRef(backdrop);
+    review.storeUrl = BuildConfig::kStoreUrl;
+    yes.onClick = [&review] { review.onClick(); };
+    auto& no = Tr(kit::ButtonWithCaption(e, "NoBtn", prompt, RectTransform::At({0.5f, 0.14f}, {600, 110}), "",
+                                         {0.3f, 0.35f, 0.5f, 1}, 48),
+                  "menu.review.no");
+    auto& noBtn = no.gameObject().AddComponent<NoBtn>();
+    no.onClick = [&noBtn] { noBtn.OnClick(); };
+    m.objects.reviewPanel = ObjectRef(prompt);
+    m.objects.panel = ObjectRef(backdrop);
+}
+
+void SetToggleTexts(ItemScene& toggle)
+{
+    const NineTexts& back = TextTable::Game().Get("menu.toggle.back");
+    const NineTexts& menu = TextTable::Game().Get("menu.toggle.menu");
+    std::string* backTexts[9] = {&toggle.text_JpM, &toggle.text_EnM, &toggle.text_RuM,
+                                 &toggle.text_CnM, &toggle.text_KoM, &toggle.text_SpM,
+                                 &toggle.text_ArM, &toggle.text_PoM, &toggle.text_OtherM};
+    std::string* menuTexts[9] = {&toggle.text_JpI, &toggle.text_EnI, &toggle.text_RuI,
+                                 &toggle.text_CnI, &toggle.text_KoI, &toggle.text_SpI,
+                                 &toggle.text_ArI, &toggle.text_PoI, &toggle.text_OtherI};
+    for (size_t i = 0; i < 9; ++i) {
+        *backTexts[i] = back[i];
+        *menuTexts[i] = menu[i];
+    }
+}
+
+} // namespace
+
+void BuildMenuScene(Engine& e)
+{
+    kit::EnsureServices(e);
+    e.CreateObject("Music").AddComponent<SceneMusic>(SceneMusic::Piece::Title, true);
+    MenuParts m;
+    GameObject& canvas = kit::Canvas(e);
+    kit::Panel(e, "Backdrop", canvas, RectTransform{}, kBackdrop);
+    // Everything but the backdrop keeps clear of the screen's cut-outs.
+    m.canvas = &kit::UiObject(e, "SafeArea", canvas, RectTransform{});
+    m.canvas->AddComponent<SafeAreaCanvas>();
+    BuildHeader(e, m);
+    BuildStageList(e, m);
+    BuildMenuButtons(e, m);
+    ShopRows rows;
+    BuildShop(e, m, rows);
+    IteminpoBtn& own = BuildOwnedItems(e, m);
+    BuildDescription(e, m);
+
+    auto& toggleButton =
+        kit::ButtonWithCaption(e, "MenuToggle", *m.canvas, RectTransform::At({0.5f, 0.056f}, {640, 140}), "MENU",
+                               {0.85f, 0.52f, 0.15f, 1}, 64);
+    m.toggleCaption = toggleButton.gameObject().GetComponentInChildren<Text>();
+    BuildReviewPrompt(e, m);
+
+    const MenuObjects& objects = m.objects;
+    auto& manager = e.CreateObject("MenuManager").AddComponent<MenuManager>();
+    manager.menu = objects;
+    manager.button_Text = m.toggleCaption;
+    manager.coinText = m.coinText;
+
+    auto& toggle = toggleButton.gameObject().AddComponent<ItemScene>();
+    toggle.menu = objects;
+    toggle.button_Text = m.toggleCaption;
+    toggle.coinText = m.coinText;
+    SetToggleTexts(toggle);
+    toggleButton.onClick = [&toggle] { toggle.OnClick(); };
+
+    auto& shop = objects.buyItemBtn->AddComponent<BuyItemBtn>();
+    shop.menu = objects;
+    shop.rows = rows;
+    objects.buyItemBtn->GetComponent<Button>()->onClick = [&shop] { shop.OnClick(); };
+
+    auto& boost = objects.boostBtn->AddComponent<BoostBtn>();
+    boost.menu = objects;
+    boost.rows = rows;
+    objects.boostBtn->GetComponent<Button>()->onClick = [&boost] { boost.OnClick(); };
+
+    own.menu = objects;
+    objects.itemPosBtn->GetComponent<Button>()->onClick = [&own] { own.OnClick(); };
+
+    auto& info = objects.gameInfoBtn->AddComponent<ItemInfoBtn>();
+    info.menu = objects;
+    objects.gameInfoBtn->GetComponent<Button>()->onClick = [&info] { info.OnClick(); };
+
+    auto& title = objects.titleBtn->AddComponent<TitleBtn>();
+    objects.titleBtn->GetComponent<Button>()->onClick = [&title] { title.OnClick(); };
+
+    auto& next = objects.playGameBtn->AddComponent<PlayGameBtn>();
+    objects.playGameBtn->GetComponent<Button>()->onClick = [&next] { next.OnClick(); };
+
+    auto& ad = objects.adBtn->AddComponent<AdBtn>();
+    ad.menu = objects;
+    ad.coinText = m.coinText;
+    ad.adText = objects.adText->GetComponent<Text>();
+    objects.adBtn->GetComponent<Button>()->onClick = [&ad] { ad.OnClick(); };
+
+    // On load only the stage list, the toggle and the coin label are on view.
+    for (const ObjectRef* hidden :
+         {&objects.buyItemBtn, &objects.boostBtn, &objects.itemPosBtn, &objects.adBtn, &objects.adText,
+          &objects.playGameBtn, &objects.gameInfoBtn, &objects.titleBtn, &objects.buyItemScreen, &objects.itemPoss,
+          &objects.gameDes, &objects.poricyBtn, &objects.reviewPanel, &objects.panel})
+        hidden->SetActive(false);
+}

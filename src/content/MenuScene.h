@@ -1,0 +1,7 @@
+#pragma once
+
+class Engine;
+
+/// The menu: the stage list, the menu buttons, the shop and boost screen, the
+/// owned items, the game description and the review prompt.
+void BuildMenuScene(Engine& e);

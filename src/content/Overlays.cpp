@@ -1,0 +1,107 @@
+#include "content/Overlays.h"
+
+#include "content/PlayContent.h"
+#include "content/SceneKit.h"
+#include "content/TextTable.h"
+#include "play/PauseMenu.h"
+#include "title/LeaveConfirm.h"
+#include "title/LocalizeText.h"
+
+namespace {
+
+/// Gives the label its translated texts, and its text at once: an overlay may
+/// first show while the game is held, before any Start could run.
+void Localize(Engine& e, Text& label, const char* id)
+{
+    const NineTexts& texts = TextTable::Game().Get(id);
+    label.gameObject().AddComponent<LocalizeText>().SetTexts(texts);
+    if (std::optional<TextColumn> column = ChooseTextColumn(e.device()))
+        label.SetText(TextFor(texts, *column));
+}
+
+Button& CaptionedButton(Engine& e, const char* name, GameObject& parent, const RectTransform& rect, const char* id,
+                        Color color, float size)
+{
+    Button& b = kit::ButtonWithCaption(e, name, parent, rect, "", color, size);
+    Localize(e, *b.gameObject().GetComponentInChildren<Text>(), id);
+    return b;
+}
+
+constexpr Color kDim{0.02f, 0.03f, 0.08f, 0.62f};
+constexpr Color kBox{0.12f, 0.16f, 0.3f, 0.97f};
+
+} // namespace
+
+void BuildPauseOverlay(PlaySceneRefs& refs)
+{
+    Engine& e = refs.engine;
+    auto& menu = e.CreateObject("PauseMenu").AddComponent<PauseMenu>();
+
+    // Second row, right: under the balance, kept in from the corner and above the field's frame.
+    auto& control = kit::ButtonWithCaption(e, "PauseBtn", *refs.hud, kit::Corner({1, 1}, {-152, -210}, {-48, -124}), "",
+                                           {0.22f, 0.28f, 0.45f, 0.9f});
+    for (float x : {0.38f, 0.62f})
+        kit::Panel(e, "PauseBtn Bar", control.gameObject(), RectTransform::At({x, 0.5f}, {18, 50}), {1, 1, 1, 1});
+    control.onClick = [&menu] { menu.OnClick(); };
+    menu.PauseButton = ObjectRef(control.gameObject());
+
+    // Over everything else of the scene, the end panel included.
+    GameObject& canvas = kit::Canvas(e, "PauseCanvas");
+    auto& dim = kit::Panel(e, "PausePanel", canvas, RectTransform{}, kDim);
+    GameObject& panel = dim.gameObject();
+    auto& box = kit::Panel(e, "PauseBox", panel, RectTransform::At({0.5f, 0.5f}, {760, 700}), kBox).gameObject();
+    Localize(e, kit::Label(e, "PauseTitle", box, RectTransform::At({0.5f, 0.8f}, {700, 150}), "PAUSED", 100),
+             "pause.title");
+    auto& resume = CaptionedButton(e, "ResumeBtn", box, RectTransform::At({0.5f, 0.48f}, {560, 150}), "pause.resume",
+                                   {0.2f, 0.65f, 0.3f, 1}, 64);
+    resume.onClick = [&menu] { menu.Resume(); };
+    auto& title = CaptionedButton(e, "PauseTitleBtn", box, RectTransform::At({0.5f, 0.2f}, {560, 130}), "pause.totitle",
+                                  {0.3f, 0.35f, 0.5f, 1}, 56);
+    title.onClick = [&menu] { menu.Title(); };
+    panel.SetActive(false);
+    menu.PausePanel = ObjectRef(panel);
+
+    // A dark disc keeps the number readable over any blocks.
+    auto& count = kit::Panel(e, "PauseCount", canvas, RectTransform::At({0.5f, 0.52f}, {320, 320}), {0, 0, 0, 0.45f});
+    auto& number = kit::Label(e, "PauseCountNumber", count.gameObject(), RectTransform{}, "3", 240);
+    count.gameObject().SetActive(false);
+    menu.CountPanel = ObjectRef(count.gameObject());
+    menu.countText = &number;
+}
+
+void BuildLeaveQuestion(Engine& e)
+{
+    auto& confirm = e.CreateObject("LeaveConfirm").AddComponent<LeaveConfirm>();
+    GameObject& canvas = kit::Canvas(e, "LeaveCanvas");
+    GameObject& panel = kit::Panel(e, "LeavePanel", canvas, RectTransform{}, kDim).gameObject();
+    auto& box = kit::Panel(e, "LeaveBox", panel, RectTransform::At({0.5f, 0.5f}, {860, 560}), kBox).gameObject();
+    Localize(e, kit::Label(e, "LeaveQuestion", box, RectTransform::At({0.5f, 0.7f}, {800, 200}), "Leave the game?", 72),
+             "leave.ask");
+    auto& leave = CaptionedButton(e, "LeaveYes", box, RectTransform::At({0.27f, 0.24f}, {340, 130}), "leave.yes",
+                                  {0.75f, 0.3f, 0.3f, 1}, 56);
+    leave.onClick = [&confirm] { confirm.Leave(); };
+    auto& stay = CaptionedButton(e, "LeaveNo", box, RectTransform::At({0.73f, 0.24f}, {340, 130}), "leave.no",
+                                 {0.2f, 0.65f, 0.3f, 1}, 56);
+    stay.onClick = [&confirm] { confirm.Stay(); };
+    panel.SetActive(false);
+    confirm.Panel = ObjectRef(panel);
+}
+
+bool OnBackKey(Engine& e)
+{
+    if (auto* pause = e.FindObjectOfType<PauseMenu>()) {
+        pause->Back();
+        return true;
+    }
+    if (auto* confirm = e.FindObjectOfType<LeaveConfirm>()) {
+        confirm->Back();
+        return true;
+    }
+    return false;
+}
+
+void OnInFront(Engine& e, bool inFront)
+{
+    if (auto* pause = e.FindObjectOfType<PauseMenu>())
+        pause->SetInFront(inFront);
+}

@@ -1,0 +1,11 @@
+#include "menu/PlayItemScene.h"
+
+#include "engine/Engine.h"
+#include "play/Tags.h"
+#include "services/SeManager.h"
+
+void PlayItemScene::OnClick()
+{
+    SeManager::Instance()->SettingPlaySE();
+    engine().LoadScene(SceneNames::Menu);
+}

@@ -1,0 +1,112 @@
+#include "play/PauseMenu.h"
+
+#include "engine/Engine.h"
+#include "play/Tags.h"
+#include "services/SeManager.h"
+#include "store/Keys.h"
+#include "store/SaveStore.h"
+
+#include <cmath>
+#include <string>
+
+void PauseMenu::Update()
+{
+    if (StageOver())
+        PauseButton.SetActive(false);
+}
+
+bool PauseMenu::StageOver() const
+{
+    return SaveStore::ReadInt(Keys::IsGameOver, 0) == 1 || SaveStore::ReadInt(Keys::IsGameClear, 0) == 1;
+}
+
+void PauseMenu::OnClick()
+{
+    if (state_ == State::Playing || state_ == State::CountingIn)
+        Open();
+}
+
+void PauseMenu::Open()
+{
+    if (StageOver())
+        return;
+    SeManager::Instance()->SettingPlaySE();
+    CountPanel.SetActive(false);
+    PausePanel.SetActive(true);
+    state_ = State::Paused;
+    engine().Hold(nullptr);
+}
+
+void PauseMenu::Resume()
+{
+    if (state_ != State::Paused)
+        return;
+    SeManager::Instance()->SettingPlaySE();
+    PausePanel.SetActive(false);
+    CountIn();
+}
+
+void PauseMenu::Title()
+{
+    if (state_ != State::Paused)
+        return;
+    SeManager::Instance()->SettingPlaySE();
+    for (const char* key : {Keys::IsGameClear, Keys::IsGameOver, Keys::ClearStageNon, Keys::Meteo})
+        SaveStore::WriteInt(key, 0);
+    // The load ends the hold with the scene.
+    engine().LoadScene(SceneNames::Title);
+}
+
+void PauseMenu::Back()
+{
+    if (state_ == State::Paused)
+        Resume();
+    else
+        OnClick();
+}
+
+void PauseMenu::SetInFront(bool inFront)
+{
+    if (!inFront) {
+        if (state_ != State::Playing && state_ != State::CountingIn)
+            return;
+        if (state_ == State::Playing && StageOver())
+            return; // nothing runs on that the player could miss
+        CountPanel.SetActive(false);
+        state_ = State::Away;
+        engine().Hold(nullptr);
+        return;
+    }
+    if (state_ == State::Away)
+        CountIn();
+}
+
+void PauseMenu::CountIn()
+{
+    state_ = State::CountingIn;
+    countLeft_ = 3 * kCountStep;
+    SeManager::Instance()->SettingPlaySE_CountDown();
+    ShowCount();
+    engine().Hold([this](float dt) { Tick(dt); });
+}
+
+void PauseMenu::ShowCount()
+{
+    CountPanel.SetActive(true);
+    if (!countText)
+        return;
+    const int number = static_cast<int>(std::ceil(countLeft_ / kCountStep - 1e-4f));
+    countText->SetText(std::to_string(number));
+}
+
+void PauseMenu::Tick(float dt)
+{
+    countLeft_ -= dt;
+    if (countLeft_ > 1e-4f) {
+        ShowCount();
+        return;
+    }
+    CountPanel.SetActive(false);
+    state_ = State::Playing;
+    engine().ReleaseHold();
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include "engine/Behaviour.h"
+#include "engine/Ui.h"
+
+/// The pause of a stage. The HUD's pause control, Esc or the back key open an
+/// overlay with Resume and Title; while it is up, and while the window or page
+/// is in the background, the engine is held: nothing of the game advances, not
+/// even through the time scale. Resuming counts 3-2-1 over the still field
+/// before the game clock runs again, so the first moment back costs no ball.
+class PauseMenu final : public Behaviour
+{
+public:
+    enum class State
+    {
+        Playing,
+        Paused,     ///< the overlay is up
+        Away,       ///< the window or page is in the background
+        CountingIn, ///< the 3-2-1 before play goes on
+    };
+    static constexpr float kCountStep = 0.7f; ///< seconds each number of the count-in stays up
+
+    /// Hides the pause control once the stage has ended: the end panel owns the screen.
+    void Update() override;
+
+    /// The pause control: opens the overlay.
+    void OnClick();
+    /// The overlay's Resume: counts in, then play goes on.
+    void Resume();
+    /// The overlay's Title: leaves the run for the title screen, as the end panel's TITLE does.
+    void Title();
+    /// Esc or the back key: opens the overlay, or resumes from it.
+    void Back();
+    /// The window or page went to the background (false) or came back (true).
+    /// Coming back counts in, unless the overlay was up: then it stays up.
+    void SetInFront(bool inFront);
+
+    State state() const { return state_; }
+
+    ObjectRef PauseButton;     ///< the HUD's pause control
+    ObjectRef PausePanel;      ///< the overlay
+    ObjectRef CountPanel;      ///< the count-in, shown while it runs
+    Text* countText = nullptr; ///< its number
+
+private:
+    void Open();
+    void CountIn();
+    void Tick(float dt);
+    bool StageOver() const;
+    void ShowCount();
+
+    State state_ = State::Playing;
+    float countLeft_ = 0; ///< seconds of the count-in still to run
+};

@@ -1,0 +1,13 @@
+#include "play/WallPost.h"
+
+#include "engine/GameObject.h"
+#include "engine/Ui.h"
+#include "play/Tags.h"
+
+void WallPost::OnCollisionEnter(const Collision& collision)
+{
+    if (!collision.other.CompareTag(Tags::Ball))
+        return;
+    if (auto* animator = gameObject().GetComponent<Animator>())
+        animator->SetTrigger(kHitTrigger);
+}

@@ -1,0 +1,11 @@
+#include "title/NoBtn.h"
+
+#include "engine/Engine.h"
+#include "play/Tags.h"
+#include "services/SeManager.h"
+
+void NoBtn::OnClick()
+{
+    SeManager::Instance()->SettingPlaySE();
+    engine().LoadScene(SceneNames::Menu);
+}

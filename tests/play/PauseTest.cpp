@@ -1,0 +1,171 @@
+#include "harness/GameHarness.h"
+
+#include "content/Overlays.h"
+#include "play/GameManager.h"
+#include "play/GameOver.h"
+#include "play/PauseMenu.h"
+#include "play/Tags.h"
+#include "store/Keys.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A stage with its ball in play.
+struct InPlay
+{
+    GameHarness game{{.stage = 1}};
+    InPlay()
+    {
+        game.autopilot = true;
+        game.RunUntil([&] { return game.Count(Tags::Ball) == 1; }, 6);
+        game.RunFor(1.0);
+    }
+    PauseMenu& pause() { return game.Component<PauseMenu>("PauseMenu"); }
+    Vector3 BallAt() { return game.WithTag(Tags::Ball).at(0)->transform().position(); }
+};
+
+/// Everything of the stage that moves with the game.
+struct Snapshot
+{
+    double time;
+    Vector3 ball;
+    std::string timer;
+    int routines;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Take(InPlay& s)
+{
+    return {s.game.Time(), s.BallAt(), s.game.Label("timer"),
+            static_cast<int>(s.game.engine().RunningRoutineNames().size())};
+}
+
+TEST(Pause, TheOverlayHoldsEverythingUntilResumedAndACountInFollows)
+{
+    InPlay s;
+    s.game.Click("PauseBtn");
+    EXPECT_TRUE(s.game.Pressable("ResumeBtn"));
+    EXPECT_TRUE(s.game.Pressable("PauseTitleBtn"));
+    const Snapshot paused = Take(s);
+    s.game.RunFor(5.0);
+    EXPECT_EQ(Take(s), paused) << "nothing advances under the overlay";
+    EXPECT_EQ(s.game.engine().clock().timeScale, 1.0f) << "a pause is not a time scale";
+
+    s.game.Click("ResumeBtn");
+    EXPECT_FALSE(s.game.Find("PausePanel"));
+    EXPECT_EQ(s.game.SoundCount("countDown"), 2) << "the stage's own countdown, then the count-in";
+    // The count-in: each number for its step, the field still until the last one is gone.
+    const struct
+    {
+        double at;
+        const char* shown;
+    } counts[] = {{0.05, "3"},
+                  {PauseMenu::kCountStep - 0.05, "3"},
+                  {PauseMenu::kCountStep + 0.05, "2"},
+                  {2 * PauseMenu::kCountStep + 0.05, "1"},
+                  {3 * PauseMenu::kCountStep - 0.05, "1"}};
+    double ran = 0;
+    for (const auto& c : counts) {
+        s.game.RunFor(c.at - ran);
+        ran = c.at;
+        EXPECT_EQ(s.game.Label("PauseCountNumber"), c.shown) << c.at;
+        EXPECT_EQ(Take(s), paused) << c.at;
+    }
+    s.game.RunFor(0.1);
+    EXPECT_FALSE(s.game.Find("PauseCount"));
+    EXPECT_EQ(s.pause().state(), PauseMenu::State::Playing);
+    s.game.RunFor(0.2);
+    EXPECT_GT(s.game.Time(), paused.time);
+    EXPECT_NE(s.BallAt().y, paused.ball.y);
+}
+
+TEST(Pause, TheBackKeyPausesResumesAndPausesAgainDuringTheCountIn)
+{
+    InPlay s;
+    ASSERT_TRUE(OnBackKey(s.game.engine()));
+    EXPECT_EQ(s.pause().state(), PauseMenu::State::Paused);
+    EXPECT_TRUE(s.game.Find("PausePanel"));
+    ASSERT_TRUE(OnBackKey(s.game.engine()));
+    EXPECT_EQ(s.pause().state(), PauseMenu::State::CountingIn);
+    s.game.RunFor(PauseMenu::kCountStep);
+    ASSERT_TRUE(OnBackKey(s.game.engine()));
+    EXPECT_EQ(s.pause().state(), PauseMenu::State::Paused);
+    EXPECT_FALSE(s.game.Find("PauseCount"));
+    EXPECT_TRUE(s.game.engine().held());
+}
+
+TEST(Pause, TheBackgroundHoldsTheStageAndComingBackCountsIn)
+{
+    const struct
+    {
+        bool overlayFirst;
+        PauseMenu::State back; ///< after the window is in front again
+    } cases[] = {{false, PauseMenu::State::CountingIn}, {true, PauseMenu::State::Paused}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.overlayFirst);
+        InPlay s;
+        if (c.overlayFirst)
+            s.game.Click("PauseBtn");
+        const Snapshot before = Take(s);
+        OnInFront(s.game.engine(), false);
+        s.game.RunFor(2.0);
+        EXPECT_EQ(Take(s), before);
+        OnInFront(s.game.engine(), true);
+        EXPECT_EQ(s.pause().state(), c.back);
+        s.game.RunFor(3 * PauseMenu::kCountStep - 0.05);
+        EXPECT_EQ(Take(s), before) << "still counting in, or still paused";
+        s.game.RunFor(0.2);
+        EXPECT_EQ(s.game.engine().held(), c.overlayFirst);
+    }
+}
+
+TEST(Pause, TitleFromTheOverlayLeavesTheRunAndTheHoldBehind)
+{
+    InPlay s;
+    s.game.Write(Keys::ClearStageNon, 4);
+    s.game.Click("PauseBtn");
+    s.game.Click("PauseTitleBtn");
+    s.game.RunFrames(1);
+    EXPECT_EQ(s.game.engine().activeScene(), SceneNames::Title);
+    EXPECT_FALSE(s.game.engine().held());
+    EXPECT_EQ(s.game.Read(Keys::ClearStageNon), 0);
+    const double t = s.game.Time();
+    s.game.RunFor(0.5);
+    EXPECT_GT(s.game.Time(), t);
+}
+
+TEST(Pause, OnceTheStageHasEndedThereIsNothingToPause)
+{
+    GameHarness game{{.stage = 1, .lives = 1}};
+    game.autopilot = true;
+    ASSERT_TRUE(game.RunUntil([&] { return game.Count(Tags::Ball) == 1; }, 6));
+    ASSERT_TRUE(game.Pressable("PauseBtn"));
+    game.Component<GameOver>(ObjectNames::WallBottom).OnCollisionEnter(Collision{*game.WithTag(Tags::Ball)[0]});
+    game.RunFrames(2);
+    EXPECT_FALSE(game.Pressable("PauseBtn"));
+    OnBackKey(game.engine());
+    OnInFront(game.engine(), false);
+    EXPECT_FALSE(game.engine().held());
+    EXPECT_FALSE(game.Find("PausePanel"));
+}
+
+TEST(LeaveQuestion, TheTitleAsksBeforeTheGameIsLeft)
+{
+    GameHarness game{{.scene = SceneNames::Title}};
+    game.RunFrames(2);
+    EXPECT_FALSE(game.Find("LeavePanel"));
+    ASSERT_TRUE(OnBackKey(game.engine()));
+    EXPECT_TRUE(game.Pressable("LeaveYes"));
+    ASSERT_TRUE(OnBackKey(game.engine())) << "the key again takes the question back";
+    EXPECT_FALSE(game.Find("LeavePanel"));
+    OnBackKey(game.engine());
+    game.Click("LeaveNo");
+    EXPECT_FALSE(game.Find("LeavePanel"));
+    EXPECT_FALSE(game.engine().quitRequested());
+    OnBackKey(game.engine());
+    game.Click("LeaveYes");
+    EXPECT_TRUE(game.engine().quitRequested());
+}
+
+} // namespace
