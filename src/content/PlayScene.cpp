@@ -17,6 +17,7 @@
 #include "play/Player.h"
 #include "play/Tags.h"
 #include "play/WallPost.h"
+#include "services/SafeAreaCanvas.h"
 #include "title/LocalizeText.h"
 
 #include <optional>
@@ -108,6 +109,7 @@ void BuildHud(PlaySceneRefs& refs)
     Engine& e = refs.engine;
     refs.canvas = &kit::Canvas(e);
     refs.hud = &kit::UiObject(e, "SafeArea", *refs.canvas, RectTransform{});
+    refs.hud->AddComponent<SafeAreaCanvas>();
     GameObject& hud = *refs.hud;
 
     auto& sliderObj = kit::UiObject(e, "Slider", hud, kit::Corner({0.5f, 0}, {-500, 24}, {500, 154}));
