@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/BrowserPlatform.h"
 #include "app/DrawFingerprint.h"
 #include "app/GlApi.h"
 #include "app/LogAnalytics.h"
@@ -19,10 +20,13 @@
 #include "app/WorldRenderer.h"
 #include "content/Overlays.h"
 #include "content/Scenes.h"
+#include "engine/Compat.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
 #include "store/Keys.h"
+#include "sim/lib/Autoplay.h"
+#include "sim/lib/StageRun.h"
 #include "store/SaveStore.h"
 
 #include <SDL2/SDL.h>
@@ -35,11 +39,27 @@
 #include <memory>
 #include <random>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 namespace {
 
 double Now()
 {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+/// The pixels GL draws into. In the browser the canvas's own size, which the
+/// page sets itself (SDL would answer with its window size times its own ratio).
+void DrawableSize(SDL_Window* window, int* w, int* h)
+{
+#ifdef __EMSCRIPTEN__
+    (void)window;
+    emscripten_get_canvas_element_size("#canvas", w, h);
+#else
+    SDL_GL_GetDrawableSize(window, w, h);
+#endif
 }
 
 CanvasViewport FitCanvas(int drawableWidth, int drawableHeight)
@@ -94,6 +114,12 @@ double Percentile(std::vector<double> values, double p)
     return values[std::min(index, values.size() - 1)];
 }
 
+/// Fingers followed at once; more are ignored until one lifts.
+constexpr size_t kMaxFingers = 5;
+/// Device pixels per CSS pixel at most in the browser: beyond it the fill rate
+/// costs more frame time than the sharper picture is worth.
+[[maybe_unused]] constexpr double kMaxPixelRatio = 2.0;
+
 /// The window, its GL context and SDL_ttf, torn down in the right order.
 struct Window
 {
@@ -121,7 +147,12 @@ struct Window
             *error = std::string("SDL: ") + SDL_GetError();
             return false;
         }
+#ifdef __EMSCRIPTEN__
+        // The page sizes the canvas to the screen's pixels itself (FitCanvasToPage).
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+#else
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
         if (options.fullscreen)
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         // OpenGL ES 3.0 first (phones, Mesa); desktop GL 3.3 core where ES is missing.
@@ -218,6 +249,12 @@ public:
     FrameOutcome Step();
     int Close();
 
+#ifdef __EMSCRIPTEN__
+    bool PressNamed(const std::string& name);
+    std::string DescribeState();
+    void PageHidden(bool hidden);
+#endif
+
 private:
     void StartScene();
     void HandleEvent(const SDL_Event& ev);
@@ -239,7 +276,8 @@ private:
     WorldRenderer world_;
     UiRenderer ui_;
     std::unique_ptr<SaveStore> store_;
-    std::unique_ptr<SdlDevice> device_;
+    std::unique_ptr<Device> device_;
+    SdlDevice* sdlDevice_ = nullptr; ///< the desktop's device, for the back button
     OfflineAdvertising ads_;
     LogAnalytics analytics_;
     std::unique_ptr<AudioBackend> audio_;
@@ -252,8 +290,19 @@ private:
     bool inFront_ = true; ///< focused and not minimised, as last passed on to the game
     bool fullscreen_ = false;
     bool keyLeft_ = false, keyRight_ = false;
-    bool fingerDown_ = false, mouseDown_ = false;
-    SDL_FingerID finger_ = 0;
+    bool mouseDown_ = false;
+    /// Each finger on the glass steers or presses on its own: one can hold the
+    /// slider while another taps a button.
+    struct Finger
+    {
+        SDL_FingerID id;
+        PointerInput input;
+    };
+    std::vector<Finger> fingers_;
+    Autoplayer bot_{1};
+    SceneObjects botNames_;
+    bool pageHidden_ = false;
+    MixerAudio* mixer_ = nullptr;
     long frame_ = 0;
     double last_ = 0; ///< when the last frame's time step was taken
     int exitCode_ = 0;
@@ -287,13 +336,28 @@ bool FrontEnd::Open()
     }
     fullscreen_ = options_.fullscreen;
 
-    store_ = SaveStore::Open(options_.savePath.empty() ? SaveStore::DefaultPath()
-                                                       : std::filesystem::path(options_.savePath));
+#ifdef __EMSCRIPTEN__
+    const std::filesystem::path defaultPath =
+        std::filesystem::path(options_.saveStored ? browser::kSaveFolder : browser::kNoSaveFolder) / "save.db";
+#else
+    const std::filesystem::path defaultPath = SaveStore::DefaultPath();
+#endif
+    store_ = SaveStore::Open(options_.savePath.empty() ? defaultPath : std::filesystem::path(options_.savePath));
     SaveStore::SetCurrent(store_.get());
+#ifdef __EMSCRIPTEN__
+    // Commits land in the page's memory; the browser's storage gets a copy after each.
+    store_->SetOnCommit(browser::SyncSaveFolder);
+#endif
     if (!store_->status().notice.empty())
         Log::Warning("save: " + store_->status().notice);
 
-    device_ = std::make_unique<SdlDevice>(window_.window, options_.language, options_.offline);
+#ifdef __EMSCRIPTEN__
+    device_ = std::make_unique<BrowserDevice>(options_.language, options_.offline);
+#else
+    auto sdlDevice = std::make_unique<SdlDevice>(window_.window, options_.language, options_.offline);
+    sdlDevice_ = sdlDevice.get();
+    device_ = std::move(sdlDevice);
+#endif
     MixerAudio* mixer = nullptr;
     if (!options_.mute) {
         auto m = std::make_unique<MixerAudio>();
@@ -314,7 +378,12 @@ bool FrontEnd::Open()
     RegisterGameScenes(*engine_);
     RegisterTextCard(*engine_);
     RegisterStressField(*engine_);
-    engine_->onSceneLoaded = [](const std::string&) { SaveStore::Current().CommitSoon(); };
+    engine_->onSceneLoaded = [this](const std::string&) {
+        SaveStore::Current().CommitSoon();
+        botNames_.SceneLoaded();
+    };
+    bot_ = Autoplayer(seed);
+    mixer_ = mixer;
     StartScene();
     if (!window_.swapInterval) {
         vsync_.Refused();
@@ -347,7 +416,7 @@ void FrontEnd::CanvasPoint(float windowX, float windowY, float& x, float& y) con
 {
     int ww, wh, dw, dh;
     SDL_GetWindowSize(window_.window, &ww, &wh);
-    SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
+    DrawableSize(window_.window, &dw, &dh);
     const CanvasViewport v = FitCanvas(dw, dh);
     // Window points to drawable pixels (high-DPI screens differ), then to canvas units from the bottom.
     const float px = windowX * static_cast<float>(dw) / static_cast<float>(std::max(1, ww));
@@ -370,7 +439,7 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
         const SDL_Scancode sc = ev.key.keysym.scancode;
         // Esc and the back key pause a stage or ask on the title; elsewhere they leave.
         if (down && !ev.key.repeat && (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) &&
-            !OnBackKey(*engine_) && (sc == SDL_SCANCODE_ESCAPE || device_->backButtonLeavesApp()))
+            !OnBackKey(*engine_) && (sc == SDL_SCANCODE_ESCAPE || (sdlDevice_ && sdlDevice_->backButtonLeavesApp())))
             running_ = false;
         if (down && sc == SDL_SCANCODE_F11 && !ev.key.repeat) {
             fullscreen_ = !fullscreen_;
@@ -428,17 +497,18 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
             TapOnVideo(x, y);
             break;
         }
-        // One finger plays; a second one is ignored until the first lifts.
-        if (ev.type == SDL_FINGERDOWN && !fingerDown_ && !held) {
-            fingerDown_ = true;
-            finger_ = ev.tfinger.fingerId;
-            input_.Down(x, y, layout_);
-        } else if (fingerDown_ && ev.tfinger.fingerId == finger_) {
+        auto finger = std::find_if(fingers_.begin(), fingers_.end(),
+                                   [&](const Finger& f) { return f.id == ev.tfinger.fingerId; });
+        if (ev.type == SDL_FINGERDOWN && finger == fingers_.end() && !held && fingers_.size() < kMaxFingers) {
+            fingers_.push_back({ev.tfinger.fingerId, {}});
+            fingers_.back().input.Down(x, y, layout_);
+        } else if (finger != fingers_.end()) {
             if (ev.type == SDL_FINGERMOTION) {
-                input_.Move(x, y, layout_);
+                finger->input.Move(x, y, layout_);
             } else if (ev.type == SDL_FINGERUP) {
-                fingerDown_ = false;
-                input_.Up(x, y, layout_, *engine_);
+                PointerInput input = finger->input;
+                fingers_.erase(finger);
+                input.Up(x, y, layout_, *engine_);
             }
         }
         break;
@@ -449,7 +519,8 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
             // Keys and buttons let go elsewhere never tell us: forget what was held.
             focused_ = false;
             keyLeft_ = keyRight_ = false;
-            mouseDown_ = fingerDown_ = false;
+            mouseDown_ = false;
+            fingers_.clear();
             input_.Cancel();
             SaveStore::Current().CommitSoon();
             break;
@@ -491,7 +562,9 @@ void FrontEnd::Advance(float dt)
     if (!ads_.showing() && !engine_->held()) {
         input_.SetSteer((keyRight_ ? 1 : 0) - (keyLeft_ ? 1 : 0));
         input_.Steer(*engine_, dt);
-        if (options_.autoplay)
+        if (options_.bot)
+            ApplyInput(*engine_, botNames_, bot_.Decide(*engine_, botNames_));
+        else if (options_.autoplay)
             Autoplay(*engine_);
     }
     ads_.Pump(engine_->clock().unscaledTime + dt);
@@ -565,7 +638,11 @@ void FrontEnd::Draw(int dw, int dh)
     if (backdrop < 0)
         world_.Draw(*engine_, std::clamp(engine_->StepAlpha(), 0.0f, 1.0f));
     ui_.Begin(view);
-    ui_.Draw(layout_, input_.pressed(), backdrop);
+    ObjectHandle pressed = input_.pressed();
+    for (const Finger& f : fingers_)
+        if (pressed.IsNull())
+            pressed = f.input.pressed();
+    ui_.Draw(layout_, pressed, backdrop);
     if (ads_.showing())
         DrawVideoCard();
     ui_.End();
@@ -576,7 +653,7 @@ void FrontEnd::Draw(int dw, int dh)
 void FrontEnd::PrintFrameStats() const
 {
     int dw, dh;
-    SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
+    DrawableSize(window_.window, &dw, &dh);
     const double seconds = std::max(1e-6, Now() - statsStart_);
     std::printf("frame-stats: over %.1f s: %.3f cores of CPU (user + system), %ld frames presented, %.1f per second\n",
                 seconds, (ProcessCpuSeconds() - statsCpuStart_) / seconds, presents_,
@@ -601,13 +678,24 @@ FrameOutcome FrontEnd::Step()
         outcome.quit = true;
         return outcome;
     }
+#ifdef __EMSCRIPTEN__
+    // A hidden page gets no frames from the browser; one that comes back starts
+    // a fresh frame rather than a jump over the time it was away.
+    if (pageHidden_) {
+        last_ = Now();
+        outcome.idleSeconds = 0.1;
+        return outcome;
+    }
+    if (browser::FitCanvasToPage(kMaxPixelRatio))
+        repaint_ = true;
+#endif
     const bool scripted = options_.frames > 0;
     // A window in the background stands still and resumes where it stood.
     if (!scripted && (!focused_ || minimised_)) {
         if (exposed_ && !minimised_) {
             // Uncovered while in the background: show the frame where it stood.
             int dw, dh;
-            SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
+            DrawableSize(window_.window, &dw, &dh);
             Draw(dw, dh);
             Present(Now(), outcome);
             repaint_ = true;
@@ -627,9 +715,15 @@ FrameOutcome FrontEnd::Step()
 
     const double updateStart = Now();
     Advance(dt);
+#if !BRICKFIELD_THREADS
+    // Work that has a thread natively: the analytics answer and one clip made ahead a frame.
+    analytics_.Pump();
+    if (mixer_)
+        mixer_->MakeQueuedClip();
+#endif
     const double updateEnd = Now();
     int dw, dh;
-    SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
+    DrawableSize(window_.window, &dw, &dh);
     const bool lastFrame = scripted && frame_ >= options_.frames;
     const bool screenshot = lastFrame && !options_.screenshot.empty();
     // A still screen is not painted again: a dry pass hashes what this frame
@@ -706,6 +800,76 @@ int FrontEnd::Close()
     return exitCode_;
 }
 
+#ifdef __EMSCRIPTEN__
+bool FrontEnd::PressNamed(const std::string& name)
+{
+    return engine_ && PointerInput::Press(*engine_, name.c_str());
+}
+
+std::string Quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (static_cast<unsigned char>(c) >= 0x20)
+            out += c;
+    }
+    return out + "\"";
+}
+
+std::string FrontEnd::DescribeState()
+{
+    if (!engine_)
+        return "null";
+    std::string buttons;
+    char slider[96] = "null";
+    layout_.Build(*engine_, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine_->clock().unscaledTime);
+    for (const UiNode& n : layout_.nodes()) {
+        if (n.object->GetComponent<Slider>() && std::string_view(slider) == "null")
+            std::snprintf(slider, sizeof slider, "[%.1f,%.1f,%.1f,%.1f]", static_cast<double>(n.rect.x),
+                          static_cast<double>(n.rect.y), static_cast<double>(n.rect.width),
+                          static_cast<double>(n.rect.height));
+        const auto* button = n.object->GetComponent<Button>();
+        if ((!button && !n.object->GetComponent<Toggle>()) || (button && !button->interactable))
+            continue;
+        buttons += (buttons.empty() ? "" : ",") + Quoted(n.object->name);
+    }
+    float paddle = 0;
+    if (GameObject* player = engine_->Find("Player"))
+        paddle = player->transform().position().x;
+    // The frame times of the last ten seconds, when they are kept (?frame-stats).
+    const size_t recent = std::min<size_t>(frameTimes_.size(), 600);
+    const std::vector<double> last(frameTimes_.end() - static_cast<std::ptrdiff_t>(recent), frameTimes_.end());
+    int dw = 0, dh = 0;
+    DrawableSize(window_.window, &dw, &dh);
+    char numbers[400];
+    std::snprintf(numbers, sizeof numbers,
+                  "\"paddle\":%.3f,\"clear\":%d,\"stage\":%d,\"cleared\":%d,\"frame\":%ld,\"commits\":%ld,"
+                  "\"fingers\":%zu,\"slider\":%s,\"frame_ms_median\":%.2f,\"frame_ms_p99\":%.2f,\"drawable\":[%d,%d]",
+                  static_cast<double>(paddle), SaveStore::ReadInt(Keys::IsGameClear, 0),
+                  SaveStore::ReadInt(Keys::StageLevel, 0), SaveStore::ReadInt(Keys::CLEAR, 0), frame_,
+                  store_->CommitCount(), fingers_.size(), slider, Percentile(last, 0.5), Percentile(last, 0.99), dw,
+                  dh);
+    return "{\"scene\":" + Quoted(engine_->activeScene()) + ",\"buttons\":[" + buttons + "]," + numbers +
+           ",\"notice\":" + Quoted(store_->status().notice) + "}";
+}
+
+void FrontEnd::PageHidden(bool hidden)
+{
+    if (hidden == pageHidden_)
+        return;
+    pageHidden_ = hidden;
+    // Whatever is held is let go elsewhere, as on a lost focus.
+    keyLeft_ = keyRight_ = mouseDown_ = false;
+    fingers_.clear();
+    input_.Cancel();
+    repaint_ = true;
+    if (hidden && store_)
+        store_->CommitSoon();
+}
+#endif
+
 AppSession::AppSession(const AppOptions& options) : frontEnd_(std::make_unique<FrontEnd>(options)) {}
 
 AppSession::~AppSession() = default;
@@ -724,3 +888,20 @@ int AppSession::Close()
 {
     return frontEnd_->Close();
 }
+
+#ifdef __EMSCRIPTEN__
+bool AppSession::PressNamed(const std::string& name)
+{
+    return frontEnd_->PressNamed(name);
+}
+
+std::string AppSession::DescribeState()
+{
+    return frontEnd_->DescribeState();
+}
+
+void AppSession::PageHidden(bool hidden)
+{
+    frontEnd_->PageHidden(hidden);
+}
+#endif

@@ -25,12 +25,14 @@ struct AppOptions
     std::vector<std::pair<std::string, long>> presses; ///< button name, frame number (from 1)
     bool fixedStep = false;
     bool autoplay = false;
+    bool bot = false; ///< the headless runner's bot plays (aims, catches pickups, uses items)
     std::vector<std::pair<std::string, int>> sets;
     bool textCard = false;
     bool stressField = false;
     bool frameStats = false;
-    std::string adFailure; ///< "init", "load" or "show": the advertising step that fails; empty: none
-    bool verbose = false;  ///< the debug log's information lines reach the console too
+    std::string adFailure;  ///< "init", "load" or "show": the advertising step that fails; empty: none
+    bool verbose = false;   ///< the debug log's information lines reach the console too
+    bool saveStored = true; ///< the browser keeps the save folder (false: private mode, no storage)
 };
 
 /// What one frame asks of the loop that drives the game.
@@ -71,6 +73,16 @@ public:
     /// Frame stats, the save flushed, the engine gone. Returns the process
     /// exit code.
     int Close();
+
+#ifdef __EMSCRIPTEN__
+    /// The page's test hooks: presses a named button as a tap would (false
+    /// when it is not there); the scene, its buttons and the progress as JSON.
+    bool PressNamed(const std::string& name);
+    std::string DescribeState();
+    /// The page was hidden (or is going away) or shown again: the game stands
+    /// still and saves, or goes on from where it stood.
+    void PageHidden(bool hidden);
+#endif
 
 private:
     std::unique_ptr<FrontEnd> frontEnd_;

@@ -16,11 +16,29 @@ LogAnalytics::~LogAnalytics()
 void LogAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done)
 {
     std::lock_guard lock(mutex_);
+#if BRICKFIELD_THREADS
     workers_.emplace_back([done = std::move(done)] {
         Log::Info("analytics: dependencies available");
         if (done)
             done(DependencyStatus::Available);
     });
+#else
+    waiting_.push_back(std::move(done));
+#endif
+}
+
+void LogAnalytics::Pump()
+{
+    std::vector<std::function<void(DependencyStatus)>> answers;
+    {
+        std::lock_guard lock(mutex_);
+        answers.swap(waiting_);
+    }
+    for (auto& done : answers) {
+        Log::Info("analytics: dependencies available");
+        if (done)
+            done(DependencyStatus::Available);
+    }
 }
 
 void LogAnalytics::LogEvent(const std::string& name)

@@ -139,6 +139,11 @@ void MixerAudio::Prefetch(const std::string& id)
         cache_->Prefetch(id);
 }
 
+bool MixerAudio::MakeQueuedClip()
+{
+    return open_ && cache_->MakeNext();
+}
+
 bool MixerAudio::Ready(const std::string& id) const
 {
     return open_ && cache_->TryGet(id) != nullptr;

@@ -46,6 +46,9 @@ public:
 
     /// Starts making a clip ahead of its first play (a stage's piece while the stage loads).
     void Prefetch(const std::string& clip);
+    /// Makes one clip of those asked for ahead; the browser's frame loop calls
+    /// it, having no worker thread. False when none waits.
+    bool MakeQueuedClip();
     /// True once the clip is made (a piece can then start without waiting).
     bool Ready(const std::string& clip) const;
     /// Drops every clip no channel is playing; the low-memory hook.

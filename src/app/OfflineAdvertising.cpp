@@ -51,7 +51,8 @@ void OfflineAdvertising::Load(const std::string& placement, AdsLoadListener* lis
 {
     if (!listener)
         return;
-    const bool fails = config_.failure == Failure::Load || initFailed_;
+    // A service that cannot initialise has nothing to load, whoever asked it to initialise.
+    const bool fails = config_.failure == Failure::Load || config_.failure == Failure::Init || initFailed_;
     Queue(fails ? Kind::LoadFailed : Kind::Loaded, placement, listener, config_.answerSeconds);
 }
 

@@ -36,6 +36,7 @@ int main(int argc, char** argv)
     cli.add_option("--press", presses, "Click the button named NAME on frame FRAME (repeatable): NAME@FRAME");
     cli.add_flag("--fixed-step", o.fixedStep, "Advance exactly 1/60 s per frame and do not pace (reproducible runs)");
     cli.add_flag("--autoplay", o.autoplay, "Steer the paddle toward the ball by itself");
+    cli.add_flag("--bot", o.bot, "Let the headless runner's bot play (aims, catches pickups, uses items)");
     cli.add_option("--set", sets,
                    "Write KEY=VALUE to the store before the first scene (repeatable); a key the game stores, with a "
                    "value in its range");

@@ -109,6 +109,11 @@ Button& MenuButton(Engine& e, const std::string& name, GameObject& canvas, float
     auto& b =
         Tr(kit::ButtonWithCaption(e, name, canvas, RectTransform::At({0.5f, y}, {780, 132}), "", color, 58), captionId);
     Icon(e, name + " Icon", b.gameObject(), RectTransform::At({0.1f, 0.5f}, {100, 100}), sprite);
+    // The caption keeps to the right of the icon, however long its language makes it.
+    if (auto* rect = b.gameObject().GetComponentInChildren<Text>()->gameObject().GetComponent<RectTransform>()) {
+        rect->offsetMin.x = 130;
+        rect->offsetMax.x = -30;
+    }
     return b;
 }
 

@@ -37,8 +37,9 @@ void BuildPauseOverlay(PlaySceneRefs& refs)
     Engine& e = refs.engine;
     auto& menu = e.CreateObject("PauseMenu").AddComponent<PauseMenu>();
 
-    auto& control = kit::ButtonWithCaption(e, "PauseBtn", *refs.hud, RectTransform::At({0.925f, 0.925f}, {116, 100}),
-                                           "", {0.22f, 0.28f, 0.45f, 0.9f});
+    // Second row, right: under the balance, kept in from the corner and above the field's frame.
+    auto& control = kit::ButtonWithCaption(e, "PauseBtn", *refs.hud, kit::Corner({1, 1}, {-152, -210}, {-48, -124}), "",
+                                           {0.22f, 0.28f, 0.45f, 0.9f});
     for (float x : {0.38f, 0.62f})
         kit::Panel(e, "PauseBtn Bar", control.gameObject(), RectTransform::At({x, 0.5f}, {18, 50}), {1, 1, 1, 1});
     control.onClick = [&menu] { menu.OnClick(); };

@@ -139,7 +139,7 @@ TextTable TextTable::Load(const std::filesystem::path& file)
         throw TextTableError(file.string(), 0, "cannot read the file");
     std::ostringstream text;
     text << in.rdbuf();
-    return Parse(text.view(), file.string());
+    return Parse(text.str(), file.string());
 }
 
 const TextTable& TextTable::Game()

@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "engine/Compat.h"
 #include <exception>
 #include <utility>
 
@@ -54,6 +54,7 @@ private:
 /// Waits `seconds` of scaled game time (stands still at time scale 0).
 struct Wait
 {
+    Wait(float seconds_) : seconds(seconds_) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;

@@ -175,7 +175,7 @@ private:
 struct Texture
 {
     std::string name;
-    constexpr bool operator==(const Texture&) const = default;
+    bool operator==(const Texture&) const = default;
 };
 
 /// How a world object is drawn: a model kind, a colour and its material's main texture.

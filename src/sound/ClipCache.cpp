@@ -141,8 +141,29 @@ std::shared_ptr<const PcmClip> ClipCache::Make(std::unique_lock<std::mutex>& loc
 
 void ClipCache::StartWorker()
 {
+#if BRICKFIELD_THREADS
     if (!worker_.joinable())
         worker_ = std::thread([this] { Work(); });
+#endif
+}
+
+bool ClipCache::MakeNext()
+{
+    std::unique_lock lock(mutex_);
+    while (!queue_.empty()) {
+        std::string id = std::move(queue_.front());
+        queue_.pop_front();
+        auto it = entries_.find(id);
+        if (it == entries_.end() || it->second.clip || it->second.making)
+            continue;
+        try {
+            Make(lock, id);
+        } catch (...) {
+            // As on the worker: whoever asks next tries again.
+        }
+        return true;
+    }
+    return false;
 }
 
 void ClipCache::Work()

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Compat.h"
 #include "sound/ClipSynth.h"
 
 #include <condition_variable>
@@ -11,8 +12,9 @@
 #include <string_view>
 #include <thread>
 
-/// Clips made on first use, or ahead of it on one worker thread, and kept until
-/// released. Safe to use from any thread.
+/// Clips made on first use, or ahead of it on one worker thread (without
+/// threads: by MakeNext on the frame loop), and kept until released. Safe to
+/// use from any thread.
 ///
 /// A clip handed out stays valid for as long as its holder keeps the pointer,
 /// even after the cache releases it; releasing only drops the cache's own hold.
@@ -38,6 +40,10 @@ public:
     /// on the calling thread, when it is ready already). Releasing the clip
     /// before it is started drops `ready` with it.
     void PrefetchThen(std::string_view id, std::function<void(std::shared_ptr<const PcmClip>)> ready);
+
+    /// Makes the next queued clip on the calling thread; false when none waits.
+    /// Builds without threads call it from the frame loop in place of the worker.
+    bool MakeNext();
 
     /// Drops the cache's hold on a clip, or takes it off the queue; a clip being
     /// made still lands.

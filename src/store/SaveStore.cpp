@@ -1,11 +1,14 @@
 #include "store/SaveStore.h"
 
+#include "engine/Compat.h"
+
 #include "store/Keys.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -345,6 +348,9 @@ struct SaveStore::Impl
     Database db;
     Statement begin, upsert, commit, rollback;
     std::thread writer;
+    bool writing = false;              ///< hand-overs are committed (by the thread, or at once without threads)
+    std::function<void()> onCommitted; ///< main thread, in builds without threads
+    double lastRetry = 0;              ///< main thread, in builds without threads
     std::mutex mutex;
     std::condition_variable wake, done;
     Batch queued;            // guarded by mutex
@@ -678,7 +684,10 @@ struct SaveStore::Impl
 
     void StartWriter()
     {
+        writing = true;
+#if BRICKFIELD_THREADS
         writer = std::thread([this] { WriterLoop(); });
+#endif
     }
 
     void Write(std::string_view key, int value)
@@ -707,7 +716,7 @@ struct SaveStore::Impl
             entry->second.dirty = false;
         }
         dirty.clear();
-        if (!writer.joinable())
+        if (!writing)
             return;
         {
             std::lock_guard lock(mutex);
@@ -716,13 +725,35 @@ struct SaveStore::Impl
                 queued.insert_or_assign(std::move(key), value);
             queuedUpTo = ++handedOver;
         }
+#if BRICKFIELD_THREADS
         wake.notify_one();
+#else
+        // No writer thread: the file lives in memory until the page copies it
+        // out, so a commit here takes well under a millisecond.
+        Batch now = std::move(queued);
+        queued.clear();
+        Attempt(std::move(now));
+        processed = queuedUpTo;
+        if (onCommitted)
+            onCommitted();
+#endif
+    }
+
+    /// Builds without threads, every frame: what failed is tried again now and then.
+    void RetryOnFrame(double now)
+    {
+        if (!writing || carried.empty() || now - lastRetry < std::chrono::duration<double>(kRetryInterval).count())
+            return;
+        lastRetry = now;
+        Attempt({});
+        if (onCommitted && carried.empty())
+            onCommitted();
     }
 
     bool WaitUntilWritten()
     {
-        if (!writer.joinable())
-            return status.kind == StoreStatus::Kind::InMemory;
+        if (!writer.joinable()) // no writer thread: every hand-over was attempted at once
+            return writing ? !failing.load() : status.kind == StoreStatus::Kind::InMemory;
         std::unique_lock lock(mutex);
         done.wait(lock, [&] { return processed >= handedOver; });
         return !failing.load();
@@ -730,8 +761,11 @@ struct SaveStore::Impl
 
     void Stop()
     {
-        if (!writer.joinable())
+        if (!writer.joinable()) {
+            if (writing)
+                HandOver();
             return;
+        }
         HandOver();
         {
             std::lock_guard lock(mutex);
@@ -905,7 +939,7 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& file)
         store->impl_->OpenFile(file);
     } catch (const std::exception& e) {
         store->impl_->GoUnwritable(e.what());
-        if (!store->impl_->writer.joinable() && store->impl_->mayRetry)
+        if (!store->impl_->writing && store->impl_->mayRetry)
             store->impl_->StartWriter();
     }
     return store;
@@ -941,6 +975,9 @@ void SaveStore::Write(std::string_view key, int value)
 void SaveStore::EndOfFrame(double unscaledNow)
 {
     impl_->UpdateNotice(unscaledNow);
+#if !BRICKFIELD_THREADS
+    impl_->RetryOnFrame(unscaledNow);
+#endif
     if (impl_->dirty.empty())
         return;
     // A clock that went backwards (a new one) counts as due.
@@ -948,6 +985,11 @@ void SaveStore::EndOfFrame(double unscaledNow)
         return;
     impl_->lastHandOver = unscaledNow;
     impl_->HandOver();
+}
+
+void SaveStore::SetOnCommit(std::function<void()> committed)
+{
+    impl_->onCommitted = std::move(committed);
 }
 
 void SaveStore::CommitSoon()

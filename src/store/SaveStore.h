@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,6 +65,9 @@ public:
     /// Hands over and waits until the writer has tried to put everything on disk
     /// (exit); false when some of it is not there.
     bool Flush();
+    /// Builds without threads commit on the frame loop, at hand-over; this runs
+    /// after each such commit (the browser then copies the file to its storage).
+    void SetOnCommit(std::function<void()> committed);
 
     const StoreStatus& status() const;
     /// Every key and value, sorted by key.

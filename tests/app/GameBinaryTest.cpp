@@ -166,6 +166,20 @@ TEST_F(GameBinary, StageOptionKeepsTheLivesAlreadyStored)
     EXPECT_EQ(SaveStore::Open(Path("save.db"))->Read("PlayerLife", 0), 4);
 }
 
+TEST_F(GameBinary, TheMenusVideoPaysOnlyWhenWatchedToItsEnd)
+{
+    // The video button shows with the menu; the card runs for five seconds (300 frames) after the press.
+    const std::string watch = "--scene menu --seed 5 --press MenuToggle@3 --press AdBtn@40 --fixed-step --frames ";
+    ASSERT_EQ(Run(watch + "320", "early.db"), 0);
+    EXPECT_EQ(SaveStore::Open(Path("early.db"))->Read("Coin", 0), 0) << "still on screen: nothing paid yet";
+    ASSERT_EQ(Run(watch + "360", "watched.db"), 0);
+    EXPECT_GE(SaveStore::Open(Path("watched.db"))->Read("Coin", 0), 10000);
+    for (const char* step : {"init", "load", "show"}) {
+        ASSERT_EQ(Run(watch + "360 --ad-fail " + step, std::string(step) + ".db"), 0) << step;
+        EXPECT_EQ(SaveStore::Open(dir_ / (std::string(step) + ".db"))->Read("Coin", 0), 0) << step;
+    }
+}
+
 TEST_F(GameBinary, TextCardIsDrawn)
 {
     ASSERT_EQ(Run("--text-card --frames 3 --fixed-step --screenshot '" + Path("card.png").string() + "'"), 0);
@@ -187,7 +201,8 @@ TEST_F(GameBinary, BadOptionsExitWithTwo)
                          "--set NoSuchKey=1",    "--press Play",    "--press Play@0",
                          "--press Btn@5x",       "--size 10x10",    "--size 540x960abc",
                          "--language xx",        "--seed -1",       "--seed 18446744073709551616",
-                         "--frames 99999999999", "--screenshot ''", "--screenshot x.png"};
+                         "--frames 99999999999", "--screenshot ''", "--screenshot x.png",
+                         "--ad-fail later"};
     for (const char* args : bad)
         EXPECT_EQ(Run(args), 2) << args;
     EXPECT_FALSE(fs::exists(Path("save.db"))) << "a refused run must not touch the save";

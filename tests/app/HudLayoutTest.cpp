@@ -65,7 +65,7 @@ TEST_F(HudLayout, TheItemButtonHidesNeitherTheGaugeNorTheFieldsFrame)
 TEST_F(HudLayout, TheTopRowKeepsClearOfTheCornersAndTheFrame)
 {
     const float frameTop = CanvasY(10.0f) + 6; // the top wall's upper face
-    for (const char* name : {"levelText", "timer", "coin", "CoinIcon", "lifeText"}) {
+    for (const char* name : {"levelText", "timer", "coin", "CoinIcon", "lifeText", "PauseBtn"}) {
         const Rect r = RectOf(name);
         ASSERT_GT(r.width, 0) << name;
         EXPECT_GE(r.x, 40) << name;
@@ -74,6 +74,8 @@ TEST_F(HudLayout, TheTopRowKeepsClearOfTheCornersAndTheFrame)
         EXPECT_GT(r.y, frameTop) << name;
     }
     EXPECT_FALSE(Overlap(RectOf("coin"), RectOf("CoinIcon")));
+    EXPECT_FALSE(Overlap(RectOf("PauseBtn"), RectOf("CoinIcon")));
+    EXPECT_FALSE(Overlap(RectOf("PauseBtn"), RectOf("lifeText")));
 }
 
 } // namespace

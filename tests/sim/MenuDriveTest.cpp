@@ -70,6 +70,7 @@ TEST(MenuDrive, TheVideoPaysAtOnceUnlessSkippedOrFailing)
     const Case cases[] = {
         {"", true, true},
         {"--ad-skip", true, false},
+        {"--ad-fail=init", false, false},
         {"--ad-fail=load", false, false},
         {"--ad-fail=show", true, false},
     };

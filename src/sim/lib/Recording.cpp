@@ -1,5 +1,7 @@
 #include "sim/lib/Recording.h"
 
+#include "engine/Compat.h"
+
 #include <charconv>
 #include <cinttypes>
 #include <cmath>
@@ -76,9 +78,8 @@ template <class T> std::optional<T> Number(std::string_view word, int base = 10)
 
 std::optional<float> Fraction(std::string_view word)
 {
-    float v = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (ec != std::errc{} || end != word.data() + word.size() || !std::isfinite(v))
+    std::optional<float> v = compat::ParseFloat(word);
+    if (!v || !std::isfinite(*v))
         return std::nullopt;
     return v;
 }
@@ -115,10 +116,7 @@ std::string WriteRecording(const std::vector<RunRecording>& runs)
                 continue;
             out << frame;
             if (input.slider) {
-                // The shortest text that reads back as the same float, bit for bit.
-                char buf[32];
-                auto [end, ec] = std::to_chars(buf, buf + sizeof buf, *input.slider);
-                out << " x " << std::string_view(buf, static_cast<size_t>(end - buf));
+                out << " x " << compat::FormatFloat(*input.slider);
             }
             for (auto& name : input.presses)
                 out << " press " << EncodeName(name);

@@ -1,0 +1,31 @@
+# The game for the browser: the same front end over SDL2 built for WebAssembly,
+# driven by the browser's frame callback. scripts/web configures this with
+# emcmake and the prefix of its libraries.
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+
+set(BRICKFIELD_WEB_FONTS "" CACHE PATH "Folder of the subset fonts to ship")
+
+file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
+list(REMOVE_ITEM APP_SOURCES ${CMAKE_SOURCE_DIR}/src/app/DesktopLoop.cpp)
+add_executable(brickfield ${APP_SOURCES})
+target_include_directories(brickfield PRIVATE src ${CMAKE_PREFIX_PATH}/include ${CMAKE_PREFIX_PATH}/include/stb)
+target_link_libraries(brickfield PRIVATE brickfield_core SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static
+    SDL2_mixer::SDL2_mixer-static PkgConfig::FRIBIDI PkgConfig::HARFBUZZ)
+target_include_directories(brickfield_core PUBLIC ${CMAKE_PREFIX_PATH}/include)
+set_target_properties(brickfield PROPERTIES SUFFIX ".js")
+
+# Inline, the generator mangles the '$' of these names.
+file(WRITE ${CMAKE_BINARY_DIR}/library-funcs.json "[\"$autoResumeAudioContext\",\"$dynCall\"]")
+target_link_options(brickfield PRIVATE
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    -sENVIRONMENT=web -sEXIT_RUNTIME=0 -lidbfs.js
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.json"
+    "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','callMain','UTF8ToString']"
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${BRICKFIELD_WEB_FONTS}@/fonts")

@@ -1,0 +1,178 @@
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserPlatform.h"
+
+#include "engine/Log.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+
+// clang-format off
+EM_JS(char*, bf_page_language, (), {
+    const list = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || "en"];
+    return stringToNewUTF8(String(list[0] || "en"));
+});
+
+EM_JS(int, bf_page_online, (), {
+    return navigator.onLine === false ? 0 : 1;
+});
+
+// The insets in CSS pixels, top right bottom left, read through a probe element
+// styled with env(safe-area-inset-*).
+EM_JS(void, bf_page_safe_insets, (double* out), {
+    let probe = document.getElementById("bf-safe-area");
+    if (!probe) {
+        probe = document.createElement("div");
+        probe.id = "bf-safe-area";
+        probe.style.cssText = "position:fixed;visibility:hidden;pointer-events:none;" +
+            "padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)";
+        document.body.appendChild(probe);
+    }
+    const s = getComputedStyle(probe);
+    const v = [s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft].map(x => parseFloat(x) || 0);
+    for (let i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = v[i];
+});
+
+EM_JS(void, bf_page_open, (const char* url), {
+    const w = window.open(UTF8ToString(url), "_blank", "noopener");
+    if (w) w.opener = null;
+});
+
+// `ready` is a function pointer taking an int, passed as a number.
+EM_JS(void, bf_save_load, (const char* folder, const char* noFolder, int ready), {
+    const path = UTF8ToString(folder);
+    const none = UTF8ToString(noFolder);
+    const answer = ok => {
+        if (!ok) {
+            // Nothing can persist: a folder that refuses writes makes the store say so.
+            try { FS.mkdir(none); FS.chmod(none, 0o555); } catch (e) {}
+        }
+        Module.bfSaveStored = ok;
+        dynCall("vi", ready, [ok ? 1 : 0]);
+    };
+    let idb = null;
+    try { idb = window.indexedDB; } catch (e) {}
+    if (!idb) { answer(false); return; }
+    try { FS.mkdir(path); FS.mount(IDBFS, {}, path); } catch (e) { answer(false); return; }
+    FS.syncfs(true, err => {
+        if (err) console.warn("save: the stored save could not be read:", err);
+        answer(!err);
+    });
+});
+
+EM_JS(void, bf_save_sync, (), {
+    if (!Module.bfSaveStored) return;
+    if (Module.bfSyncing) { Module.bfSyncAgain = true; return; }
+    Module.bfSyncing = true;
+    FS.syncfs(false, err => {
+        Module.bfSyncing = false;
+        if (err && !Module.bfSyncWarned) {
+            Module.bfSyncWarned = true;
+            console.warn("save: could not write to the browser's storage:", err);
+        }
+        if (Module.bfSyncAgain) { Module.bfSyncAgain = false; _bf_sync_save(); }
+    });
+});
+// clang-format on
+
+extern "C" EMSCRIPTEN_KEEPALIVE void bf_sync_save()
+{
+    browser::SyncSaveFolder();
+}
+
+BrowserDevice::BrowserDevice(std::string language, bool offline) : language_(std::move(language)), offline_(offline) {}
+
+std::string BrowserDevice::Language() const
+{
+    if (!language_.empty())
+        return language_;
+    char* code = bf_page_language();
+    std::string language = code ? code : "en";
+    std::free(code);
+    return language;
+}
+
+bool BrowserDevice::InternetReachable() const
+{
+    return !offline_ && bf_page_online() != 0;
+}
+
+int BrowserDevice::DayOfMonth() const
+{
+    // The C library's local time is the browser's: Date with the page's time zone.
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_mday;
+}
+
+int BrowserDevice::ScreenWidth() const
+{
+    int w = 0, h = 0;
+    emscripten_get_canvas_element_size("#canvas", &w, &h);
+    return w;
+}
+
+int BrowserDevice::ScreenHeight() const
+{
+    int w = 0, h = 0;
+    emscripten_get_canvas_element_size("#canvas", &w, &h);
+    return h;
+}
+
+Rect BrowserDevice::SafeArea() const
+{
+    double css[4] = {0, 0, 0, 0};
+    bf_page_safe_insets(css);
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    const float w = static_cast<float>(ScreenWidth()), h = static_cast<float>(ScreenHeight());
+    const float scale = cssWidth > 0 ? w / static_cast<float>(cssWidth) : 1;
+    const float top = static_cast<float>(css[0]) * scale, right = static_cast<float>(css[1]) * scale;
+    const float bottom = static_cast<float>(css[2]) * scale, left = static_cast<float>(css[3]) * scale;
+    return {left, bottom, std::max(0.0f, w - left - right), std::max(0.0f, h - top - bottom)};
+}
+
+void BrowserDevice::OpenURL(const std::string& url)
+{
+    Log::Info("opening " + url);
+    bf_page_open(url.c_str());
+}
+
+namespace browser {
+
+void LoadSaveFolder(void (*ready)(bool stored))
+{
+    static void (*answer)(bool) = nullptr;
+    answer = ready;
+    void (*answered)(int) = [](int stored) { answer(stored != 0); };
+    bf_save_load(kSaveFolder, kNoSaveFolder, static_cast<int>(reinterpret_cast<intptr_t>(answered)));
+}
+
+void SyncSaveFolder()
+{
+    bf_save_sync();
+}
+
+bool FitCanvasToPage(double maxPixelRatio)
+{
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    const double ratio = std::min(emscripten_get_device_pixel_ratio(), maxPixelRatio);
+    const int w = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    const int h = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    int cw = 0, ch = 0;
+    emscripten_get_canvas_element_size("#canvas", &cw, &ch);
+    if (cw == w && ch == h)
+        return false;
+    emscripten_set_canvas_element_size("#canvas", w, h);
+    return true;
+}
+
+} // namespace browser
+#endif

@@ -1,0 +1,54 @@
+#pragma once
+// The browser's side of the platform: device facts from the page, the save
+// folder on IndexedDB, the canvas sized to the screen. Only the WebAssembly
+// build compiles it; the desktop's counterparts are SdlDevice and the files.
+#ifdef __EMSCRIPTEN__
+#include "engine/Services.h"
+
+#include <string>
+
+/// The device facts of the page: the language from navigator.languages,
+/// reachability from navigator.onLine and its events, the safe area from
+/// the page's env(safe-area-inset-*), the day from the local date.
+class BrowserDevice final : public Device
+{
+public:
+    /// `language` and `offline` override the browser's answers (URL parameters).
+    BrowserDevice(std::string language, bool offline);
+
+    std::string Language() const override;
+    bool InternetReachable() const override;
+    int DayOfMonth() const override;
+    int ScreenWidth() const override;
+    int ScreenHeight() const override;
+    Rect SafeArea() const override;
+    /// In a new tab, never in place of the game.
+    void OpenURL(const std::string& url) override;
+    void SetBackButtonLeavesApp(bool) override {}
+
+private:
+    std::string language_;
+    bool offline_;
+};
+
+namespace browser {
+
+/// Where the save lives: a folder the page keeps in IndexedDB.
+inline constexpr const char* kSaveFolder = "/save";
+/// A folder nothing can be written to, for when the page has no storage.
+inline constexpr const char* kNoSaveFolder = "/nosave";
+
+/// Mounts the save folder and copies the stored files into it, then calls
+/// `ready(stored)`: false when the browser keeps no storage for the page
+/// (private mode, storage turned off), in which case nothing will persist.
+void LoadSaveFolder(void (*ready)(bool stored));
+/// Copies the save folder out to IndexedDB; one copy at a time, the calls in
+/// between folded into one more.
+void SyncSaveFolder();
+
+/// Sizes the canvas to its place on the page in device pixels, at most
+/// `maxPixelRatio` per CSS pixel. True when the size changed.
+bool FitCanvasToPage(double maxPixelRatio);
+
+} // namespace browser
+#endif

@@ -1,0 +1,232 @@
+// Drives the browser build in headless Chromium with touch, as a phone would:
+// title -> menu -> stage 1 played by the bot to its clear, progress kept over
+// a reload, a finger drag steering the paddle, two fingers at once, no console
+// errors. Usage: node game.test.mjs SITE_DIR SCREENSHOT_DIR [--figures]
+import { spawn } from "node:child_process";
+import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { createRequire } from "node:module";
+
+const require = createRequire(path.join(process.cwd(), "package.json"));
+const puppeteer = require("puppeteer-core");
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, "../..");
+const [site, shots] = process.argv.slice(2);
+const figuresOnly = process.argv.includes("--figures");
+if (!site || !shots) {
+  console.error("usage: node game.test.mjs SITE_DIR SCREENSHOT_DIR [--figures]");
+  process.exit(2);
+}
+
+mkdirSync(shots, { recursive: true });
+const failures = [];
+const check = (ok, what) => {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures.push(what);
+};
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+
+function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn("/usr/bin/python3", [path.join(root, "scripts/web-serve"), site, "0"], {
+      stdio: ["ignore", "pipe", "inherit"],
+    });
+    server.stdout.on("data", d => {
+      const m = /localhost:(\d+)/.exec(String(d));
+      if (m) resolve({ server, url: `http://localhost:${m[1]}/` });
+    });
+    server.on("exit", code => reject(new Error(`server exited (${code})`)));
+  });
+}
+
+async function launch(profile) {
+  const args = [
+    "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--autoplay-policy=user-gesture-required",
+  ];
+  // Chromium refuses to start as root with its sandbox on.
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  return puppeteer.launch({
+    executablePath: process.env.BRICKFIELD_CHROMIUM || "/usr/bin/chromium",
+    userDataDir: profile,
+    args,
+    protocolTimeout: 120000,
+  });
+}
+
+/// A page emulating a phone held upright, failing the test on any console error.
+async function phonePage(browser, ratio, errors) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 360, height: 640, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
+  page.on("console", msg => {
+    if (process.env.BRICKFIELD_WEB_VERBOSE || msg.type() !== "log") console.log(`page ${msg.type()}: ${msg.text()}`);
+    if (msg.type() === "error") errors.push(msg.text());
+  });
+  page.on("pageerror", e => {
+    console.log(`page exception: ${e}`);
+    errors.push(String(e));
+  });
+  return page;
+}
+
+const state = page => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._bf_state())));
+const press = (page, name) => page.evaluate(n => Module.ccall("bf_press", "number", ["string"], [n]), name);
+
+async function waitFor(page, what, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  let s = null;
+  while (Date.now() < end) {
+    s = await state(page);
+    if (test(s)) return s;
+    await sleep(250);
+  }
+  throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(s)}`);
+}
+
+/// Opens the page and starts the game with a tap on the cover, as a player does.
+async function open(page, url) {
+  const started = Date.now();
+  await page.goto(url, { waitUntil: "load" });
+  await page.waitForFunction(() => window.brickfieldLoaded === true, { timeout: 60000 });
+  await page.touchscreen.tap(180, 320);
+  await page.waitForFunction(() => window.brickfieldReady === true, { timeout: 60000 });
+  return (Date.now() - started) / 1000;
+}
+
+/// Title -> menu -> stage 1, by the buttons' names.
+async function toStageOne(page) {
+  let s = await waitFor(page, "the title", s => s.scene === "title" && s.buttons.length > 0, 30);
+  const play = s.buttons.find(b => /play|start/i.test(b)) || s.buttons[0];
+  check(await press(page, play) === 1, `title: pressed ${play}`);
+  s = await waitFor(page, "the menu", s => s.scene === "menu" && s.buttons.some(b => /stage0*1$/i.test(b)), 30);
+  await page.screenshot({ path: path.join(shots, "web_menu.png") });
+  const stage = s.buttons.find(b => /stage0*1$/i.test(b));
+  check(await press(page, stage) === 1, `menu: pressed ${stage}`);
+  return waitFor(page, "stage 1", s => s.scene === "Play" && s.slider, 30);
+}
+
+/// A CSS point of the page for a point of the 1080 x 1920 canvas (from the bottom-left).
+function cssPoint(x, y) {
+  return { x: (x / 1080) * 360, y: (1 - y / 1920) * 640 };
+}
+
+async function touch(client, type, points) {
+  await client.send("Input.dispatchTouchEvent", {
+    type,
+    touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+}
+
+async function mainTest(url) {
+  const profile = mkdtempSync(path.join(tmpdir(), "brickfield-chromium-"));
+  const errors = [];
+  let browser = await launch(profile);
+  try {
+    let page = await phonePage(browser, 2, errors);
+    const toTitle = await open(page, `${url}?autoplay&seed=1`);
+    console.log(`figure: navigation to title ${toTitle.toFixed(1)} s`);
+    await waitFor(page, "the title", s => s.scene === "title", 30);
+    await sleep(1000);
+    await page.screenshot({ path: path.join(shots, "web_title.png") });
+    const first = await state(page);
+    check(first.drawable[0] === 720 && first.drawable[1] === 1280, `canvas at the device pixels (${first.drawable})`);
+    check(first.notice === "", `no save notice (${first.notice})`);
+
+    await toStageOne(page);
+    await sleep(3000);
+    await page.screenshot({ path: path.join(shots, "web_play.png") });
+    const cleared = await waitFor(page, "the clear of stage 1", s => s.clear === 1, 240);
+    check(cleared.cleared >= 1, `stage 1 cleared (progress ${cleared.cleared})`);
+    await sleep(1500);
+    await page.screenshot({ path: path.join(shots, "web_clear.png") });
+    check(cleared.commits > 0, `the save was committed (${cleared.commits} commits)`);
+    // The copy to IndexedDB runs after each commit; give the last one a moment.
+    await sleep(1500);
+
+    // A reload, then a browser closed and opened again on the same profile: the progress stays.
+    await page.reload({ waitUntil: "load" });
+    await page.waitForFunction(() => window.brickfieldLoaded === true, { timeout: 60000 });
+    await page.touchscreen.tap(180, 320);
+    await page.waitForFunction(() => window.brickfieldReady === true, { timeout: 60000 });
+    let again = await state(page);
+    check(again.cleared >= 1, `progress kept over a reload (${again.cleared})`);
+    await page.close();
+    await browser.close();
+
+    browser = await launch(profile);
+    page = await phonePage(browser, 2, errors);
+    await open(page, url);
+    again = await state(page);
+    check(again.cleared >= 1, `progress kept over a browser restart (${again.cleared})`);
+
+    // Steering by finger, without the bot.
+    const play = await toStageOne(page);
+    const client = await page.createCDPSession();
+    const [sx, sy, sw, sh] = play.slider;
+    const from = cssPoint(sx + sw * 0.5, sy + sh * 0.5);
+    const to = cssPoint(sx + sw * 0.9, sy + sh * 0.5);
+    const before = (await state(page)).paddle;
+    await touch(client, "touchStart", [{ ...from, id: 1 }]);
+    for (let i = 1; i <= 10; ++i)
+      await touch(client, "touchMove", [{ x: from.x + ((to.x - from.x) * i) / 10, y: from.y, id: 1 }]);
+    await sleep(300);
+    // A second finger comes down while the first still holds the slider.
+    await touch(client, "touchStart", [{ ...to, id: 1 }, { x: 180, y: 200, id: 2 }]);
+    await sleep(200);
+    const held = await state(page);
+    await touch(client, "touchEnd", []);
+    check(held.paddle > before + 1, `a finger drag moved the paddle (${before.toFixed(2)} -> ${held.paddle.toFixed(2)})`);
+    check(held.fingers === 2, `two fingers followed at once (${held.fingers})`);
+    await page.screenshot({ path: path.join(shots, "web_drag.png") });
+
+    // Landscape: the portrait canvas letterboxed in the middle.
+    await page.setViewport({ width: 800, height: 400, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    await sleep(800);
+    await page.screenshot({ path: path.join(shots, "web_landscape.png") });
+  } finally {
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+  check(errors.length === 0, `no console errors${errors.length ? ": " + errors.slice(0, 5).join(" | ") : ""}`);
+}
+
+/// Frame time on the heaviest stages, played by the bot for ten seconds.
+async function figures(url) {
+  for (const ratio of [2, 3]) {
+    for (const stage of [48, 50]) {
+      const profile = mkdtempSync(path.join(tmpdir(), "brickfield-chromium-"));
+      const browser = await launch(profile);
+      try {
+        const page = await phonePage(browser, ratio, []);
+        await open(page, `${url}?autoplay&seed=1&frame-stats&stage=${stage}`);
+        await sleep(12000);
+        const s = await state(page);
+        console.log(`figure: stage ${stage} at 360x640 ratio ${ratio} (drawable ${s.drawable}): ` +
+          `frame median ${s.frame_ms_median} ms, p99 ${s.frame_ms_p99} ms`);
+      } finally {
+        await browser.close();
+        rmSync(profile, { recursive: true, force: true });
+      }
+    }
+  }
+}
+
+const { server, url } = await serve();
+try {
+  if (figuresOnly) await figures(url);
+  else await mainTest(url);
+} catch (e) {
+  failures.push(String(e.stack || e));
+  console.log(`FAIL ${e.stack || e}`);
+} finally {
+  server.kill();
+}
+if (failures.length) {
+  console.log(`web test: ${failures.length} failed`);
+  process.exit(1);
+}
+console.log("web test: all passed");
