@@ -81,26 +81,6 @@ void BuildWalls(PlaySceneRefs& refs)
     post.AddComponent<WallPost>();
 }
 
-void BuildBallTemplate(PlaySceneRefs& refs)
-{
-    Engine& e = refs.engine;
-    auto& ball = e.CreateTemplate("Ball");
-    ball.SetTag(Tags::Ball);
-    auto& rb = ball.AddComponent<RigidBody>();
-    rb.type = BodyType::Dynamic;
-    rb.shape = ShapeType::Circle;
-    rb.radius = 0.2f;
-    rb.bullet = true;
-    rb.restitution = 1;
-    rb.category = Layer::Ball;
-    // Balls pass through each other, the shots and the falling hazards.
-    rb.mask = Layer::All & ~(Layer::Ball | Layer::PlayerShot | Layer::EnemyShot | Layer::Pickup);
-    auto& r = ball.AddComponent<Renderer>("ball", Color{0.95f, 0.95f, 1, 1});
-    r.size = {0.4f, 0.4f, 0.4f};
-    ball.AddComponent<Ball>();
-    refs.ballTemplate = &ball;
-}
-
 void BuildPaddle(PlaySceneRefs& refs)
 {
     Engine& e = refs.engine;
@@ -239,6 +219,25 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
 
 } // namespace
 
+GameObject& BuildBallTemplate(Engine& e)
+{
+    auto& ball = e.CreateTemplate("Ball");
+    ball.SetTag(Tags::Ball);
+    auto& rb = ball.AddComponent<RigidBody>();
+    rb.type = BodyType::Dynamic;
+    rb.shape = ShapeType::Circle;
+    rb.radius = 0.2f;
+    rb.bullet = true;
+    rb.restitution = 1;
+    rb.category = Layer::Ball;
+    // Balls pass through each other, the shots and the falling hazards.
+    rb.mask = Layer::All & ~(Layer::Ball | Layer::PlayerShot | Layer::EnemyShot | Layer::Pickup);
+    auto& r = ball.AddComponent<Renderer>("ball", Color{0.95f, 0.95f, 1, 1});
+    r.size = {0.4f, 0.4f, 0.4f};
+    ball.AddComponent<Ball>();
+    return ball;
+}
+
 void BuildPlayScene(Engine& e)
 {
     kit::EnsureServices(e);
@@ -262,7 +261,7 @@ void BuildPlayScene(Engine& e)
     refs.timerText = &timerText;
 
     BuildWalls(refs);
-    BuildBallTemplate(refs);
+    refs.ballTemplate = &BuildBallTemplate(e);
     BuildPaddle(refs);
 
     auto& gmObject = e.CreateObject(ObjectNames::GameManager);

@@ -6,14 +6,29 @@ ClipCache::ClipCache(Synthesizer synthesize) : synthesize_(std::move(synthesize)
 
 ClipCache::~ClipCache()
 {
+    Close();
+}
+
+void ClipCache::Close()
+{
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        // Queued clips never start now; their entries go too, so a later Get makes them here.
+        for (const std::string& id : queue_)
+            if (auto it = entries_.find(id); it != entries_.end() && !it->second.clip && !it->second.making)
+                entries_.erase(it);
         queue_.clear();
     }
     queued_.notify_all();
-    if (worker_.joinable())
+    if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id())
         worker_.join();
+}
+
+std::size_t ClipCache::Queued() const
+{
+    std::lock_guard lock(mutex_);
+    return queue_.size();
 }
 
 std::shared_ptr<const PcmClip> ClipCache::Get(std::string_view id)
@@ -61,6 +76,8 @@ void ClipCache::PrefetchThen(std::string_view id, std::function<void(std::shared
         return;
     }
     if (it == entries_.end()) {
+        if (stopping_)
+            return;
         it = entries_.emplace(std::string(id), Entry{}).first;
         queue_.push_back(it->first);
         StartWorker();

@@ -166,6 +166,22 @@ TEST_F(GameBinary, StageOptionKeepsTheLivesAlreadyStored)
     EXPECT_EQ(SaveStore::Open(Path("save.db"))->Read("PlayerLife", 0), 4);
 }
 
+TEST_F(GameBinary, TheStageListShowsLockedStagesApart)
+{
+    ASSERT_EQ(
+        Run("--scene menu --set CLEAR=0 --frames 5 --fixed-step --screenshot '" + Path("locked.png").string() + "'",
+            "locked.db"),
+        0);
+    ASSERT_EQ(
+        Run("--scene menu --set CLEAR=50 --frames 5 --fixed-step --screenshot '" + Path("open.png").string() + "'",
+            "open.db"),
+        0);
+    const Picture locked = Load(Path("locked.png")), open = Load(Path("open.png"));
+    // The header alike; the list below it (all locked but stage 1, or all open) apart.
+    EXPECT_LT(Difference(locked, open, 0.0f, 0.07f), 1.0);
+    EXPECT_GT(Difference(locked, open, 0.28f, 0.85f), 8.0);
+}
+
 TEST_F(GameBinary, TheMenusVideoPaysOnlyWhenWatchedToItsEnd)
 {
     // The video button shows with the menu; the card runs for five seconds (300 frames) after the press.
