@@ -16,6 +16,7 @@
 #include "play/Player.h"
 #include "play/Tags.h"
 #include "play/WallPost.h"
+#include "services/SafeAreaCanvas.h"
 
 #include <optional>
 
@@ -106,6 +107,7 @@ void BuildHud(PlaySceneRefs& refs)
     Engine& e = refs.engine;
     refs.canvas = &kit::Canvas(e);
     refs.hud = &kit::UiObject(e, "SafeArea", *refs.canvas, RectTransform{});
+    refs.hud->AddComponent<SafeAreaCanvas>();
     GameObject& hud = *refs.hud;
 
     auto& sliderObj = kit::UiObject(e, "Slider", hud, kit::Corner({0.5f, 0}, {-500, 24}, {500, 154}));

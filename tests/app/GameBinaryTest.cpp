@@ -141,8 +141,8 @@ TEST_F(GameBinary, DrawsTheTitleAndAStageWithItsPlayfield)
 
 TEST_F(GameBinary, OnlyFramesThatChangeThePictureArePresented)
 {
-    // Still screens: the title, and the item panel that stops the game.
-    EXPECT_LE(Presented("--frames 120"), 3);
+    // Still screens: the title once its play button is ready, and the item panel that stops the game.
+    EXPECT_LE(Presented("--frames 300") - Presented("--frames 100"), 2);
     const std::string panel = "--stage 12 --seed 3 --set Long_Qua=3 --press Item_Button@320 --frames ";
     EXPECT_LE(Presented(panel + "600") - Presented(panel + "400"), 2);
     // A ball in play moves every frame.
