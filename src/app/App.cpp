@@ -658,6 +658,7 @@ void FrontEnd::DrawField(const CanvasViewport& view, Color clear)
     world_.Draw(*engine_, alpha);
     const uint64_t field = DrawFingerprint::EndSection();
     const bool dry = DrawFingerprint::Dry();
+    resolution_.SetCanvasHeight(view.height);
     const float scale = resolution_.scale();
     // At full size the field goes straight to the screen: in software GL a
     // full-screen copy costs about what drawing the field does, and points

@@ -16,7 +16,7 @@ void FieldResolution::Add(double seconds)
     std::sort(window_.begin(), window_.end());
     const double slow = window_[window_.size() * 9 / 10];
     window_.clear();
-    constexpr int last = static_cast<int>(std::size(kLevels)) - 1;
+    const int last = floor_;
     if (trial_) {
         trial_ = false;
         if (slow > 0.92 * before_) {
@@ -32,6 +32,17 @@ void FieldResolution::Add(double seconds)
     } else if (slow < 0.55 * budget_ && level_ > 0) {
         --level_; // one level up adds at most a third to the fill (0.6 to 0.7): still under the mark
     }
+}
+
+void FieldResolution::SetCanvasHeight(int pixels)
+{
+    int lowest = 0;
+    while (lowest + 1 < static_cast<int>(std::size(kLevels)) &&
+           kLevels[lowest + 1] * static_cast<float>(pixels) >= static_cast<float>(kMinHeight) - 0.5f)
+        ++lowest;
+    floor_ = lowest;
+    if (!fixed_ && level_ > floor_)
+        level_ = floor_;
 }
 
 void FieldResolution::Fix(float scale)

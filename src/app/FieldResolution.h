@@ -15,17 +15,23 @@ public:
     static constexpr int kWindow = 20;        ///< frames judged together
     static constexpr int kRetryFrames = 3600; ///< after a step that did not pay, frames before another try
 
-    explicit FieldResolution(double budgetSeconds = 1.0 / 60) : budget_(budgetSeconds) {}
+    explicit FieldResolution(double budgetSeconds = 1.0 / 60) : budget_(budgetSeconds) { SetCanvasHeight(1920); }
 
     /// After each frame that drew the field: the seconds it took to show.
     void Add(double seconds);
     /// Holds the scale at the nearest level (0: choose by itself again).
     void Fix(float scale);
+    /// The canvas's height in pixels: the field is never drawn less than
+    /// kMinHeight pixels high (on a small window it is not scaled at all).
+    void SetCanvasHeight(int pixels);
     float scale() const { return kLevels[level_]; }
+
+    static constexpr int kMinHeight = 1152; ///< 0.6 of 1920: block numbers and the ball still crisp
 
 private:
     double budget_;
     int level_ = 0;
+    int floor_ = 0; ///< the lowest level allowed (the highest index)
     bool fixed_ = false;
     bool trial_ = false; ///< the step down just taken is being judged
     double before_ = 0;  ///< what frames cost on the level above it

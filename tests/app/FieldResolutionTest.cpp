@@ -55,6 +55,15 @@ TEST(FieldResolution, ComesBackToFullSizeWhenThereIsRoomAndIgnoresASpike)
     EXPECT_FLOAT_EQ(r.scale(), 1.0f);
 }
 
+TEST(FieldResolution, ASmallCanvasIsNeverScaled)
+{
+    FieldResolution r(kBudget);
+    r.SetCanvasHeight(960);
+    EXPECT_FLOAT_EQ(RunFrames(r, 400, [](float s) { return 0.030 * s * s; }), 1.0f);
+    r.SetCanvasHeight(1440); // 0.8 of it is the lowest that keeps 1152 pixels
+    EXPECT_FLOAT_EQ(RunFrames(r, 400, [](float s) { return 0.030 * s * s; }), 0.8f);
+}
+
 TEST(FieldResolution, AFixedScaleHoldsTheNearestLevel)
 {
     FieldResolution r(kBudget);
