@@ -654,48 +654,51 @@ void FrontEnd::Draw(int dw, int dh)
 void FrontEnd::DrawField(const CanvasViewport& view, Color clear)
 {
     const float alpha = std::clamp(engine_->StepAlpha(), 0.0f, 1.0f);
+    resolution_.SetCanvasHeight(view.height);
+    const float scale = resolution_.scale();
+    if (scale >= 1) {
+        // Straight to the screen, the same calls in a dry pass and a painting
+        // one. In software GL a full-screen copy costs about what drawing the
+        // field does, and points land a pixel apart in a layer.
+        glClearColor(clear.r, clear.g, clear.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        world_.Draw(*engine_, alpha);
+        layerValid_ = false;
+        fieldPainted_ = !DrawFingerprint::Dry();
+        return;
+    }
+    const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(view.width) * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(view.height) * scale)));
     DrawFingerprint::BeginSection();
     world_.Draw(*engine_, alpha);
     const uint64_t field = DrawFingerprint::EndSection();
-    const bool dry = DrawFingerprint::Dry();
-    resolution_.SetCanvasHeight(view.height);
-    const float scale = resolution_.scale();
-    // At full size the field goes straight to the screen: in software GL a
-    // full-screen copy costs about what drawing the field does, and points
-    // land a pixel apart in a layer, which would show when the field stops.
-    const bool layered = scale < 1;
-    const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(view.width) * scale)));
-    const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(view.height) * scale)));
     DrawFingerprint::Mix(field);
-    DrawFingerprint::Mix(layered ? static_cast<uint64_t>(width) << 32 | static_cast<uint64_t>(height) : 0);
-    if (dry)
+    DrawFingerprint::Mix(static_cast<uint64_t>(width) << 32 | static_cast<uint64_t>(height));
+    if (DrawFingerprint::Dry())
         return;
     // What follows only the painting pass does: the hashes above stand for it.
     DrawFingerprint::BeginSection(false);
-    const bool redraw = !layerValid_ || field != layerHash_ || width != layer_.width() || height != layer_.height();
-    if (layered && redraw) {
+    if (!layerValid_ || field != layerHash_ || width != layer_.width() || height != layer_.height()) {
         glDisable(GL_SCISSOR_TEST);
-        if (layer_.Begin(width, height)) {
+        layerValid_ = layer_.Begin(width, height);
+        if (layerValid_) {
             glClearColor(clear.r, clear.g, clear.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             world_.Draw(*engine_, alpha);
             layer_.End();
             layerHash_ = field;
-            layerValid_ = true;
             fieldPainted_ = true;
-        } else {
-            layerValid_ = false;
         }
         glViewport(view.x, view.y, view.width, view.height);
         glEnable(GL_SCISSOR_TEST);
     }
-    if (layered && layerValid_) {
+    if (layerValid_) {
         layer_.Composite(view.x, view.y, view.width, view.height);
     } else {
+        // No layer to be had: the field at full size after all.
         glClearColor(clear.r, clear.g, clear.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         world_.Draw(*engine_, alpha);
-        layerValid_ = false;
         fieldPainted_ = true;
     }
     DrawFingerprint::EndSection();

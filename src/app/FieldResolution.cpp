@@ -10,7 +10,7 @@ void FieldResolution::Add(double seconds)
     if (fixed_)
         return;
     window_.push_back(seconds);
-    if (static_cast<int>(window_.size()) < kWindow)
+    if (static_cast<int>(window_.size()) < (trial_ ? kTrialFrames : kWindow))
         return;
     // The 90th percentile: a single slow frame (a scene load, a burst) is no trend.
     std::sort(window_.begin(), window_.end());
@@ -21,11 +21,12 @@ void FieldResolution::Add(double seconds)
         trial_ = false;
         if (slow > 0.92 * before_) {
             --level_;
-            retryAt_ = frames_ + kRetryFrames;
+            // Slow frames are what a trial costs: after a few that did not pay, no more.
+            retryAt_ = ++failedTrials_ >= kTrials ? -1 : frames_ + kRetryFrames;
             return;
         }
     }
-    if (slow > 0.85 * budget_ && level_ < last && frames_ >= retryAt_) {
+    if (slow > 0.85 * budget_ && level_ < last && retryAt_ >= 0 && frames_ >= retryAt_) {
         before_ = slow;
         trial_ = true;
         ++level_;

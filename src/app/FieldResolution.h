@@ -13,7 +13,9 @@ class FieldResolution
 public:
     static constexpr float kLevels[] = {1.0f, 0.9f, 0.8f, 0.7f, 0.6f};
     static constexpr int kWindow = 20;        ///< frames judged together
+    static constexpr int kTrialFrames = 10;   ///< frames a step down is judged on
     static constexpr int kRetryFrames = 3600; ///< after a step that did not pay, frames before another try
+    static constexpr int kTrials = 2;         ///< steps that did not pay before the field stays at its size
 
     explicit FieldResolution(double budgetSeconds = 1.0 / 60) : budget_(budgetSeconds) { SetCanvasHeight(1920); }
 
@@ -37,5 +39,6 @@ private:
     double before_ = 0;  ///< what frames cost on the level above it
     long frames_ = 0;
     long retryAt_ = 0;
+    int failedTrials_ = 0;
     std::vector<double> window_;
 };

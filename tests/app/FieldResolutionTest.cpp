@@ -34,13 +34,14 @@ TEST(FieldResolution, AStepThatDoesNotMakeFramesCheaperIsTakenBack)
     FieldResolution r(kBudget);
     const auto copyCosts = [](float s) { return s < 1 ? 0.024 : 0.018; };
     EXPECT_FLOAT_EQ(RunFrames(r, 200, copyCosts), 1.0f);
-    // It tries again only after a long while, so slow frames stay rare.
+    // It tries again only after a long while, and after a second miss not at all: slow frames stay rare.
     int lowered = 0;
-    for (int i = 0; i < FieldResolution::kRetryFrames; ++i) {
+    for (int i = 0; i < 5 * FieldResolution::kRetryFrames; ++i) {
         r.Add(copyCosts(r.scale()));
         lowered += r.scale() < 1;
     }
-    EXPECT_LE(lowered, FieldResolution::kWindow);
+    EXPECT_GT(lowered, 0);
+    EXPECT_LE(lowered, FieldResolution::kTrialFrames);
 }
 
 TEST(FieldResolution, ComesBackToFullSizeWhenThereIsRoomAndIgnoresASpike)
