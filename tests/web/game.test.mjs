@@ -183,6 +183,24 @@ async function mainTest(url) {
     check(held.fingers === 2, `two fingers followed at once (${held.fingers})`);
     await page.screenshot({ path: path.join(shots, "web_drag.png") });
 
+    // The page hidden (another app, the home screen): the stage pauses, and the save is written.
+    const visibility = hidden => page.evaluate(h => {
+      Object.defineProperty(document, "hidden", { value: h, configurable: true });
+      Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    // The page hidden (another app, the home screen): the game stands still and
+    // the stage counts in 3-2-1 when the page is back.
+    await visibility(true);
+    const away = await state(page);
+    await sleep(500);
+    check((await state(page)).frame === away.frame && away.held === 1, "the game holds while the page is hidden");
+    await visibility(false);
+    await sleep(300);
+    check((await state(page)).held === 1, "back on the page: the stage counts in");
+    await page.screenshot({ path: path.join(shots, "web_count_in.png") });
+    await waitFor(page, "play to go on", s => s.held === 0, 10);
+
     // Landscape: the portrait canvas letterboxed in the middle.
     await page.setViewport({ width: 800, height: 400, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
     await sleep(800);
