@@ -221,10 +221,21 @@ async function figures(url) {
       try {
         const page = await phonePage(browser, ratio, []);
         await open(page, `${url}?autoplay&seed=1&frame-stats&stage=${stage}`);
-        await sleep(12000);
+        await sleep(6000);
+        // The time between shown frames, drawing in the GPU process included.
+        const gaps = await page.evaluate(() => new Promise(done => {
+          const times = [];
+          const tick = t => { times.push(t); if (times.length < 301) requestAnimationFrame(tick); else done(times); };
+          requestAnimationFrame(tick);
+          setTimeout(() => done(times), 15000);
+        }));
+        if (gaps.length < 2) throw new Error(`stage ${stage}: no animation frames`);
+        const between = gaps.slice(1).map((t, i) => t - gaps[i]).sort((a, b) => a - b);
+        const at = p => between[Math.min(between.length - 1, Math.ceil(p * between.length) - 1)].toFixed(1);
         const s = await state(page);
         console.log(`figure: stage ${stage} at 360x640 ratio ${ratio} (drawable ${s.drawable}): ` +
-          `frame median ${s.frame_ms_median} ms, p99 ${s.frame_ms_p99} ms`);
+          `frame callback median ${s.frame_ms_median} ms, p99 ${s.frame_ms_p99} ms; ` +
+          `between frames median ${at(0.5)} ms, p99 ${at(0.99)} ms`);
       } finally {
         await browser.close();
         rmSync(profile, { recursive: true, force: true });
