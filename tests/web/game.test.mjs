@@ -209,6 +209,23 @@ async function mainTest(url) {
     await browser.close();
     rmSync(profile, { recursive: true, force: true });
   }
+  // A browser that keeps nothing for the page (private mode): the player is told and plays on.
+  {
+    const profile = mkdtempSync(path.join(tmpdir(), "brickfield-chromium-"));
+    const browser = await launch(profile);
+    try {
+      const page = await phonePage(browser, 2, errors);
+      await page.evaluateOnNewDocument(() => Object.defineProperty(window, "indexedDB", { value: undefined }));
+      await open(page, url);
+      const s = await waitFor(page, "the title", s => s.scene === "title", 30);
+      check(s.notice !== "", `no storage: the player is told (${s.notice})`);
+      await sleep(500);
+      await page.screenshot({ path: path.join(shots, "web_no_storage.png") });
+    } finally {
+      await browser.close();
+      rmSync(profile, { recursive: true, force: true });
+    }
+  }
   check(errors.length === 0, `no console errors${errors.length ? ": " + errors.slice(0, 5).join(" | ") : ""}`);
 }
 
