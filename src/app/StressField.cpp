@@ -1,8 +1,10 @@
 #include "app/StressField.h"
 
+#include "content/PlayContent.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/Ui.h"
+#include "play/Ball.h"
 
 #include <string>
 
@@ -38,20 +40,13 @@ void RegisterStressField(Engine& engine)
                 auto& b = Box(e, "Block", {-5.0f + col, 7.5f - 0.5f * row, 0}, {0.96f, 0.46f}, "block", {1, 1, 1, 1});
                 b.GetComponent<Renderer>()->mainTexture = {pictures[n % 9]};
             }
+        // The game's own ball, so the timing measures what a stage holds. Its
+        // behaviour waits: it would send every ball off the one launch point.
+        GameObject& ballTemplate = BuildBallTemplate(e);
         for (int i = 0; i < 10; ++i) {
-            auto& ball = e.CreateObject("Ball");
-            ball.SetTag("ball");
-            ball.transform().SetPosition({-4.0f + 0.9f * i, -4.0f + 0.2f * i, 0});
-            auto& rb = ball.AddComponent<RigidBody>();
-            rb.type = BodyType::Dynamic;
-            rb.shape = ShapeType::Circle;
-            rb.radius = 0.2f;
-            rb.bullet = true;
-            rb.restitution = 1;
-            rb.category = Layer::Ball;
-            rb.mask = Layer::All & ~Layer::Ball;
-            rb.SetVelocity({3.0f + 0.4f * i, 7.0f, 0});
-            ball.AddComponent<Renderer>("ball", Color{0.95f, 0.95f, 1, 1}).size = {0.4f, 0.4f, 0.4f};
+            GameObject& ball = *e.Instantiate(ballTemplate, {-4.0f + 0.9f * i, -4.0f + 0.2f * i, 0});
+            ball.GetComponent<Ball>()->enabled = false;
+            ball.GetComponent<RigidBody>()->SetVelocity({3.0f + 0.4f * i, 7.0f, 0});
         }
         auto& paddle = e.CreateObject("Player");
         paddle.transform().SetPosition({0, -5.5f, 0});

@@ -39,6 +39,9 @@ void BuildPowerups(PlaySceneRefs& refs);
 /// an item block of the given kind.
 void MakeItemBlock(PlaySceneRefs& refs, GameObject& block, BlockKind kind, int hp);
 
+/// The ball template: every ball in play is a clone of it.
+GameObject& BuildBallTemplate(Engine& e);
+
 /// The Play scene.
 void BuildPlayScene(Engine& e);
 /// The end roll.

@@ -11,14 +11,35 @@ ClipCache::ClipCache(Synthesizer synthesize, bool worker)
 
 ClipCache::~ClipCache()
 {
+    Close();
+}
+
+void ClipCache::Close()
+{
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        // Queued clips never start now; their entries go too, so a later Get makes them here.
+        for (const std::string& id : queue_)
+            if (auto it = entries_.find(id); it != entries_.end() && !it->second.clip && !it->second.making)
+                entries_.erase(it);
         queue_.clear();
+        // A clip made in slices is dropped half made: nothing waits for it now.
+        if (slice_) {
+            entries_.erase(sliceId_);
+            slice_.reset();
+            sliceId_.clear();
+        }
     }
     queued_.notify_all();
-    if (worker_.joinable())
+    if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id())
         worker_.join();
+}
+
+std::size_t ClipCache::Queued() const
+{
+    std::lock_guard lock(mutex_);
+    return queue_.size();
 }
 
 std::shared_ptr<const PcmClip> ClipCache::Get(std::string_view id)
@@ -68,6 +89,8 @@ void ClipCache::PrefetchThen(std::string_view id, std::function<void(std::shared
         return;
     }
     if (it == entries_.end()) {
+        if (stopping_)
+            return;
         it = entries_.emplace(std::string(id), Entry{}).first;
         queue_.push_back(it->first);
         StartWorker();
@@ -177,7 +200,7 @@ bool ClipCache::MakeNext(std::chrono::steady_clock::duration budget)
 {
     std::unique_lock lock(mutex_);
     while (!slice_) {
-        if (queue_.empty())
+        if (queue_.empty() || stopping_)
             return false;
         std::string id = std::move(queue_.front());
         queue_.pop_front();

@@ -27,7 +27,7 @@ public:
     /// Null: the game's own synthesis, which MakeNext can do in slices.
     /// `worker`: a thread makes what is asked ahead; without it, MakeNext does.
     explicit ClipCache(Synthesizer synthesize = nullptr, bool worker = BRICKFIELD_THREADS != 0);
-    /// Waits for the clip the worker is making, drops the rest of the queue.
+    /// Close(), then the cache is gone.
     ~ClipCache();
     ClipCache(const ClipCache&) = delete;
     ClipCache& operator=(const ClipCache&) = delete;
@@ -54,6 +54,13 @@ public:
     void Release(std::string_view id);
     /// Drops every clip; for the game's low-memory hook.
     void ReleaseAll();
+
+    /// Drops the queue and waits for the clip the worker has in hand. Afterwards
+    /// nothing more is made ahead: prefetches of clips not ready are ignored,
+    /// and Get makes a clip on the calling thread.
+    void Close();
+    /// Clips waiting for the worker.
+    std::size_t Queued() const;
 
     /// Bytes of the samples the cache holds now, and the most it ever held.
     std::size_t BytesHeld() const;

@@ -139,10 +139,24 @@ TEST_F(GameBinary, DrawsTheTitleAndAStageWithItsPlayfield)
     EXPECT_GT(Difference(title, stage, 0.15f, 0.85f), 6.0);
 }
 
+TEST_F(GameBinary, TheGameOverPanelHidesTheBlocksBehindIt)
+{
+    // Two stages with different blocks where the panel stands; no life left, so the first lost ball ends them.
+    for (const char* stage : {"2", "23"})
+        ASSERT_EQ(Run(std::string("--stage ") + stage + " --seed 8 --set PlayerLife=0 --frames 700 --fixed-step " +
+                      "--screenshot '" + Path(stage).string() + ".png'"),
+                  0);
+    const Picture a = Load(Path("2").string() + ".png");
+    const Picture b = Load(Path("23").string() + ".png");
+    ASSERT_EQ(a.width, b.width);
+    // The panel's middle, between its message and its buttons.
+    EXPECT_LT(Difference(a, b, 0.34f, 0.56f), 0.5);
+}
+
 TEST_F(GameBinary, OnlyFramesThatChangeThePictureArePresented)
 {
-    // Still screens: the title, and the item panel that stops the game.
-    EXPECT_LE(Presented("--frames 120"), 3);
+    // Still screens: the title once its play button is ready, and the item panel that stops the game.
+    EXPECT_LE(Presented("--frames 300") - Presented("--frames 100"), 2);
     const std::string panel = "--stage 12 --seed 3 --set Long_Qua=3 --press Item_Button@320 --frames ";
     EXPECT_LE(Presented(panel + "600") - Presented(panel + "400"), 2);
     // A ball in play moves every frame.
@@ -164,6 +178,22 @@ TEST_F(GameBinary, StageOptionKeepsTheLivesAlreadyStored)
     ASSERT_EQ(Run("--set PlayerLife=4 --frames 2 --fixed-step"), 0);
     ASSERT_EQ(Run("--stage 3 --frames 2 --fixed-step"), 0);
     EXPECT_EQ(SaveStore::Open(Path("save.db"))->Read("PlayerLife", 0), 4);
+}
+
+TEST_F(GameBinary, TheStageListShowsLockedStagesApart)
+{
+    ASSERT_EQ(
+        Run("--scene menu --set CLEAR=0 --frames 5 --fixed-step --screenshot '" + Path("locked.png").string() + "'",
+            "locked.db"),
+        0);
+    ASSERT_EQ(
+        Run("--scene menu --set CLEAR=50 --frames 5 --fixed-step --screenshot '" + Path("open.png").string() + "'",
+            "open.db"),
+        0);
+    const Picture locked = Load(Path("locked.png")), open = Load(Path("open.png"));
+    // The header alike; the list below it (all locked but stage 1, or all open) apart.
+    EXPECT_LT(Difference(locked, open, 0.0f, 0.07f), 1.0);
+    EXPECT_GT(Difference(locked, open, 0.28f, 0.85f), 8.0);
 }
 
 TEST_F(GameBinary, TheMenusVideoPaysOnlyWhenWatchedToItsEnd)
@@ -200,7 +230,7 @@ TEST_F(GameBinary, BadOptionsExitWithTwo)
                          "--set Coin",           "--set Coin=lots", "--set Coin=-1",
                          "--set NoSuchKey=1",    "--press Play",    "--press Play@0",
                          "--press Btn@5x",       "--size 10x10",    "--size 540x960abc",
-                         "--language xx",        "--seed -1",       "--seed 18446744073709551616",
+                         "--language x1",        "--seed -1",       "--seed 18446744073709551616",
                          "--frames 99999999999", "--screenshot ''", "--screenshot x.png",
                          "--ad-fail later"};
     for (const char* args : bad)

@@ -12,7 +12,7 @@ GameHarness::GameHarness(HarnessOptions options)
     previousSink_ = Log::SetSink([this](LogLevel level, std::string_view line) {
         log_.push_back({level, std::string(line)});
     });
-    store_ = SaveStore::InMemory();
+    store_ = options.saveFile.empty() ? SaveStore::InMemory() : SaveStore::Open(options.saveFile);
     SaveStore::SetCurrent(store_.get());
     autopilot = options.autopilot;
     analytics.status = options.analyticsAvailable ? DependencyStatus::Available : DependencyStatus::UnavailableMissing;

@@ -4,6 +4,7 @@
 #include "engine/Ui.h"
 #include "store/SaveStore.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@ struct HarnessOptions
     int lives = 2; ///< written as "PlayerLife" when stage is set
     uint64_t seed = 1;
     std::vector<std::pair<std::string, int>> store = {}; ///< written before the scene starts
+    std::filesystem::path saveFile = {};                 ///< a save file instead of the in-memory store
     bool analyticsAvailable = true;
     /// Steers the slider named "Slider" under the lowest ball before every frame.
     bool autopilot = false;

@@ -185,3 +185,40 @@ TEST(Ball, ABallRunningDownTheLeftWallIsTurnedBackBeforeThePaddlesLine)
 }
 
 } // namespace
+
+namespace {
+
+/// Runs until the ball next bounces off something, then one frame more.
+bool RunPastTheNextBounce(Launched& s)
+{
+    const int bounces = s.game.SoundCount("ball");
+    if (!s.game.RunUntil([&] { return s.game.SoundCount("ball") > bounces; }, 5))
+        return false;
+    s.game.RunFrames(1);
+    return true;
+}
+
+// The speed field is the ball's intent; what counts is how fast it really
+// flies once the next bounce has applied it, and again once the period is over.
+TEST(Ball, ASpeedPeriodReachesTheBallsFlightAtItsNextBounceAndLeavesIt)
+{
+    const struct
+    {
+        const char* signal;
+        float during;
+    } cases[] = {{Keys::Ball_Speed_UP, Ball::kFastSpeed}, {Keys::Ball_Speed_Down, Ball::kSlowSpeed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        Launched s;
+        ASSERT_TRUE(RunPastTheNextBounce(s));
+        EXPECT_NEAR(s.ball->Velocity().length(), Ball::kNormalSpeed, 0.05f);
+        s.game.Write(c.signal, 1);
+        ASSERT_TRUE(RunPastTheNextBounce(s));
+        EXPECT_NEAR(s.ball->Velocity().length(), c.during, 0.05f);
+        ASSERT_TRUE(s.game.RunUntil([&] { return s.ball->speed == Ball::kNormalSpeed; }, 4));
+        ASSERT_TRUE(RunPastTheNextBounce(s));
+        EXPECT_NEAR(s.ball->Velocity().length(), Ball::kNormalSpeed, 0.05f);
+    }
+}
+
+} // namespace

@@ -165,18 +165,29 @@ TEST(ClipCache, ReleaseAllLetsTheClipInTheMakingLandAndDropsTheQueue)
 TEST(ClipCache, ClosingWithAQueueWaitsOnlyForTheClipInHand)
 {
     FakeSynth synth;
-    std::thread opener;
+    ClipCache cache(synth.Fn());
+    synth.Close();
+    for (std::string_view id : MusicClipIds())
+        cache.Prefetch(id);
+    synth.WaitStarted(1);
+    ASSERT_GT(cache.Queued(), 0u);
+    std::thread closer([&] { cache.Close(); });
+    // The gate opens only once the queue is gone: the worker, held in its
+    // clip, cannot have taken another.
+    while (cache.Queued() > 0)
+        std::this_thread::yield();
+    synth.Open();
+    closer.join();
     {
-        ClipCache cache(synth.Fn());
-        synth.Close();
-        for (std::string_view id : MusicClipIds())
-            cache.Prefetch(id);
-        synth.WaitStarted(1);
-        opener = std::thread([&] { synth.Open(); });
+        std::lock_guard lock(synth.m);
+        EXPECT_EQ(synth.started, 1);
     }
-    opener.join();
-    std::lock_guard lock(synth.m);
-    EXPECT_EQ(synth.started, 1);
+    // Closed, the cache makes nothing ahead, yet still hands out what is asked for.
+    const std::string_view later = MusicClipIds().back();
+    cache.Prefetch(later);
+    EXPECT_EQ(cache.Queued(), 0u);
+    EXPECT_NE(cache.Get(later), nullptr);
+    EXPECT_EQ(synth.Made(std::string(later)), 1);
 }
 
 TEST(ClipCache, RealClipsThroughTheCache)

@@ -20,6 +20,9 @@ uint64_t FrameStateHash(Engine& engine, const SaveStore& store)
     h.Bytes(&clock.time, sizeof clock.time);
     h.Float(clock.timeScale);
     h.U64(engine.random().StateHash());
+    // Mixed in only while held, so runs that never pause keep their hashes.
+    if (engine.held())
+        h.U64(0x686f6c64);
     // Objects are listed in creation order, which a replay repeats. Bodies
     // that are not in play (the other stages' layouts, hidden enemies) stand
     // still; they count only by number, which keeps a hash per frame cheap.

@@ -24,6 +24,7 @@ private:
 };
 
 /// What a frame leaves behind: every body in play's place and velocity, the store's
-/// contents, the running routines, the random generator and the clock. Two
+/// contents, the running routines, the random generator, the clock and whether
+/// the game is held. Two
 /// runs that agree on it at every frame played the same game.
 uint64_t FrameStateHash(Engine& engine, const SaveStore& store);
