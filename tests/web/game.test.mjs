@@ -97,13 +97,25 @@ async function open(page, url) {
   return (Date.now() - started) / 1000;
 }
 
-/// Title -> menu -> stage 1, by the buttons' names.
+/// Title -> menu -> stage 1, by the buttons' names; offers on the way (the
+/// daily bonus and such) are turned down.
 async function toStageOne(page) {
-  let s = await waitFor(page, "the title", s => s.scene === "title" && s.buttons.length > 0, 30);
-  const play = s.buttons.find(b => /play|start/i.test(b)) || s.buttons[0];
-  check(await press(page, play) === 1, `title: pressed ${play}`);
-  s = await waitFor(page, "the menu", s => s.scene === "menu" && s.buttons.some(b => /stage0*1$/i.test(b)), 30);
+  const decline = /nothanks|close|later|cancel/i;
+  let pressedPlay = false;
+  const end = Date.now() + 60000;
+  for (;;) {
+    if (Date.now() > end) throw new Error(`no way to the menu; state ${JSON.stringify(await state(page))}`);
+    const s = await state(page);
+    if (s.scene === "menu" && s.buttons.some(b => /stage0*1$/i.test(b))) break;
+    const no = s.buttons.find(b => decline.test(b));
+    const play = s.buttons.find(b => /^play/i.test(b));
+    if (no) await press(page, no);
+    else if (s.scene === "title" && play && !pressedPlay) pressedPlay = await press(page, play) === 1;
+    await sleep(300);
+  }
+  check(pressedPlay, "title: pressed its play button");
   await page.screenshot({ path: path.join(shots, "web_menu.png") });
+  const s = await state(page);
   const stage = s.buttons.find(b => /stage0*1$/i.test(b));
   check(await press(page, stage) === 1, `menu: pressed ${stage}`);
   return waitFor(page, "stage 1", s => s.scene === "Play" && s.slider, 30);
