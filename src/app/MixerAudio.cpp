@@ -56,6 +56,7 @@ MixerAudio::MixerAudio(Options options) : options_(options)
     Mix_GroupChannels(0, options_.effectChannels - 1, kEffectsTag);
     Mix_GroupChannels(options_.effectChannels, total - 1, kMusicTag);
     voices_.resize(static_cast<std::size_t>(options_.effectChannels));
+    channelLevel_.assign(static_cast<std::size_t>(total), 1.0f);
 
     cache_ = std::make_unique<ClipCache>();
     // All fifteen take a few milliseconds on the worker; the title's first
@@ -234,7 +235,7 @@ void MixerAudio::StartEffect(Chunk& chunk, float volumeScale)
     for (int i = 0; i < options_.effectChannels; ++i) {
         const Voice& v = voices_[static_cast<std::size_t>(i)];
         if (v.chunk && (i == ch || Mix_Playing(i)))
-            Mix_Volume(i, ToMixVolume(v.volumeScale * gain));
+            SetChannelLevel(i, AudioGroup::Effects, v.volumeScale * gain);
     }
     if (Mix_PlayChannel(ch, chunk.chunk, 0) < 0)
         Log::Warning(std::string("audio: effect not played: ") + Mix_GetError());
@@ -247,8 +248,28 @@ void MixerAudio::StartMusic(Chunk& chunk, float volumeScale)
         ch = Mix_GroupOldest(kMusicTag);
     if (ch < 0)
         ch = options_.effectChannels;
-    Mix_Volume(ch, ToMixVolume(options_.musicVolume * volumeScale));
+    SetChannelLevel(ch, AudioGroup::Music, options_.musicVolume * volumeScale);
     Mix_PlayChannel(ch, chunk.chunk, 0);
+}
+
+void MixerAudio::SetChannelLevel(int channel, AudioGroup group, float level)
+{
+    if (channel < 0 || static_cast<std::size_t>(channel) >= channelLevel_.size())
+        return;
+    channelLevel_[static_cast<std::size_t>(channel)] = level;
+    Mix_Volume(channel, ToMixVolume(level * GroupVolume(group)));
+}
+
+void MixerAudio::SetGroupVolume(AudioGroup group, float volume)
+{
+    // Music may start on the cache's worker, which reads the group volume.
+    std::lock_guard lock(mutex_);
+    AudioBackend::SetGroupVolume(group, std::clamp(volume, 0.0f, 1.0f));
+    if (!open_)
+        return;
+    const auto [first, last] = Channels(group);
+    for (int ch = first; ch < last; ++ch)
+        SetChannelLevel(ch, group, channelLevel_[static_cast<std::size_t>(ch)]);
 }
 
 void MixerAudio::ReleaseIdleMusic(const std::string& keep)

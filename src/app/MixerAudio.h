@@ -43,6 +43,7 @@ public:
 
     void PlayOneShot(AudioGroup group, const std::string& clip, float volumeScale) override;
     void Stop(AudioGroup group) override;
+    void SetGroupVolume(AudioGroup group, float volume) override;
 
     /// Starts making a clip ahead of its first play (a stage's piece while the stage loads).
     void Prefetch(const std::string& clip);
@@ -76,6 +77,8 @@ private:
     Chunk* ChunkFor(const std::string& id, std::shared_ptr<const PcmClip> clip);
     void StartEffect(Chunk& chunk, float volumeScale);
     void StartMusic(Chunk& chunk, float volumeScale);
+    /// Sets a channel's volume to `level` times its group's volume.
+    void SetChannelLevel(int channel, AudioGroup group, float level);
     void ReleaseIdleMusic(const std::string& keep);
     void FreeChunk(std::map<std::string, Chunk>::iterator it);
     bool Playing(const Chunk& chunk) const;
@@ -90,6 +93,7 @@ private:
     // Guards the chunks and the pending music against the cache's worker.
     mutable std::mutex mutex_;
     std::map<std::string, Chunk> chunks_;
-    std::vector<Voice> voices_;    ///< what each effect channel last started
-    unsigned musicGeneration_ = 0; ///< bumped by Stop(Music): pending starts are dropped
+    std::vector<Voice> voices_;       ///< what each effect channel last started
+    std::vector<float> channelLevel_; ///< each channel's volume before its group's volume
+    unsigned musicGeneration_ = 0;    ///< bumped by Stop(Music): pending starts are dropped
 };

@@ -45,7 +45,9 @@ void Activate(GameObject& o)
 
 Slider* SteeringSlider(Engine& engine)
 {
-    return engine.FindObjectOfType<Slider>();
+    // By name: the settings panel's volume sliders are not for steering.
+    GameObject* o = engine.Find("Slider");
+    return o ? o->GetComponent<Slider>() : nullptr;
 }
 
 void PointerInput::Down(float x, float y, const UiLayout& layout)

@@ -55,5 +55,5 @@ private:
     int steer_ = 0;
 };
 
-/// The first active Slider of the scene: the steering slider of a stage.
+/// The steering slider of a stage (the active object named "Slider"), or null.
 Slider* SteeringSlider(Engine& engine);

@@ -3,6 +3,7 @@
 
 #include "menu/TitleBtn.h"
 #include "play/Tags.h"
+#include "services/SafeAreaCanvas.h"
 #include "services/SceneMusic.h"
 #include "title/Endroll.h"
 
@@ -25,10 +26,12 @@ void BuildCompleteScene(Engine& e)
     e.CreateObject("Music").AddComponent<SceneMusic>(SceneMusic::Piece::Ending);
     GameObject& canvas = kit::Canvas(e);
     kit::Panel(e, "Backdrop", canvas, RectTransform{}, {0.05f, 0.06f, 0.16f, 1});
-    auto& card = kit::Label(e, "endrollText", canvas, RectTransform::At({0.5f, 0.55f}, {1000, 900}), "", 80);
+    GameObject& safe = kit::UiObject(e, "SafeArea", canvas, RectTransform{});
+    safe.AddComponent<SafeAreaCanvas>();
+    auto& card = kit::Label(e, "endrollText", safe, RectTransform::At({0.5f, 0.55f}, {1000, 900}), "", 80);
     card.gameObject().AddComponent<Animator>();
-    auto& title = kit::ButtonWithCaption(e, "TitleButton", canvas, RectTransform::At({0.5f, 0.15f}, {600, 160}),
-                                         "TITLE", {0.3f, 0.45f, 0.85f, 1}, 64);
+    auto& title = kit::ButtonWithCaption(e, "TitleButton", safe, RectTransform::At({0.5f, 0.15f}, {600, 160}), "TITLE",
+                                         {0.3f, 0.45f, 0.85f, 1}, 64);
     auto& toTitle = title.gameObject().AddComponent<TitleBtn>();
     title.onClick = [&toTitle] { toTitle.OnClick(); };
 

@@ -15,6 +15,7 @@
 #include "menu/SelectStage.h"
 #include "menu/SerectLevel.h"
 #include "menu/TitleBtn.h"
+#include "services/SafeAreaCanvas.h"
 #include "services/SceneMusic.h"
 #include "title/NoBtn.h"
 #include "title/LocalizeText.h"
@@ -153,18 +154,20 @@ void BuildStageList(Engine& e, MenuParts& m)
     contentRect.anchorMax = {1, 1};
     contentRect.offsetMin = {0, -scroll.contentHeight};
     auto& content = kit::UiObject(e, "ScrollContent", list, contentRect);
-    Tr(kit::Label(e, "StageListTitle", content, FromTop(0, 20, 1015, 100), "", 68), "menu.stages");
+    RectTransform titleRect = FromTop(0, 20, 0, 100);
+    titleRect.anchorMax.x = 1; // as wide as the list, which the safe area may narrow
+    Tr(kit::Label(e, "StageListTitle", content, titleRect, "", 68), "menu.stages");
 
     auto& select = list.AddComponent<SelectStage>();
-    const float pitchX = 1015.0f / kStageColumns;
     for (int n = 1; n <= kStages; ++n) {
         const int row = (n - 1) / kStageColumns, col = (n - 1) % kStageColumns;
-        const float x = pitchX * (static_cast<float>(col) + 0.5f) - kStageButtonW / 2;
         const float y = kStageListTop + kStagePitchY * static_cast<float>(row);
         const bool boss = n % 10 == 0;
-        auto& b =
-            kit::ButtonWithCaption(e, "Stage" + std::to_string(n), content, FromTop(x, y, kStageButtonW, kStageButtonH),
-                                   "", boss ? Color{0.75f, 0.22f, 0.28f, 1} : Color{0.24f, 0.42f, 0.8f, 1}, 50);
+        // Columns share the list's width, which the safe area may narrow.
+        RectTransform cell = FromTop(-kStageButtonW / 2, y, kStageButtonW, kStageButtonH);
+        cell.anchorMin.x = cell.anchorMax.x = (static_cast<float>(col) + 0.5f) / kStageColumns;
+        auto& b = kit::ButtonWithCaption(e, "Stage" + std::to_string(n), content, cell, "",
+                                         boss ? Color{0.75f, 0.22f, 0.28f, 1} : Color{0.24f, 0.42f, 0.8f, 1}, 50);
         auto& level = b.gameObject().AddComponent<SerectLevel>();
         level.Level = n;
         level.text = b.gameObject().GetComponentInChildren<Text>();
@@ -350,8 +353,11 @@ void BuildMenuScene(Engine& e)
     kit::EnsureServices(e);
     e.CreateObject("Music").AddComponent<SceneMusic>(SceneMusic::Piece::Title, true);
     MenuParts m;
-    m.canvas = &kit::Canvas(e);
-    kit::Panel(e, "Backdrop", *m.canvas, RectTransform{}, kBackdrop);
+    GameObject& canvas = kit::Canvas(e);
+    kit::Panel(e, "Backdrop", canvas, RectTransform{}, kBackdrop);
+    // Everything but the backdrop keeps clear of the screen's cut-outs.
+    m.canvas = &kit::UiObject(e, "SafeArea", canvas, RectTransform{});
+    m.canvas->AddComponent<SafeAreaCanvas>();
     BuildHeader(e, m);
     BuildStageList(e, m);
     BuildMenuButtons(e, m);

@@ -8,6 +8,8 @@
 #include "powerups/Item_Button.h"
 #include "powerups/Pickup.h"
 #include "powerups/UseButton.h"
+#include "store/Keys.h"
+#include "store/SaveStore.h"
 
 #include <cstddef>
 
@@ -137,8 +139,10 @@ void BuildPowerups(PlaySceneRefs& refs)
     gm.Bullet = ObjectRef(ShotTemplate(e));
 
     // Bottom right, between the steering slider (24 to 154 from the bottom)
-    // and the field's frame (from 300 up), beside the hit-point gauge.
-    RectTransform rect = kit::Corner({1, 0}, {-320, 164}, {-48, 274});
+    // and the field's frame (from 300 up), beside the hit-point gauge; mirrored
+    // to the left for a left thumb.
+    RectTransform rect = SaveStore::ReadInt(Keys::LeftHanded, 0) == 1 ? kit::Corner({0, 0}, {48, 164}, {320, 274})
+                                                                      : kit::Corner({1, 0}, {-320, 164}, {-48, 274});
     auto& button = kit::ButtonWithCaption(e, "Item_Button", *refs.hud, rect, "ITEM", {0.85f, 0.5f, 0.15f, 1}, 60);
     GameObject& b = button.gameObject();
     b.SetTag(Tags::Item); // the clear hides it

@@ -1,6 +1,7 @@
 #include "content/PlayContent.h"
 #include "content/Overlays.h"
 #include "content/SceneKit.h"
+#include "content/TextTable.h"
 
 #include "engine/Log.h"
 #include "menu/PlayItemScene.h"
@@ -16,6 +17,8 @@
 #include "play/Player.h"
 #include "play/Tags.h"
 #include "play/WallPost.h"
+#include "services/SafeAreaCanvas.h"
+#include "title/LocalizeText.h"
 
 #include <optional>
 
@@ -106,6 +109,7 @@ void BuildHud(PlaySceneRefs& refs)
     Engine& e = refs.engine;
     refs.canvas = &kit::Canvas(e);
     refs.hud = &kit::UiObject(e, "SafeArea", *refs.canvas, RectTransform{});
+    refs.hud->AddComponent<SafeAreaCanvas>();
     GameObject& hud = *refs.hud;
 
     auto& sliderObj = kit::UiObject(e, "Slider", hud, kit::Corner({0.5f, 0}, {-500, 24}, {500, 154}));
@@ -181,8 +185,9 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
     auto& caption = kit::UiObject(e, "coinCaption", p, RectTransform::At({0.5f, 0.49f}, {380, 64}));
     kit::Panel(e, "coinCaption Icon", caption, kit::Corner({0, 0.5f}, {0, -30}, {60, 30}), {1, 1, 1, 1}).sprite =
         "icon_coin";
-    kit::Label(e, "coinCaption Text", caption, kit::Corner({0, 0}, {72, 0}, {380, 64}), "NEW BALANCE", 44,
-               TextAlign::Left, {1, 0.9f, 0.55f, 1});
+    auto& captionText = kit::Label(e, "coinCaption Text", caption, kit::Corner({0, 0}, {72, 0}, {380, 64}),
+                                   "NEW BALANCE", 44, TextAlign::Left, {1, 0.9f, 0.55f, 1});
+    captionText.gameObject().AddComponent<LocalizeText>().SetTexts(TextTable::Game().Get("play.newbalance"));
     auto& follow = pm.coinText->gameObject().AddComponent<kit::ShownWithText>();
     follow.text = pm.coinText;
     follow.shown = ObjectRef(caption);

@@ -1,9 +1,12 @@
 #include "content/SceneKit.h"
 
+#include "content/TextTable.h"
 #include "services/AnalyticsManager.h"
 #include "services/BGM.h"
+#include "services/SafeAreaCanvas.h"
 #include "services/SeManager.h"
 #include "services/StoreNotice.h"
+#include "title/LocalizeText.h"
 
 namespace kit {
 
@@ -40,6 +43,14 @@ Button& ButtonWithCaption(Engine& e, const std::string& name, GameObject& parent
     return b;
 }
 
+Text& Localize(Text& label, std::string_view id)
+{
+    const NineTexts& texts = TextTable::Game().Get(id);
+    label.SetText(TextFor(texts, TextColumn::En));
+    label.gameObject().AddComponent<LocalizeText>().SetTexts(texts);
+    return label;
+}
+
 Image& Panel(Engine& e, const std::string& name, GameObject& parent, const RectTransform& rect, Color color)
 {
     auto& img = UiObject(e, name, parent, rect).AddComponent<Image>();
@@ -67,7 +78,8 @@ void StoreNoticeOverlay(Engine& e)
 {
     GameObject& canvas = Canvas(e, "SaveNoticeCanvas");
     auto& notice = canvas.AddComponent<StoreNotice>();
-    Image& plate = Panel(e, "SaveNoticePlate", canvas, RectTransform::At({0.5f, 0.8f}, {1040, 190}), {0, 0, 0, 0.78f});
+    canvas.AddComponent<SafeAreaCanvas>();
+    Image& plate = Panel(e, "SaveNoticePlate", canvas, RectTransform::At({0.5f, 0.8f}, {960, 190}), {0, 0, 0, 0.78f});
     notice.plate = &plate.gameObject();
     notice.label =
         &Label(e, "SaveNotice", plate.gameObject(), RectTransform{}, "", 40, TextAlign::Center, {1, 0.8f, 0.4f, 1});

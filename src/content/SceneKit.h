@@ -4,6 +4,7 @@
 #include "engine/Ui.h"
 
 #include <string>
+#include <string_view>
 
 /// Small builders shared by the scene contents.
 namespace kit {
@@ -40,6 +41,9 @@ Text& Label(Engine& e, const std::string& name, GameObject& parent, const RectTr
 /// A button with its caption as a child label.
 Button& ButtonWithCaption(Engine& e, const std::string& name, GameObject& parent, const RectTransform& rect,
                           std::string caption, Color color, float captionSize = 56);
+/// Makes the label translated: its nine texts come from the text table's row
+/// `id`, and the scene's own text is the English one.
+Text& Localize(Text& label, std::string_view id);
 Image& Panel(Engine& e, const std::string& name, GameObject& parent, const RectTransform& rect, Color color);
 
 /// A static or kinematic box in the playfield.

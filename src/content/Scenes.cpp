@@ -6,40 +6,20 @@
 #include "content/SceneKit.h"
 #include "content/StageLayouts.h"
 #include "content/TextTable.h"
+#include "content/TitleContent.h"
 #include "engine/Engine.h"
 #include "engine/Format.h"
 #include "engine/Ui.h"
 #include "services/BGM.h"
+#include "services/SafeAreaCanvas.h"
 #include "services/SceneMusic.h"
 #include "services/SeManager.h"
+#include "services/VolumeSlider.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
 #include "title/TextLanguage.h"
 
 #include <algorithm>
-
-namespace {
-
-/// A plain title until the title screen lands: the game's name and a play button.
-void BuildTitleScene(Engine& e)
-{
-    kit::EnsureServices(e);
-    e.CreateObject("Music").AddComponent<SceneMusic>(SceneMusic::Piece::Title);
-    GameObject& canvas = kit::Canvas(e);
-    kit::Panel(e, "Backdrop", canvas, RectTransform{}, {0.06f, 0.08f, 0.2f, 1});
-    kit::Label(e, "TitleText", canvas, RectTransform::At({0.5f, 0.68f}, {1000, 260}), "BRICKFIELD", 150);
-    auto& play = kit::ButtonWithCaption(e, "PlayButton", canvas, RectTransform::At({0.5f, 0.35f}, {620, 180}), "PLAY",
-                                        {0.2f, 0.6f, 0.35f, 1}, 80);
-    play.onClick = [&e] {
-        SeManager::Instance()->SettingPlaySE();
-        for (const char* key : {Keys::IsGameClear, Keys::IsGameOver, Keys::ClearStageNon, Keys::Meteo})
-            SaveStore::WriteInt(key, 0);
-        SaveStore::WriteInt(Keys::PlayerLife, 2);
-        e.LoadScene(SceneNames::Menu);
-    };
-}
-
-} // namespace
 
 std::string CheckGameAssets()
 {
@@ -63,6 +43,8 @@ void RegisterGameScenes(Engine& engine)
     auto inTextLanguage = [](void (*build)(Engine&)) {
         return [build](Engine& e) {
             SetGroupSeparator(GroupSeparatorFor(ChooseTextColumn(e.device())));
+            // The player's volumes reach the backend at start and after every load.
+            VolumeSlider::ApplyStored(e);
             build(e);
             // Made last so it lies over everything the scene shows.
             kit::StoreNoticeOverlay(e);

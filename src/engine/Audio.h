@@ -26,6 +26,16 @@ public:
     virtual void PlayOneShot(AudioGroup group, const std::string& clip, float volumeScale) = 0;
     /// Silences every clip of the group at once.
     virtual void Stop(AudioGroup group) = 0;
+    /// The player's volume for a whole group, 0 to 1; applies at once to what
+    /// is playing and to what starts later.
+    virtual void SetGroupVolume(AudioGroup group, float volume) { volumes_[Index(group)] = volume; }
+    float GroupVolume(AudioGroup group) const { return volumes_[Index(group)]; }
+
+protected:
+    static int Index(AudioGroup group) { return group == AudioGroup::Music ? 1 : 0; }
+
+private:
+    float volumes_[2] = {1, 1};
 };
 
 /// Plays nothing; used where no device is open.

@@ -31,6 +31,11 @@ inline constexpr const char* BuLevel = "BuLevel";
 // Settings
 inline constexpr const char* TestLan = "TestLan";
 inline constexpr const char* Lan = "Lan";
+/// The player's volumes, 0 to 100 (read with fallback 100), and the
+/// left-handed layout (1: the item button on the left).
+inline constexpr const char* MusicVolume = "MusicVolume";
+inline constexpr const char* EffectsVolume = "EffectsVolume";
+inline constexpr const char* LeftHanded = "LeftHanded";
 
 // Run state
 inline constexpr const char* StageLevel = "StageLevel";

@@ -139,10 +139,24 @@ TEST_F(GameBinary, DrawsTheTitleAndAStageWithItsPlayfield)
     EXPECT_GT(Difference(title, stage, 0.15f, 0.85f), 6.0);
 }
 
+TEST_F(GameBinary, TheGameOverPanelHidesTheBlocksBehindIt)
+{
+    // Two stages with different blocks where the panel stands; no life left, so the first lost ball ends them.
+    for (const char* stage : {"2", "23"})
+        ASSERT_EQ(Run(std::string("--stage ") + stage + " --seed 8 --set PlayerLife=0 --frames 700 --fixed-step " +
+                      "--screenshot '" + Path(stage).string() + ".png'"),
+                  0);
+    const Picture a = Load(Path("2").string() + ".png");
+    const Picture b = Load(Path("23").string() + ".png");
+    ASSERT_EQ(a.width, b.width);
+    // The panel's middle, between its message and its buttons.
+    EXPECT_LT(Difference(a, b, 0.34f, 0.56f), 0.5);
+}
+
 TEST_F(GameBinary, OnlyFramesThatChangeThePictureArePresented)
 {
-    // Still screens: the title, and the item panel that stops the game.
-    EXPECT_LE(Presented("--frames 120"), 3);
+    // Still screens: the title once its play button is ready, and the item panel that stops the game.
+    EXPECT_LE(Presented("--frames 300") - Presented("--frames 100"), 2);
     const std::string panel = "--stage 12 --seed 3 --set Long_Qua=3 --press Item_Button@320 --frames ";
     EXPECT_LE(Presented(panel + "600") - Presented(panel + "400"), 2);
     // A ball in play moves every frame.

@@ -130,9 +130,11 @@ std::vector<std::string> Music(const GameHarness& game)
 
 TEST(SceneMusic, TitleAndMenuShareTheTitlePieceAndTheEndRollPlaysTheEnding)
 {
-    GameHarness game{{.scene = "title"}};
+    // The bonus was offered today already, and the play button is ready after 5 s.
+    GameHarness game{{.scene = "title", .store = {{"LastDay", 1}}}};
     game.RunFrames(1);
     EXPECT_EQ(Music(game), std::vector<std::string>{"title"});
+    game.RunFor(5);
     game.Click("PlayButton");
     game.RunFrames(2);
     ASSERT_EQ(game.engine().activeScene(), "menu");

@@ -136,7 +136,11 @@ void ExpectToldAndPlaysOn(SaveStore& store)
     game.engine().LoadSceneNow("title");
     game.RunFrames(2);
     EXPECT_FALSE(game.Label("SaveNotice").empty()) << "the player is told";
+    game.RunFor(5); // the play button is ready by then at the latest
     game.Click("PlayButton");
+    game.RunFrames(1);
+    if (game.Find("NoThanksButton")) // the day's bonus came first
+        game.Click("NoThanksButton");
     game.RunFrames(3);
     if (game.FindAny("Stage1")) {
         game.Click("Stage1");

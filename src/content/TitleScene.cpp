@@ -1,0 +1,231 @@
+#include "content/TitleContent.h"
+
+#include "content/SceneKit.h"
+#include "engine/Engine.h"
+#include "engine/Ui.h"
+#include "play/Tags.h"
+#include "services/SafeAreaCanvas.h"
+#include "services/SceneMusic.h"
+#include "services/SeManager.h"
+#include "services/VolumeSlider.h"
+#include "store/Keys.h"
+#include "store/SaveStore.h"
+#include "title/GetBonus.h"
+#include "title/PlayButton.h"
+#include "title/Setting.h"
+
+#include <array>
+#include <string>
+#include <tuple>
+
+namespace {
+
+/// Letters of the logo on a 3 x 5 grid, top row first.
+struct Glyph
+{
+    char letter;
+    std::array<const char*, 5> rows;
+};
+constexpr Glyph kGlyphs[] = {
+    {'B', {"XX.", "X.X", "XX.", "X.X", "XX."}}, {'R', {"XX.", "X.X", "XX.", "X.X", "X.X"}},
+    {'I', {"XXX", ".X.", ".X.", ".X.", "XXX"}}, {'C', {".XX", "X..", "X..", "X..", ".XX"}},
+    {'K', {"X.X", "X.X", "XX.", "X.X", "X.X"}}, {'F', {"XXX", "X..", "XX.", "X..", "X.."}},
+    {'E', {"XXX", "X..", "XX.", "X..", "XXX"}}, {'L', {"X..", "X..", "X..", "X..", "XXX"}},
+    {'D', {"XX.", "X.X", "X.X", "X.X", "XX."}},
+};
+
+const Glyph& GlyphOf(char letter)
+{
+    for (const Glyph& g : kGlyphs)
+        if (g.letter == letter)
+            return g;
+    return kGlyphs[0];
+}
+
+/// The game's name built from lit blocks in the playfield's own light, over
+/// a ball resting on a paddle: the title artwork.
+GameObject& BrickLogo(Engine& e)
+{
+    auto& logo = e.CreateObject("title");
+    constexpr float cell = 0.56f;
+    const struct
+    {
+        const char* word;
+        float top;
+        Color from, to;
+    } lines[] = {
+        {"BRICK", 10.9f, {0.98f, 0.45f, 0.3f, 1}, {0.98f, 0.8f, 0.3f, 1}},
+        {"FIELD", 7.5f, {0.3f, 0.8f, 0.98f, 1}, {0.55f, 0.45f, 0.98f, 1}},
+    };
+    for (const auto& line : lines) {
+        const int columns = 5 * 3 + 4;
+        const float left = -cell * (columns - 1) / 2.0f;
+        for (int letter = 0; letter < 5; ++letter) {
+            const Glyph& g = GlyphOf(line.word[letter]);
+            const float t = letter / 4.0f;
+            const Color c{line.from.r + (line.to.r - line.from.r) * t, line.from.g + (line.to.g - line.from.g) * t,
+                          line.from.b + (line.to.b - line.from.b) * t, 1};
+            for (int row = 0; row < 5; ++row)
+                for (int col = 0; col < 3; ++col) {
+                    if (g.rows[static_cast<size_t>(row)][col] != 'X')
+                        continue;
+                    auto& block = e.CreateObject("LogoBlock", &logo);
+                    block.transform().SetPosition(
+                        {left + cell * static_cast<float>(letter * 4 + col), line.top - cell * row, 0});
+                    auto& r = block.AddComponent<Renderer>("block", c);
+                    r.size = {cell * 0.92f, cell * 0.92f, 0.5f};
+                }
+        }
+    }
+    auto& paddle = e.CreateObject("LogoPaddle", &logo);
+    paddle.transform().SetPosition({1.6f, 4.1f, 0});
+    paddle.AddComponent<Renderer>("paddle", Color{0.3f, 0.85f, 0.95f, 1}).size = {2.2f, 0.4f, 0.6f};
+    auto& ball = e.CreateObject("LogoBall", &logo);
+    ball.transform().SetPosition({1.15f, 4.75f, 0});
+    ball.AddComponent<Renderer>("ball", Color{0.95f, 0.95f, 1, 1}).size = {0.5f, 0.5f, 0.5f};
+    return logo;
+}
+
+Button& TitleButton(Engine& e, const std::string& name, GameObject& parent, Vector2 anchor, Vector2 size,
+                    const char* textId, Color color, float captionSize)
+{
+    auto& b = kit::ButtonWithCaption(e, name, parent, RectTransform::At(anchor, size), "", color, captionSize);
+    kit::Localize(*b.gameObject().FindChild(name + " Text")->GetComponent<Text>(), textId);
+    return b;
+}
+
+Text& TitleLabel(Engine& e, const std::string& name, GameObject& parent, Vector2 anchor, Vector2 size,
+                 const char* textId, float fontSize, Color color = {1, 1, 1, 1}, TextAlign align = TextAlign::Center)
+{
+    return kit::Localize(kit::Label(e, name, parent, RectTransform::At(anchor, size), "", fontSize, align, color),
+                         textId);
+}
+
+void BonusPanel(Engine& e, GameObject& safe, PlayButton& play)
+{
+    auto& panel =
+        kit::Panel(e, "BonusPanel", safe, RectTransform::At({0.5f, 0.42f}, {900, 1080}), {0.1f, 0.13f, 0.3f, 0.96f});
+    GameObject& p = panel.gameObject();
+    TitleLabel(e, "BonusTitle", p, {0.5f, 0.89f}, {820, 120}, "bonus.title", 78, {1, 0.85f, 0.35f, 1});
+    TitleLabel(e, "BonusOffer", p, {0.5f, 0.75f}, {820, 150}, "bonus.offer", 46);
+    auto& amount = kit::Label(e, "BonusText", p, RectTransform::At({0.5f, 0.57f}, {820, 170}), "1,000", 130,
+                              TextAlign::Center, {1, 0.9f, 0.4f, 1});
+    TitleLabel(e, "BonusCoins", p, {0.5f, 0.45f}, {820, 80}, "bonus.coins", 52, {1, 0.9f, 0.4f, 1});
+
+    auto& video =
+        TitleButton(e, "VideoButton", p, {0.5f, 0.28f}, {680, 150}, "bonus.video", {0.9f, 0.45f, 0.2f, 1}, 60);
+    auto& bonus = video.gameObject().AddComponent<GetBonus>();
+    bonus.myButton = &video;
+    bonus.bonusText = &amount;
+    video.onClick = [&bonus] { bonus.ShowRewardedVideo(); };
+
+    auto& skip =
+        TitleButton(e, "NoThanksButton", p, {0.5f, 0.1f}, {560, 120}, "bonus.skip", {0.3f, 0.35f, 0.5f, 1}, 48);
+    skip.onClick = [&e] {
+        SeManager::Instance()->SettingPlaySE();
+        e.LoadScene(SceneNames::Menu);
+    };
+    play.bonusPanel = ObjectRef(p);
+}
+
+void SettingPanel(Engine& e, GameObject& safe, Setting& setting)
+{
+    auto& panel =
+        kit::Panel(e, "SettingPanel", safe, RectTransform::At({0.5f, 0.56f}, {980, 1440}), {0.1f, 0.13f, 0.3f, 0.96f});
+    GameObject& p = panel.gameObject();
+    TitleLabel(e, "SettingTitle", p, {0.5f, 0.95f}, {900, 100}, "settings.title", 70, {1, 0.85f, 0.35f, 1});
+    TitleLabel(e, "LanguageLabel", p, {0.5f, 0.875f}, {900, 70}, "settings.language", 44, {0.75f, 0.85f, 1, 1});
+
+    auto& groupObject = kit::UiObject(e, "LanguageToggles", p, RectTransform{});
+    auto& group = groupObject.AddComponent<ToggleGroup>();
+    Toggle** fields[] = {&setting.toggle,  &setting.toggle1, &setting.toggle2, &setting.toggle3,
+                         &setting.toggle4, &setting.toggle5, &setting.toggle6, &setting.toggle7};
+    for (size_t i = 0; i < std::size(kLanguages); ++i) {
+        const Vector2 anchor{i % 2 == 0 ? 0.27f : 0.73f, 0.8f - 0.085f * static_cast<float>(i / 2)};
+        auto& o = kit::UiObject(e, "Toggle" + std::string(kLanguages[i].code), groupObject,
+                                RectTransform::At(anchor, {440, 110}));
+        auto& toggle = o.AddComponent<Toggle>();
+        toggle.SetGroup(&group);
+        *fields[i] = &toggle;
+        auto name = RectTransform::At({0.5f, 0.5f}, {330, 90});
+        name.anchorMin.x = name.anchorMax.x = 0.58f;
+        kit::Label(e, "Name", o, name, std::string(kLanguages[i].name), 46, TextAlign::Left);
+        kit::Label(e, "Local", o, RectTransform::At({0.93f, 0.5f}, {60, 50}), std::string(kLanguages[i].code), 26,
+                   TextAlign::Right, {0.6f, 0.68f, 0.85f, 1});
+    }
+
+    for (const auto& [group_, id, y] : {std::tuple{AudioGroup::Music, "settings.music", 0.43f},
+                                        std::tuple{AudioGroup::Effects, "settings.effects", 0.31f}}) {
+        const std::string name = group_ == AudioGroup::Music ? "MusicVolume" : "EffectsVolume";
+        TitleLabel(e, name + "Label", p, {0.5f, y + 0.05f}, {860, 64}, id, 42, {1, 1, 1, 1}, TextAlign::Left);
+        auto& sliderObject = kit::UiObject(e, name, p, RectTransform::At({0.5f, y}, {860, 100}));
+        auto& slider = sliderObject.AddComponent<Slider>();
+        slider.SetRange(0, 100);
+        auto& volume = sliderObject.AddComponent<VolumeSlider>();
+        volume.slider = &slider;
+        volume.group = group_;
+    }
+
+    auto& leftObject = kit::UiObject(e, "LeftHanded", p, RectTransform::At({0.5f, 0.19f}, {860, 110}));
+    auto& left = leftObject.AddComponent<Toggle>();
+    left.SetIsOn(SaveStore::ReadInt(Keys::LeftHanded, 0) == 1);
+    left.onValueChanged = [](bool on) { SaveStore::WriteInt(Keys::LeftHanded, on ? 1 : 0); };
+    TitleLabel(e, "LeftHandedLabel", leftObject, {0.55f, 0.5f}, {700, 90}, "settings.lefthand", 44, {1, 1, 1, 1},
+               TextAlign::Left);
+    setting.settingPanel = ObjectRef(p);
+
+    auto& confirm =
+        TitleButton(e, "ConfirmButton", safe, {0.5f, 0.07f}, {560, 140}, "settings.ok", {0.2f, 0.6f, 0.35f, 1}, 60);
+    auto& local = confirm.gameObject().AddComponent<LocalToggle>();
+    local.toggleGroup = &group;
+    confirm.onClick = [&local] { local.OnClick(); };
+    setting.titleBtn = ObjectRef(confirm.gameObject());
+    confirm.gameObject().SetActive(false);
+    p.SetActive(false);
+}
+
+} // namespace
+
+void BuildTitleScene(Engine& e)
+{
+    kit::EnsureServices(e);
+    e.CreateObject("Music").AddComponent<SceneMusic>(SceneMusic::Piece::Title);
+    GameObject& logo = BrickLogo(e);
+
+    GameObject& canvas = kit::Canvas(e);
+    GameObject& safe = kit::UiObject(e, "SafeArea", canvas, RectTransform{});
+    safe.AddComponent<SafeAreaCanvas>();
+
+    auto& strip =
+        kit::Panel(e, "panel", safe, RectTransform::At({0.5f, 0.565f}, {1080, 120}), {0.05f, 0.06f, 0.16f, 0.7f});
+    TitleLabel(e, "Tagline", strip.gameObject(), {0.5f, 0.5f}, {1000, 100}, "title.tagline", 44, {0.85f, 0.9f, 1, 1});
+
+    auto& playButton =
+        TitleButton(e, "PlayButton", safe, {0.5f, 0.4f}, {640, 190}, "title.play", {0.2f, 0.65f, 0.35f, 1}, 86);
+    auto& play = playButton.gameObject().AddComponent<PlayButton>();
+    play.myButton = &playButton;
+    play.gameId = BRICKFIELD_ADS_GAME_ID;
+    playButton.onClick = [&play] { play.OnClick(); };
+
+    auto& loading =
+        TitleLabel(e, "LoadingText", safe, {0.5f, 0.31f}, {800, 70}, "title.loading", 44, {0.8f, 0.85f, 1, 1});
+    play.textLoding = ObjectRef(loading.gameObject());
+
+    auto& settingsButton =
+        TitleButton(e, "SettingButton", safe, {0.5f, 0.23f}, {480, 130}, "title.settings", {0.3f, 0.4f, 0.7f, 1}, 52);
+    auto& setting = settingsButton.gameObject().AddComponent<Setting>();
+    settingsButton.onClick = [&setting] { setting.OnClick(); };
+    play.settingBtn = ObjectRef(settingsButton.gameObject());
+
+    auto& offline =
+        TitleLabel(e, "NetText", safe, {0.5f, 0.12f}, {1000, 150}, "title.offline", 42, {1, 0.75f, 0.45f, 1});
+    play.Text = ObjectRef(offline.gameObject());
+
+    BonusPanel(e, safe, play);
+    SettingPanel(e, safe, setting);
+    setting.title = ObjectRef(logo);
+    setting.playBtn = ObjectRef(playButton.gameObject());
+    setting.panel = ObjectRef(strip.gameObject());
+    setting.netText = ObjectRef(offline.gameObject());
+    setting.settingBtn = ObjectRef(settingsButton.gameObject());
+}
