@@ -10,6 +10,7 @@
 #include <chrono>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -302,6 +303,66 @@ TEST(EndPanel, TheStageEndReachesTheSaveFileAtOnce)
         EXPECT_TRUE(FileComesToHold(file, Keys::Coin, 1670)) << "the tally's coins follow within a commit interval";
     }
     std::filesystem::remove_all(pattern);
+}
+
+} // namespace
+
+namespace {
+
+/// Every label shown inside `panel`, as the player reads it.
+void ShownTexts(const GameObject& panel, std::vector<std::string>& out)
+{
+    for (const GameObject* child : panel.children()) {
+        if (!child->activeSelf())
+            continue;
+        if (const auto* t = child->GetComponent<Text>(); t && !t->text.empty())
+            out.push_back(t->Shown());
+        ShownTexts(*child, out);
+    }
+}
+
+struct PanelCase
+{
+    const char* name;
+    std::function<void(GameHarness&)> open;
+    const char* panel;
+};
+
+TEST(EndPanel, EveryPanelReadsInOneCase)
+{
+    const PanelCase cases[] = {
+        {"stage clear",
+         [](GameHarness& g) {
+             g.RunFor(5);
+             ClearLayout(g, 4);
+             g.RunFor(6.5);
+         },
+         "GOPanel"},
+        {"game over",
+         [](GameHarness& g) {
+             g.Write(Keys::PlayerLife, 0);
+             g.autopilot = false;
+             g.RunUntil([&] { return g.Find("Con_Button") != nullptr; }, 60);
+         },
+         "GOPanel"},
+        {"items",
+         [](GameHarness& g) {
+             g.RunFor(5.5);
+             g.Click("Item_Button");
+             g.RunFrames(2);
+         },
+         "Item_Panel"},
+    };
+    for (const auto& c : cases) {
+        GameHarness game{{.stage = 4}};
+        game.autopilot = true;
+        c.open(game);
+        std::vector<std::string> texts;
+        ShownTexts(game.Get(c.panel), texts);
+        EXPECT_GE(texts.size(), 3u) << c.name;
+        for (const std::string& t : texts)
+            EXPECT_EQ(t, ToCapitals(t)) << c.name;
+    }
 }
 
 } // namespace

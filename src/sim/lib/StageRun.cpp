@@ -2,6 +2,7 @@
 
 #include "content/Scenes.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Ui.h"
 #include "play/GameManager.h"
 #include "sim/lib/StateHash.h"
@@ -21,12 +22,18 @@ constexpr float kLostBelow = -5.8f;
 /// The stage-clear tally pays its coins 4 s after the clear and shows its buttons at 5 s.
 constexpr double kTallySeconds = 8;
 
-bool Press(Engine& engine, SceneObjects& names, const std::string& name)
+bool CanPress(Engine& engine, SceneObjects& names, const std::string& name)
 {
     GameObject* o = names.Active(engine, name);
     auto* b = o ? o->GetComponent<Button>() : nullptr;
-    if (!b || !b->interactable)
+    return b && b->interactable;
+}
+
+bool Press(Engine& engine, SceneObjects& names, const std::string& name)
+{
+    if (!CanPress(engine, names, name))
         return false;
+    auto* b = names.Active(engine, name)->GetComponent<Button>();
     if (b->onClick)
         b->onClick();
     return true;
@@ -172,8 +179,12 @@ StageSummary RunStage(const StageRunOptions& options, SaveStore& store)
                 input = bot.Decide(engine, names);
             }
             for (const auto& [name, at] : options.presses)
-                if (at == frame)
+                if (at == frame) {
+                    if (!CanPress(engine, names, name))
+                        Log::Warning("--press: no shown, pressable button named '" + name + "' on frame " +
+                                     std::to_string(frame));
                     input.presses.push_back(name);
+                }
             if (!input.empty()) {
                 summary.refusedPresses += ApplyInput(engine, names, input);
                 if (options.record)
