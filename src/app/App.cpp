@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/BrowserPlatform.h"
+#include "app/CanvasFit.h"
 #include "app/DrawFingerprint.h"
 #include "app/GlApi.h"
 #include "app/LogAnalytics.h"
@@ -60,24 +61,6 @@ void DrawableSize(SDL_Window* window, int* w, int* h)
 #else
     SDL_GL_GetDrawableSize(window, w, h);
 #endif
-}
-
-CanvasViewport FitCanvas(int drawableWidth, int drawableHeight)
-{
-    CanvasViewport v;
-    v.drawableWidth = drawableWidth;
-    v.drawableHeight = drawableHeight;
-    const double aspect = UiLayout::kCanvasWidth / UiLayout::kCanvasHeight;
-    if (drawableWidth > drawableHeight * aspect) {
-        v.height = drawableHeight;
-        v.width = static_cast<int>(std::lround(drawableHeight * aspect));
-    } else {
-        v.width = drawableWidth;
-        v.height = static_cast<int>(std::lround(drawableWidth / aspect));
-    }
-    v.x = (drawableWidth - v.width) / 2;
-    v.y = (drawableHeight - v.height) / 2;
-    return v;
 }
 
 bool WriteScreenshot(const std::string& path, int width, int height)
@@ -354,7 +337,9 @@ bool FrontEnd::Open()
 #ifdef __EMSCRIPTEN__
     device_ = std::make_unique<BrowserDevice>(options_.language, options_.offline);
 #else
-    auto sdlDevice = std::make_unique<SdlDevice>(window_.window, options_.language, options_.offline);
+    auto sdlDevice =
+        std::make_unique<SdlDevice>(window_.window, DeviceOverrides{options_.language, options_.offline, options_.day,
+                                                                    options_.emulateCutOuts, options_.insets});
     sdlDevice_ = sdlDevice.get();
     device_ = std::move(sdlDevice);
 #endif

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/DeviceOptions.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +18,9 @@ struct AppOptions
     std::string scene;    ///< empty: the title (or Play with a stage)
     std::string language; ///< empty: the system's
     bool offline = false;
+    int day = 0;                 ///< day of the month the device reports; 0: the local date's
+    bool emulateCutOuts = false; ///< the safe area leaves out `insets` (pixels of the window)
+    Insets insets;
     bool mute = false;
     std::string fontDir;
     uint64_t seed = 0; ///< 0: a new seed each run

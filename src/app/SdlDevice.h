@@ -1,20 +1,23 @@
 #pragma once
+#include "engine/DeviceOptions.h"
 #include "engine/Services.h"
 
 #include <string>
 
 struct SDL_Window;
+struct ifaddrs;
 
-/// The device facts of a desktop or phone, read through SDL. The whole window
-/// counts as safe: desktop windows have no cut-outs.
+/// The device facts of a desktop or phone, read through SDL and the system,
+/// unless the command line set them. The screen is the canvas's part of the
+/// window (letterbox bars aside), and the safe area is that part clear of the
+/// emulated cut-outs; without them the whole window is safe.
 class SdlDevice final : public Device
 {
 public:
-    /// `language` overrides the system's preferred locale when not empty.
-    SdlDevice(SDL_Window* window, std::string language, bool offline);
+    SdlDevice(SDL_Window* window, DeviceOverrides overrides);
 
     std::string Language() const override;
-    bool InternetReachable() const override { return !offline_; }
+    bool InternetReachable() const override;
     int DayOfMonth() const override;
     int ScreenWidth() const override;
     int ScreenHeight() const override;
@@ -24,9 +27,20 @@ public:
 
     bool backButtonLeavesApp() const { return backButtonLeavesApp_; }
 
+    /// The system's preferred locale as a code ("zh-TW", "pt-BR", "en"), "en" when it gives none.
+    static std::string SystemLanguage();
+    /// Whether any interface of the list is up, not the loopback, and has an
+    /// IPv4 address or an IPv6 one beyond its own link.
+    static bool AnyNetwork(const ifaddrs* list);
+    /// The safe part of a canvas letterboxed into a drawable of `dw` x `dh`
+    /// pixels, with cut-out insets given in pixels of a `ww` x `wh` window;
+    /// measured from the canvas's bottom-left corner.
+    static Rect CanvasSafeArea(int dw, int dh, int ww, int wh, const Insets& insets);
+
 private:
     SDL_Window* window_;
-    std::string language_;
-    bool offline_;
+    DeviceOverrides overrides_;
     bool backButtonLeavesApp_ = false;
+    mutable double checkedAt_ = -1; ///< when the interfaces were last read
+    mutable bool reachable_ = true;
 };

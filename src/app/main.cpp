@@ -22,9 +22,15 @@ int main(int argc, char** argv)
     cli.add_option("--stage", o.stage, "Start stage N directly, for playtesting")->check(opt::Whole(1, 50));
     cli.add_option("--scene", o.scene, "Start in this scene")
         ->check(CLI::IsMember({"title", "menu", "Play", "Complete"}));
-    cli.add_option("--language", o.language, "Device language code (ja, en, ru, zh, ko, es, ar, pt)")
+    std::string insets;
+    cli.add_option("--language", o.language,
+                   "Device language as a locale code (ja, en, ru, zh-TW, ko, es, ar, pt; another shows the texts for "
+                   "other languages)")
         ->check(opt::LanguageCode());
     cli.add_flag("--offline", o.offline, "Report no internet connection");
+    cli.add_option("--day", o.day, "Report this day of the month as today (the daily bonus)")->check(opt::DayOfMonth());
+    cli.add_option("--safe-area", insets, "Emulate a phone's cut-outs: insets L,T,R,B in pixels of the window")
+        ->check(opt::SafeAreaInsets());
     cli.add_flag("--mute", o.mute, "Play without sound");
     cli.add_option("--font-dir", o.fontDir, "Folder with the Noto fonts (default: the Debian font folders)")
         ->check(CLI::ExistingDirectory);
@@ -69,6 +75,14 @@ int main(int argc, char** argv)
         }
         if (!o.adFailure.empty() && o.adFailure != "init" && o.adFailure != "load" && o.adFailure != "show")
             throw CLI::ValidationError("--ad-fail", "expected init, load or show, got '" + o.adFailure + "'");
+        if (!insets.empty()) {
+            ParseInsets(insets, o.insets);
+            o.emulateCutOuts = true;
+            if (o.insets.left + o.insets.right >= o.width || o.insets.top + o.insets.bottom >= o.height)
+                throw CLI::ValidationError("--safe-area", "the insets '" + insets + "' leave nothing of a " +
+                                                              std::to_string(o.width) + "x" + std::to_string(o.height) +
+                                                              " window");
+        }
         if (!o.screenshot.empty() && o.frames == 0)
             throw CLI::ValidationError("--screenshot", "needs --frames N");
     } catch (const CLI::CallForHelp&) {

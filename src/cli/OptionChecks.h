@@ -2,6 +2,7 @@
 // Checks for the command-line options of both binaries. Each one refuses a
 // bad value with a single line that names the bounds, and states the bounds
 // in --help; numbers are read in full (no "5x", no NaN, no overflow).
+#include "engine/DeviceOptions.h"
 #include "store/Keys.h"
 
 #include <CLI/CLI.hpp>
@@ -149,24 +150,29 @@ inline std::optional<std::pair<int, int>> ParseSize(const std::string& text, int
     return std::pair{static_cast<int>(*w), static_cast<int>(*h)};
 }
 
-/// A device language the game has texts for: ja, en, ru, zh, ko, es, ar or pt,
-/// with region or script after it if wanted (zh-TW, pt_BR).
+/// A device language as a locale code: ja, en, ru, zh-TW, ko, es, ar, pt, or
+/// any other (fr, de-AT ...), whose labels show the texts for other languages.
 inline CLI::Validator LanguageCode()
+{
+    return CLI::Validator([](std::string& text) -> std::string { return CheckLanguageCode(text); },
+                          "a locale code: ja en ru zh-TW ko es ar pt, or another");
+}
+
+/// A day of the month, 1 to 31.
+inline CLI::Validator DayOfMonth()
+{
+    return Whole(1, 31);
+}
+
+/// L,T,R,B cut-out insets in pixels.
+inline CLI::Validator SafeAreaInsets()
 {
     return CLI::Validator(
         [](std::string& text) -> std::string {
-            const std::string_view primary = std::string_view(text).substr(0, text.find_first_of("-_"));
-            bool known = false;
-            for (std::string_view code : {"ja", "en", "ru", "zh", "ko", "es", "ar", "pt"})
-                known = known || primary == code;
-            bool tidy = !text.empty() && text.size() <= 35;
-            for (char c : text)
-                tidy = tidy && (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_');
-            return known && tidy
-                       ? ""
-                       : "expected ja, en, ru, zh, ko, es, ar or pt (a region may follow: zh-TW), got '" + text + "'";
+            Insets insets;
+            return ParseInsets(text, insets);
         },
-        "ja en ru zh ko es ar pt");
+        "L,T,R,B pixels");
 }
 
 } // namespace opt

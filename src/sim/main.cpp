@@ -147,8 +147,24 @@ int main(int argc, char** argv)
     app.add_flag("--ad-skip", adSkip, "rewarded videos end early, as if the player closed them");
     std::string adFail;
     app.add_option("--ad-fail", adFail, "make the rewarded video fail at this step: init, load or show");
+    DeviceOverrides device;
+    std::string insets;
+    app.add_option("--language", device.language,
+                   "device language as a locale code (ja, en, ru, zh-TW, ko, es, ar, pt, or another)")
+        ->check(opt::LanguageCode());
+    app.add_flag("--offline", device.offline, "report no internet connection");
+    app.add_option("--day", device.day, "day of the month the device reports (default 1)")->check(opt::DayOfMonth());
+    app.add_option("--safe-area", insets, "cut-out insets L,T,R,B in pixels of the 1080x1920 screen")
+        ->check(opt::SafeAreaInsets());
     try {
         app.parse(argc, argv);
+        if (!insets.empty()) {
+            ParseInsets(insets, device.insets);
+            device.emulateCutOuts = true;
+            if (device.insets.left + device.insets.right >= 1080 || device.insets.top + device.insets.bottom >= 1920)
+                throw CLI::ValidationError("--safe-area",
+                                           "the insets '" + insets + "' leave nothing of the 1080x1920 screen");
+        }
     } catch (const CLI::CallForHelp&) {
         std::fputs(app.help().c_str(), stdout);
         return 0;
@@ -268,6 +284,7 @@ int main(int argc, char** argv)
         for (const RunRecording& r : replay) {
             StageRunOptions o;
             o.replay = &r;
+            o.device = device;
             runs.push_back(o);
         }
     } else {
@@ -283,6 +300,7 @@ int main(int argc, char** argv)
                 o.bot = bot;
                 o.presses = presses;
                 o.allFrames = driven;
+                o.device = device;
                 runs.push_back(o);
             }
     }

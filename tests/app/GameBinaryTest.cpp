@@ -230,7 +230,7 @@ TEST_F(GameBinary, BadOptionsExitWithTwo)
                          "--set Coin",           "--set Coin=lots", "--set Coin=-1",
                          "--set NoSuchKey=1",    "--press Play",    "--press Play@0",
                          "--press Btn@5x",       "--size 10x10",    "--size 540x960abc",
-                         "--language xx",        "--seed -1",       "--seed 18446744073709551616",
+                         "--language x1",        "--seed -1",       "--seed 18446744073709551616",
                          "--frames 99999999999", "--screenshot ''", "--screenshot x.png",
                          "--ad-fail later"};
     for (const char* args : bad)

@@ -144,7 +144,15 @@ StageSummary RunStage(const StageRunOptions& options, SaveStore& store)
     summary.seed = seed;
     auto wallStart = std::chrono::steady_clock::now();
     {
-        Engine engine(Platform{nullptr, nullptr, options.ads, &analytics}, seed);
+        ScriptedDevice device;
+        if (!options.device.language.empty())
+            device.language = options.device.language;
+        device.internet = !options.device.offline;
+        if (options.device.day > 0)
+            device.dayOfMonth = options.device.day;
+        if (options.device.emulateCutOuts)
+            device.safeArea = SafeAreaWithin(device.width, device.height, options.device.insets);
+        Engine engine(Platform{nullptr, &device, options.ads, &analytics}, seed);
         RegisterGameScenes(engine);
         SceneObjects names;
         engine.onSceneLoaded = [&store, &names](const std::string&) {

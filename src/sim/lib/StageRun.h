@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/DeviceOptions.h"
 #include "sim/lib/Autoplay.h"
 #include "sim/lib/Recording.h"
 #include "sim/lib/SceneObjects.h"
@@ -30,6 +31,9 @@ struct StageRunOptions
     RunRecording* record = nullptr;
     /// Called after every frame with the frame number and the state hash.
     std::function<void(long frame, uint64_t hash)> onFrame;
+    /// The device the run reports: its language, network, day of the month
+    /// and cut-outs (a 1080 x 1920 screen, English, online, the 1st by default).
+    DeviceOverrides device;
     /// Called once before the first frame, once the scene is loaded.
     std::function<void(Engine&)> onStart;
     /// Buttons to press on given frames (from 1), each only when shown and pressable.
