@@ -3,6 +3,7 @@
 #include "store/Keys.h"
 #include "store/SaveStore.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,20 +20,22 @@ namespace {
 
 fs::path Scratch()
 {
-    static const fs::path dir = [] {
+    // Kept in a plain array: the exit handler that removes the folder runs after static objects are gone.
+    static char name[4096] = "";
+    if (name[0] == '\0') {
         // A memory filesystem where there is one: the store syncs its files, which a disk makes slow.
         std::error_code ec;
         const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string pattern = (base / "brickfield-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+        if (pattern.size() >= sizeof name || !mkdtemp(pattern.data()))
             std::abort();
+        std::copy(pattern.begin(), pattern.end(), name);
         std::atexit([] {
             std::error_code ignored;
-            fs::remove_all(Scratch(), ignored);
+            fs::remove_all(name, ignored);
         });
-        return fs::path(pattern);
-    }();
-    return dir;
+    }
+    return name;
 }
 
 std::string ReadBytes(const fs::path& file)
