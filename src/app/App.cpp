@@ -924,6 +924,9 @@ void FrontEnd::PageHidden(bool hidden)
     repaint_ = true;
     if (hidden && store_)
         store_->CommitSoon();
+    // A stage pauses with the page and counts in when it is shown again.
+    if (engine_)
+        OnInFront(*engine_, !hidden);
 }
 #endif
 
