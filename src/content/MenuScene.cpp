@@ -224,7 +224,7 @@ ShopRowLabels ShopRow(Engine& e, GameObject& screen, int index)
     Icon(e, std::string(item.objectName) + " Icon", row, FromTop(18, 43, 120, 120), item.sprite);
     Tr(kit::Label(e, std::string(item.objectName) + " Name", row, FromTop(160, 22, 440, 80), "", 52, TextAlign::Left),
        item.nameId);
-    Tr(kit::Label(e, std::string(item.objectName) + " What", row, FromTop(160, 112, 420, 70), "", 30, TextAlign::Left,
+    Tr(kit::Label(e, std::string(item.objectName) + " What", row, FromTop(160, 112, 420, 70), "", 27, TextAlign::Left,
                   kMuted),
        item.whatId);
     const std::string prefix = item.labelPrefix;
