@@ -3,6 +3,8 @@
 #include "app/BrowserPlatform.h"
 #include "app/CanvasFit.h"
 #include "app/DrawFingerprint.h"
+#include "app/FieldLayer.h"
+#include "app/FieldResolution.h"
 #include "app/GlApi.h"
 #include "app/LogAnalytics.h"
 #include "app/MixerAudio.h"
@@ -244,13 +246,19 @@ private:
     /// Input, the engine's frame and the store's end of frame.
     void Advance(float dt);
     void Draw(int drawableWidth, int drawableHeight);
+    /// The playfield: straight into the canvas, or through the layer when it
+    /// is drawn at a lower resolution (the layer is kept while the field
+    /// stands still).
+    void DrawField(const CanvasViewport& view, Color clear);
     void DrawVideoCard();
     /// A tap while a video plays: only its close control answers.
     void TapOnVideo(float x, float y);
     void CanvasPoint(float windowX, float windowY, float& x, float& y) const;
     void PrintFrameStats() const;
     /// Presents the back buffer, timing the first presents to tell whether they wait for the display.
-    void Present(double frameStart, FrameOutcome& outcome);
+    /// Returns the seconds the frame took to show: to the present's return,
+    /// or to its call where presents wait for the display.
+    double Present(double frameStart, FrameOutcome& outcome);
 
     const AppOptions& options_;
     Window window_;
@@ -295,6 +303,11 @@ private:
     uint64_t shownHash_ = 0; ///< of the GL calls that painted the picture on screen
     bool still_ = false;     ///< the last two pictures painted were the same
     bool repaint_ = true;
+    FieldLayer layer_;
+    FieldResolution resolution_;
+    uint64_t layerHash_ = 0; ///< of the field the layer holds
+    bool layerValid_ = false;
+    bool fieldPainted_ = false; ///< this frame drew the field (its cost steers the resolution)
     // Whole-run figures for --frame-stats, from the end of the first frame.
     double statsStart_ = 0, statsCpuStart_ = 0;
     long presents_ = 0;
@@ -313,11 +326,12 @@ bool FrontEnd::Open()
         return false;
     }
     textures_.Build(text_);
-    if (!world_.Init(textures_, &error) || !ui_.Init(text_, textures_, &error)) {
+    if (!world_.Init(textures_, &error) || !ui_.Init(text_, textures_, &error) || !layer_.Init(&error)) {
         std::fprintf(stderr, "brickfield: shaders: %s\n", error.c_str());
         return false;
     }
     fullscreen_ = options_.fullscreen;
+    resolution_.Fix(options_.fieldScale);
 
 #ifdef __EMSCRIPTEN__
     const std::filesystem::path defaultPath =
@@ -618,10 +632,12 @@ void FrontEnd::Draw(int dw, int dh)
     glViewport(view.x, view.y, view.width, view.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(view.x, view.y, view.width, view.height);
-    glClearColor(clear.r, clear.g, clear.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (backdrop < 0)
-        world_.Draw(*engine_, std::clamp(engine_->StepAlpha(), 0.0f, 1.0f));
+    if (backdrop < 0) {
+        DrawField(view, clear);
+    } else {
+        glClearColor(clear.r, clear.g, clear.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     ui_.Begin(view);
     ObjectHandle pressed = input_.pressed();
     for (const Finger& f : fingers_)
@@ -633,6 +649,55 @@ void FrontEnd::Draw(int dw, int dh)
     ui_.End();
     glDisable(GL_SCISSOR_TEST);
     text_.EndFrame(frame_);
+}
+
+void FrontEnd::DrawField(const CanvasViewport& view, Color clear)
+{
+    const float alpha = std::clamp(engine_->StepAlpha(), 0.0f, 1.0f);
+    DrawFingerprint::BeginSection();
+    world_.Draw(*engine_, alpha);
+    const uint64_t field = DrawFingerprint::EndSection();
+    const bool dry = DrawFingerprint::Dry();
+    const float scale = resolution_.scale();
+    // At full size the field goes straight to the screen: in software GL a
+    // full-screen copy costs about what drawing the field does, and points
+    // land a pixel apart in a layer, which would show when the field stops.
+    const bool layered = scale < 1;
+    const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(view.width) * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(view.height) * scale)));
+    DrawFingerprint::Mix(field);
+    DrawFingerprint::Mix(layered ? static_cast<uint64_t>(width) << 32 | static_cast<uint64_t>(height) : 0);
+    if (dry)
+        return;
+    // What follows only the painting pass does: the hashes above stand for it.
+    DrawFingerprint::BeginSection(false);
+    const bool redraw = !layerValid_ || field != layerHash_ || width != layer_.width() || height != layer_.height();
+    if (layered && redraw) {
+        glDisable(GL_SCISSOR_TEST);
+        if (layer_.Begin(width, height)) {
+            glClearColor(clear.r, clear.g, clear.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            world_.Draw(*engine_, alpha);
+            layer_.End();
+            layerHash_ = field;
+            layerValid_ = true;
+            fieldPainted_ = true;
+        } else {
+            layerValid_ = false;
+        }
+        glViewport(view.x, view.y, view.width, view.height);
+        glEnable(GL_SCISSOR_TEST);
+    }
+    if (layered && layerValid_) {
+        layer_.Composite(view.x, view.y, view.width, view.height);
+    } else {
+        glClearColor(clear.r, clear.g, clear.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        world_.Draw(*engine_, alpha);
+        layerValid_ = false;
+        fieldPainted_ = true;
+    }
+    DrawFingerprint::EndSection();
 }
 
 void FrontEnd::PrintFrameStats() const
@@ -681,7 +746,9 @@ FrameOutcome FrontEnd::Step()
             // Uncovered while in the background: show the frame where it stood.
             int dw, dh;
             DrawableSize(window_.window, &dw, &dh);
+            DrawFingerprint::Begin(false);
             Draw(dw, dh);
+            DrawFingerprint::End();
             Present(Now(), outcome);
             repaint_ = true;
         }
@@ -714,6 +781,7 @@ FrameOutcome FrontEnd::Step()
     // A still screen is not painted again: a dry pass hashes what this frame
     // would draw, and only a change is painted and presented.
     bool paint = true;
+    fieldPainted_ = false;
     if (still_ && !repaint_ && !screenshot) {
         DrawFingerprint::Begin(true);
         Draw(dw, dh);
@@ -735,8 +803,11 @@ FrameOutcome FrontEnd::Step()
         std::fprintf(stderr, "brickfield: could not write %s\n", options_.screenshot.c_str());
         exitCode_ = 1;
     }
-    if (paint)
-        Present(frameStart, outcome);
+    if (paint) {
+        const double busy = Present(frameStart, outcome);
+        if (fieldPainted_)
+            resolution_.Add(busy);
+    }
     if (frame_ == 1) {
         statsStart_ = Now();
         statsCpuStart_ = ProcessCpuSeconds();
@@ -751,7 +822,7 @@ FrameOutcome FrontEnd::Step()
     return outcome;
 }
 
-void FrontEnd::Present(double frameStart, FrameOutcome& outcome)
+double FrontEnd::Present(double frameStart, FrameOutcome& outcome)
 {
     const bool probing = vsync_.verdict() == VsyncProbe::Verdict::Unknown;
     if (probing)
@@ -770,6 +841,7 @@ void FrontEnd::Present(double frameStart, FrameOutcome& outcome)
     ++presents_;
     outcome.presented = true;
     outcome.displayPaced = vsync_.verdict() != VsyncProbe::Verdict::DoesNotPace;
+    return vsync_.verdict() == VsyncProbe::Verdict::Paces ? busy : now - frameStart;
 }
 
 int FrontEnd::Close()

@@ -34,6 +34,7 @@ struct AppOptions
     std::vector<std::pair<std::string, int>> sets;
     bool textCard = false;
     bool stressField = false;
+    float fieldScale = 0; ///< the field's internal resolution; 0: chosen to hold the frame budget
     bool frameStats = false;
     std::string adFailure;  ///< "init", "load" or "show": the advertising step that fails; empty: none
     bool verbose = false;   ///< the debug log's information lines reach the console too

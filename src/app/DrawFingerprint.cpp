@@ -56,14 +56,15 @@ template <typename T> void MixArg(T v)
 constexpr bool Paints(Fn f)
 {
     return f == Fn::k_glClear || f == Fn::k_glDrawArrays || f == Fn::k_glDrawElements ||
-           f == Fn::k_glDrawArraysInstanced || f == Fn::k_glDrawElementsInstanced;
+           f == Fn::k_glDrawArraysInstanced || f == Fn::k_glDrawElementsInstanced || f == Fn::k_glBlitFramebuffer;
 }
 
 constexpr bool MakesSomethingNew(Fn f)
 {
     return f == Fn::k_glTexImage2D || f == Fn::k_glTexImage3D || f == Fn::k_glTexSubImage3D ||
            f == Fn::k_glGenTextures || f == Fn::k_glGenBuffers || f == Fn::k_glGenVertexArrays ||
-           f == Fn::k_glGenerateMipmap;
+           f == Fn::k_glGenerateMipmap || f == Fn::k_glGenFramebuffers || f == Fn::k_glGenRenderbuffers ||
+           f == Fn::k_glRenderbufferStorage;
 }
 
 template <Fn id, typename F> struct Hook;
@@ -129,6 +130,37 @@ uint64_t End()
 #undef BF_GL_UNHOOK
     gDry = false;
     return gHash;
+}
+
+namespace {
+uint64_t gOuterHash = 0;
+bool gOuterDry = false;
+} // namespace
+
+void BeginSection(bool dry)
+{
+    gOuterHash = gHash;
+    gOuterDry = gDry;
+    gHash = 0xcbf29ce484222325ull;
+    gDry = dry;
+}
+
+uint64_t EndSection()
+{
+    const uint64_t section = gHash;
+    gHash = gOuterHash;
+    gDry = gOuterDry;
+    return section;
+}
+
+bool Dry()
+{
+    return gDry;
+}
+
+void Mix(uint64_t hash)
+{
+    MixWord(hash);
 }
 
 } // namespace DrawFingerprint

@@ -13,5 +13,16 @@ namespace DrawFingerprint {
 void Begin(bool dry);
 /// Puts the real entry points back and returns the hash.
 uint64_t End();
+/// Between Begin and End: the calls up to EndSection are hashed apart, to
+/// learn whether a layer needs drawing again (`dry`: nothing painted) or to
+/// keep calls that only a painting pass makes out of the frame's hash.
+void BeginSection(bool dry = true);
+/// The section's hash; the frame's hash and dryness are as before it.
+uint64_t EndSection();
+/// True inside a dry pass: nothing painted now can be seen.
+bool Dry();
+/// Folds in the hash of calls made elsewhere (a layer drawn earlier and
+/// only composited now).
+void Mix(uint64_t hash);
 
 } // namespace DrawFingerprint

@@ -68,7 +68,18 @@
     X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)                                                             \
     X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                                                             \
     X(PFNGLVIEWPORTPROC, glViewport)                                                                                   \
-    X(PFNGLCOLORMASKPROC, glColorMask)
+    X(PFNGLCOLORMASKPROC, glColorMask)                                                                                 \
+    X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                                                                     \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                                                               \
+    X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                                                                     \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)                                                           \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)                                                     \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)                                                       \
+    X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)                                                                   \
+    X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                                                             \
+    X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                                                                   \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                                                             \
+    X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)
 
 #define BF_GL_DECLARE(type, name) extern type bf_##name;
 BF_GL_FUNCTIONS(BF_GL_DECLARE)
@@ -136,6 +147,17 @@ BF_GL_FUNCTIONS(BF_GL_DECLARE)
 #define glVertexAttribPointer bf_glVertexAttribPointer
 #define glViewport bf_glViewport
 #define glColorMask bf_glColorMask
+#define glGenFramebuffers bf_glGenFramebuffers
+#define glDeleteFramebuffers bf_glDeleteFramebuffers
+#define glBindFramebuffer bf_glBindFramebuffer
+#define glFramebufferTexture2D bf_glFramebufferTexture2D
+#define glFramebufferRenderbuffer bf_glFramebufferRenderbuffer
+#define glCheckFramebufferStatus bf_glCheckFramebufferStatus
+#define glGenRenderbuffers bf_glGenRenderbuffers
+#define glDeleteRenderbuffers bf_glDeleteRenderbuffers
+#define glBindRenderbuffer bf_glBindRenderbuffer
+#define glRenderbufferStorage bf_glRenderbufferStorage
+#define glBlitFramebuffer bf_glBlitFramebuffer
 
 namespace gl {
 /// Loads every entry point from the current context; false names the first one missing.

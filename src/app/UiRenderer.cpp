@@ -356,9 +356,9 @@ void UiRenderer::Draw(const UiLayout& layout, ObjectHandle pressed, int backdrop
                 const float radius = std::min(28.0f, std::min(r.width, r.height) * 0.25f);
                 Color c = WithAlpha(image->color, a);
                 // Backdrops that fill the canvas and see-through veils stay flat.
-                const bool backdrop = r.width >= UiLayout::kCanvasWidth - 1 && r.height >= UiLayout::kCanvasHeight - 1;
-                if (backdrop || c.a < 0.6f)
-                    Panel(r, backdrop ? 0 : radius, Shade(c, 1.08f), Shade(c, 0.88f));
+                const bool full = r.width >= UiLayout::kCanvasWidth - 1 && r.height >= UiLayout::kCanvasHeight - 1;
+                if (full || c.a < 0.6f)
+                    Panel(r, full ? 0 : radius, Shade(c, 1.08f), Shade(c, 0.88f));
                 else
                     FinishedPanel(r, radius, c, 18);
             }

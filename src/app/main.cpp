@@ -48,6 +48,10 @@ int main(int argc, char** argv)
                    "value in its range");
     cli.add_flag("--text-card", o.textCard, "Show a line of text in each of the eight languages");
     cli.add_flag("--stress-field", o.stressField, "Draw 154 blocks and ten balls, for frame timing");
+    cli.add_option("--field-scale", o.fieldScale,
+                   "Draw the playfield at this fraction of the window's resolution, 0.6 to 1 (default: lower it "
+                   "only while frames run long)")
+        ->check(CLI::Range(0.6f, 1.0f));
     cli.add_flag("--frame-stats", o.frameStats, "Print the median and p99 frame time at exit");
     cli.add_option("--ad-fail", o.adFailure, "Make the rewarded video fail at this step: init, load or show");
     cli.add_flag("--verbose", o.verbose,

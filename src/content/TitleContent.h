@@ -18,8 +18,3 @@ inline constexpr LanguageEntry kLanguages[] = {
     {"Ja", "日本語"}, {"En", "English"}, {"Ru", "Русский"}, {"Cn", "繁體中文"},
     {"Ko", "한국어"}, {"Sp", "Español"}, {"Ar", "العربية"}, {"Po", "Português"},
 };
-
-/// The advertising service's game identifier (build configuration).
-#ifndef BRICKFIELD_ADS_GAME_ID
-#define BRICKFIELD_ADS_GAME_ID "brickfield-offline"
-#endif

@@ -1,5 +1,6 @@
 #include "content/TitleContent.h"
 
+#include "content/BuildConfig.h"
 #include "content/SceneKit.h"
 #include "engine/Engine.h"
 #include "engine/Ui.h"
@@ -204,7 +205,8 @@ void BuildTitleScene(Engine& e)
         TitleButton(e, "PlayButton", safe, {0.5f, 0.4f}, {640, 190}, "title.play", {0.2f, 0.65f, 0.35f, 1}, 86);
     auto& play = playButton.gameObject().AddComponent<PlayButton>();
     play.myButton = &playButton;
-    play.gameId = BRICKFIELD_ADS_GAME_ID;
+    play.gameId = BuildConfig::kAdGameId;
+    play._testMode = BuildConfig::kAdTestMode;
     playButton.onClick = [&play] { play.OnClick(); };
 
     auto& loading =

@@ -46,7 +46,7 @@ void GameManager::Update()
             second += engine().clock().deltaTime;
             timeput = static_cast<int>(second);
             if (timer)
-                timer->SetText("TIME: " + FormatN0(timeput));
+                timer->SetText("TIME: " + std::to_string(timeput));
             SaveStore::WriteInt(Keys::Second, timeput);
         }
     }

@@ -160,16 +160,16 @@ Routine PanelManager::CountUp(Tally line, int start, int end, int duration)
         double now = engine().clock().time;
         if (now >= t1) {
             if (label)
-                label->SetText(line == Tally::Score   ? "SCORE  " + FormatN0(score)
-                               : line == Tally::Bonus ? "STAGE BONUS  " + FormatN0(bonus)
+                label->SetText(line == Tally::Score   ? "SCORE  " + std::to_string(score)
+                               : line == Tally::Bonus ? "STAGE BONUS  " + std::to_string(bonus)
                                                       : FormatN0(newCoin));
             co_return;
         }
         auto v = static_cast<long long>(start + (now - t0) / duration * (static_cast<double>(end) - start));
         if (label)
             // Every number of the game is grouped the same way, the coin line's way.
-            label->SetText(line == Tally::Score   ? "SCORE " + FormatN0(v)
-                           : line == Tally::Bonus ? "STAGE BONUS  " + FormatN0(v)
+            label->SetText(line == Tally::Score   ? "SCORE " + FormatF0(v)
+                           : line == Tally::Bonus ? "STAGE BONUS  " + FormatF0(v)
                                                   : FormatN0(v));
         co_await NextFrame();
     }

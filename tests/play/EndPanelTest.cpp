@@ -105,12 +105,12 @@ struct CompletionCase
 {
     int completeBefore;
     int clearsBefore;
-    const char* bonusLine; ///< grouped like every number of the game
+    const char* bonusLine; ///< tally lines are never grouped
 };
 
 TEST(EndPanel, CompletingStageFiftyPaysItsBonusAndLoadsTheEndRoll)
 {
-    const CompletionCase cases[] = {{0, 49, "STAGE BONUS  500,000"}, {3, 4, "STAGE BONUS  5,000"}};
+    const CompletionCase cases[] = {{0, 49, "STAGE BONUS  500000"}, {3, 4, "STAGE BONUS  5000"}};
     for (const auto& c : cases) {
         GameHarness game{
             {.stage = 50, .store = {{Keys::Complete, c.completeBefore}, {Keys::ClearStageNon, c.clearsBefore}}}};
