@@ -251,6 +251,7 @@ private:
     /// stands still).
     void DrawField(const CanvasViewport& view, Color clear);
     void DrawVideoCard();
+    void DrawCutOuts(const CanvasViewport& view);
     /// A tap while a video plays: only its close control answers.
     void TapOnVideo(float x, float y);
     void CanvasPoint(float windowX, float windowY, float& x, float& y) const;
@@ -612,6 +613,22 @@ void FrontEnd::DrawVideoCard()
               TextAlign::Center);
 }
 
+void FrontEnd::DrawCutOuts(const CanvasViewport& view)
+{
+    // What an emulated phone hides: the canvas outside the device's safe area, dark as its bezel.
+    const Rect safe = device_->SafeArea();
+    if (view.width <= 0 || safe.width <= 0 || safe.height <= 0)
+        return;
+    const float k = UiLayout::kCanvasWidth / static_cast<float>(view.width);
+    const float x0 = safe.x * k, y0 = safe.y * k, x1 = (safe.x + safe.width) * k, y1 = (safe.y + safe.height) * k;
+    const float w = UiLayout::kCanvasWidth, h = UiLayout::kCanvasHeight;
+    const Color bezel{0, 0, 0, 0.88f};
+    for (const Rect& r :
+         {Rect{0, 0, w, y0}, Rect{0, y1, w, h - y1}, Rect{0, y0, x0, y1 - y0}, Rect{x1, y0, w - x1, y1 - y0}})
+        if (r.width > 0 && r.height > 0)
+            ui_.Panel(r, 0, bezel, bezel);
+}
+
 void FrontEnd::Draw(int dw, int dh)
 {
     const CanvasViewport view = FitCanvas(dw, dh);
@@ -646,6 +663,8 @@ void FrontEnd::Draw(int dw, int dh)
     ui_.Draw(layout_, pressed, backdrop);
     if (ads_.showing())
         DrawVideoCard();
+    if (options_.emulateCutOuts)
+        DrawCutOuts(view);
     ui_.End();
     glDisable(GL_SCISSOR_TEST);
     text_.EndFrame(frame_);
