@@ -350,7 +350,8 @@ bool FrontEnd::Open()
         Log::Warning("save: " + store_->status().notice);
 
 #ifdef __EMSCRIPTEN__
-    device_ = std::make_unique<BrowserDevice>(options_.language, options_.offline);
+    device_ = std::make_unique<BrowserDevice>(
+        DeviceOverrides{options_.language, options_.offline, options_.day, options_.emulateCutOuts, options_.insets});
 #else
     auto sdlDevice =
         std::make_unique<SdlDevice>(window_.window, DeviceOverrides{options_.language, options_.offline, options_.day,
