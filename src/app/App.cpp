@@ -920,13 +920,13 @@ std::string FrontEnd::DescribeState()
     int dw = 0, dh = 0;
     DrawableSize(window_.window, &dw, &dh);
     char numbers[400];
-    std::snprintf(numbers, sizeof numbers,
-                  "\"paddle\":%.3f,\"clear\":%d,\"stage\":%d,\"cleared\":%d,\"frame\":%ld,\"commits\":%ld,"
-                  "\"fingers\":%zu,\"slider\":%s,\"frame_ms_median\":%.2f,\"frame_ms_p99\":%.2f,\"drawable\":[%d,%d]",
-                  static_cast<double>(paddle), SaveStore::ReadInt(Keys::IsGameClear, 0),
-                  SaveStore::ReadInt(Keys::StageLevel, 0), SaveStore::ReadInt(Keys::CLEAR, 0), frame_,
-                  store_->CommitCount(), fingers_.size(), slider, Percentile(last, 0.5), Percentile(last, 0.99), dw,
-                  dh);
+    std::snprintf(
+        numbers, sizeof numbers,
+        "\"paddle\":%.3f,\"clear\":%d,\"stage\":%d,\"cleared\":%d,\"frame\":%ld,\"commits\":%ld,"
+        "\"fingers\":%zu,\"held\":%d,\"slider\":%s,\"frame_ms_median\":%.2f,\"frame_ms_p99\":%.2f,\"drawable\":[%d,%d]",
+        static_cast<double>(paddle), SaveStore::ReadInt(Keys::IsGameClear, 0), SaveStore::ReadInt(Keys::StageLevel, 0),
+        SaveStore::ReadInt(Keys::CLEAR, 0), frame_, store_->CommitCount(), fingers_.size(), engine_->held() ? 1 : 0,
+        slider, Percentile(last, 0.5), Percentile(last, 0.99), dw, dh);
     return "{\"scene\":" + Quoted(engine_->activeScene()) + ",\"buttons\":[" + buttons + "]," + numbers +
            ",\"notice\":" + Quoted(store_->status().notice) + "}";
 }
@@ -943,9 +943,11 @@ void FrontEnd::PageHidden(bool hidden)
     repaint_ = true;
     if (hidden && store_)
         store_->CommitSoon();
-    // A stage pauses with the page and counts in when it is shown again.
-    if (engine_)
+    // A stage pauses while the page is hidden and counts in when it is back.
+    if (engine_ && inFront_ == hidden) {
+        inFront_ = !hidden;
         OnInFront(*engine_, !hidden);
+    }
 }
 #endif
 
