@@ -88,10 +88,11 @@ async function waitFor(page, what, test, seconds) {
 }
 
 /// Opens the page and starts the game with a tap on the cover, as a player does.
-async function open(page, url) {
+async function open(page, url, coverShot) {
   const started = Date.now();
   await page.goto(url, { waitUntil: "load" });
   await page.waitForFunction(() => window.brickfieldLoaded === true, { timeout: 60000 });
+  if (coverShot) await page.screenshot({ path: coverShot });
   await page.touchscreen.tap(180, 320);
   await page.waitForFunction(() => window.brickfieldReady === true, { timeout: 60000 });
   return (Date.now() - started) / 1000;
@@ -139,7 +140,7 @@ async function mainTest(url) {
   let browser = await launch(profile);
   try {
     let page = await phonePage(browser, 2, errors);
-    const toTitle = await open(page, `${url}?autoplay&seed=1`);
+    const toTitle = await open(page, `${url}?autoplay&seed=1`, path.join(shots, "web_tap_to_play.png"));
     console.log(`figure: navigation to title ${toTitle.toFixed(1)} s`);
     await waitFor(page, "the title", s => s.scene === "title", 30);
     await sleep(1000);
@@ -169,11 +170,13 @@ async function mainTest(url) {
     await page.close();
     await browser.close();
 
+    // Opened again with no network: the offline worker has the files.
     browser = await launch(profile);
     page = await phonePage(browser, 2, errors);
+    await page.setOfflineMode(true);
     await open(page, url);
     again = await state(page);
-    check(again.cleared >= 1, `progress kept over a browser restart (${again.cleared})`);
+    check(again.cleared >= 1, `progress kept over a browser restart, offline (${again.cleared})`);
 
     // Steering by finger, without the bot.
     const play = await toStageOne(page);
