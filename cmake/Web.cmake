@@ -17,7 +17,9 @@ target_include_directories(brickfield PRIVATE src ${CMAKE_PREFIX_PATH}/include $
 target_link_libraries(brickfield PRIVATE brickfield_core SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static
     SDL2_mixer::SDL2_mixer-static PkgConfig::FRIBIDI PkgConfig::HARFBUZZ)
 target_include_directories(brickfield_core PUBLIC ${CMAKE_PREFIX_PATH}/include)
-set_target_properties(brickfield PROPERTIES SUFFIX ".js")
+# The packed files go into brickfield.data at link time: a changed one links again.
+file(GLOB_RECURSE WEB_PACKED CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${BRICKFIELD_WEB_FONTS}/*)
+set_target_properties(brickfield PROPERTIES SUFFIX ".js" LINK_DEPENDS "${WEB_PACKED}")
 
 # Inline, the generator mangles the '$' of these names.
 file(WRITE ${CMAKE_BINARY_DIR}/library-funcs.json "[\"$autoResumeAudioContext\",\"$dynCall\"]")

@@ -251,6 +251,7 @@ private:
     /// stands still).
     void DrawField(const CanvasViewport& view, Color clear);
     void DrawVideoCard();
+    void DrawCutOuts(const CanvasViewport& view);
     /// A tap while a video plays: only its close control answers.
     void TapOnVideo(float x, float y);
     void CanvasPoint(float windowX, float windowY, float& x, float& y) const;
@@ -349,7 +350,8 @@ bool FrontEnd::Open()
         Log::Warning("save: " + store_->status().notice);
 
 #ifdef __EMSCRIPTEN__
-    device_ = std::make_unique<BrowserDevice>(options_.language, options_.offline);
+    device_ = std::make_unique<BrowserDevice>(
+        DeviceOverrides{options_.language, options_.offline, options_.day, options_.emulateCutOuts, options_.insets});
 #else
     auto sdlDevice =
         std::make_unique<SdlDevice>(window_.window, DeviceOverrides{options_.language, options_.offline, options_.day,
@@ -612,6 +614,22 @@ void FrontEnd::DrawVideoCard()
               TextAlign::Center);
 }
 
+void FrontEnd::DrawCutOuts(const CanvasViewport& view)
+{
+    // What an emulated phone hides: the canvas outside the device's safe area, dark as its bezel.
+    const Rect safe = device_->SafeArea();
+    if (view.width <= 0 || safe.width <= 0 || safe.height <= 0)
+        return;
+    const float k = UiLayout::kCanvasWidth / static_cast<float>(view.width);
+    const float x0 = safe.x * k, y0 = safe.y * k, x1 = (safe.x + safe.width) * k, y1 = (safe.y + safe.height) * k;
+    const float w = UiLayout::kCanvasWidth, h = UiLayout::kCanvasHeight;
+    const Color bezel{0, 0, 0, 0.88f};
+    for (const Rect& r :
+         {Rect{0, 0, w, y0}, Rect{0, y1, w, h - y1}, Rect{0, y0, x0, y1 - y0}, Rect{x1, y0, w - x1, y1 - y0}})
+        if (r.width > 0 && r.height > 0)
+            ui_.Panel(r, 0, bezel, bezel);
+}
+
 void FrontEnd::Draw(int dw, int dh)
 {
     const CanvasViewport view = FitCanvas(dw, dh);
@@ -646,6 +664,8 @@ void FrontEnd::Draw(int dw, int dh)
     ui_.Draw(layout_, pressed, backdrop);
     if (ads_.showing())
         DrawVideoCard();
+    if (options_.emulateCutOuts)
+        DrawCutOuts(view);
     ui_.End();
     glDisable(GL_SCISSOR_TEST);
     text_.EndFrame(frame_);
@@ -905,13 +925,13 @@ std::string FrontEnd::DescribeState()
     int dw = 0, dh = 0;
     DrawableSize(window_.window, &dw, &dh);
     char numbers[400];
-    std::snprintf(numbers, sizeof numbers,
-                  "\"paddle\":%.3f,\"clear\":%d,\"stage\":%d,\"cleared\":%d,\"frame\":%ld,\"commits\":%ld,"
-                  "\"fingers\":%zu,\"slider\":%s,\"frame_ms_median\":%.2f,\"frame_ms_p99\":%.2f,\"drawable\":[%d,%d]",
-                  static_cast<double>(paddle), SaveStore::ReadInt(Keys::IsGameClear, 0),
-                  SaveStore::ReadInt(Keys::StageLevel, 0), SaveStore::ReadInt(Keys::CLEAR, 0), frame_,
-                  store_->CommitCount(), fingers_.size(), slider, Percentile(last, 0.5), Percentile(last, 0.99), dw,
-                  dh);
+    std::snprintf(
+        numbers, sizeof numbers,
+        "\"paddle\":%.3f,\"clear\":%d,\"stage\":%d,\"cleared\":%d,\"frame\":%ld,\"commits\":%ld,"
+        "\"fingers\":%zu,\"held\":%d,\"slider\":%s,\"frame_ms_median\":%.2f,\"frame_ms_p99\":%.2f,\"drawable\":[%d,%d]",
+        static_cast<double>(paddle), SaveStore::ReadInt(Keys::IsGameClear, 0), SaveStore::ReadInt(Keys::StageLevel, 0),
+        SaveStore::ReadInt(Keys::CLEAR, 0), frame_, store_->CommitCount(), fingers_.size(), engine_->held() ? 1 : 0,
+        slider, Percentile(last, 0.5), Percentile(last, 0.99), dw, dh);
     return "{\"scene\":" + Quoted(engine_->activeScene()) + ",\"buttons\":[" + buttons + "]," + numbers +
            ",\"notice\":" + Quoted(store_->status().notice) + "}";
 }
@@ -928,6 +948,11 @@ void FrontEnd::PageHidden(bool hidden)
     repaint_ = true;
     if (hidden && store_)
         store_->CommitSoon();
+    // A stage pauses while the page is hidden and counts in when it is back.
+    if (engine_ && inFront_ == hidden) {
+        inFront_ = !hidden;
+        OnInFront(*engine_, !hidden);
+    }
 }
 #endif
 

@@ -1,6 +1,8 @@
 #ifdef __EMSCRIPTEN__
 #include "app/BrowserPlatform.h"
 
+#include "app/CanvasFit.h"
+#include "app/SdlDevice.h"
 #include "engine/Log.h"
 
 #include <emscripten.h>
@@ -85,12 +87,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bf_sync_save()
     browser::SyncSaveFolder();
 }
 
-BrowserDevice::BrowserDevice(std::string language, bool offline) : language_(std::move(language)), offline_(offline) {}
+BrowserDevice::BrowserDevice(DeviceOverrides overrides) : overrides_(std::move(overrides)) {}
+
+namespace {
+
+void CanvasPixels(int& w, int& h)
+{
+    emscripten_get_canvas_element_size("#canvas", &w, &h);
+}
+
+} // namespace
 
 std::string BrowserDevice::Language() const
 {
-    if (!language_.empty())
-        return language_;
+    if (!overrides_.language.empty())
+        return overrides_.language;
     char* code = bf_page_language();
     std::string language = code ? code : "en";
     std::free(code);
@@ -99,11 +110,13 @@ std::string BrowserDevice::Language() const
 
 bool BrowserDevice::InternetReachable() const
 {
-    return !offline_ && bf_page_online() != 0;
+    return !overrides_.offline && bf_page_online() != 0;
 }
 
 int BrowserDevice::DayOfMonth() const
 {
+    if (overrides_.day > 0)
+        return overrides_.day;
     // The C library's local time is the browser's: Date with the page's time zone.
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -114,28 +127,33 @@ int BrowserDevice::DayOfMonth() const
 int BrowserDevice::ScreenWidth() const
 {
     int w = 0, h = 0;
-    emscripten_get_canvas_element_size("#canvas", &w, &h);
-    return w;
+    CanvasPixels(w, h);
+    return FitCanvas(w, h).width;
 }
 
 int BrowserDevice::ScreenHeight() const
 {
     int w = 0, h = 0;
-    emscripten_get_canvas_element_size("#canvas", &w, &h);
-    return h;
+    CanvasPixels(w, h);
+    return FitCanvas(w, h).height;
 }
 
 Rect BrowserDevice::SafeArea() const
 {
-    double css[4] = {0, 0, 0, 0};
-    bf_page_safe_insets(css);
+    Insets insets = overrides_.insets;
+    if (!overrides_.emulateCutOuts) {
+        double css[4] = {0, 0, 0, 0}; // top, right, bottom, left
+        bf_page_safe_insets(css);
+        insets = {static_cast<int>(std::lround(css[3])), static_cast<int>(std::lround(css[0])),
+                  static_cast<int>(std::lround(css[1])), static_cast<int>(std::lround(css[2]))};
+    }
+    int w = 0, h = 0;
+    CanvasPixels(w, h);
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
-    const float w = static_cast<float>(ScreenWidth()), h = static_cast<float>(ScreenHeight());
-    const float scale = cssWidth > 0 ? w / static_cast<float>(cssWidth) : 1;
-    const float top = static_cast<float>(css[0]) * scale, right = static_cast<float>(css[1]) * scale;
-    const float bottom = static_cast<float>(css[2]) * scale, left = static_cast<float>(css[3]) * scale;
-    return {left, bottom, std::max(0.0f, w - left - right), std::max(0.0f, h - top - bottom)};
+    // The insets are in CSS pixels, the page's window pixels.
+    return SdlDevice::CanvasSafeArea(w, h, static_cast<int>(std::lround(cssWidth)),
+                                     static_cast<int>(std::lround(cssHeight)), insets);
 }
 
 void BrowserDevice::OpenURL(const std::string& url)

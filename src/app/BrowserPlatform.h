@@ -3,18 +3,20 @@
 // folder on IndexedDB, the canvas sized to the screen. Only the WebAssembly
 // build compiles it; the desktop's counterparts are SdlDevice and the files.
 #ifdef __EMSCRIPTEN__
+#include "engine/DeviceOptions.h"
 #include "engine/Services.h"
 
 #include <string>
 
 /// The device facts of the page: the language from navigator.languages,
-/// reachability from navigator.onLine and its events, the safe area from
-/// the page's env(safe-area-inset-*), the day from the local date.
+/// reachability from navigator.onLine, the safe area from the page's
+/// env(safe-area-inset-*), the day from the local date. As on the desktop the
+/// screen is the canvas's part of the page (letterbox bars aside).
 class BrowserDevice final : public Device
 {
 public:
-    /// `language` and `offline` override the browser's answers (URL parameters).
-    BrowserDevice(std::string language, bool offline);
+    /// The overrides are the URL's (language, offline, day, safe-area).
+    explicit BrowserDevice(DeviceOverrides overrides);
 
     std::string Language() const override;
     bool InternetReachable() const override;
@@ -27,8 +29,7 @@ public:
     void SetBackButtonLeavesApp(bool) override {}
 
 private:
-    std::string language_;
-    bool offline_;
+    DeviceOverrides overrides_;
 };
 
 namespace browser {

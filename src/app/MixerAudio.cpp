@@ -142,7 +142,8 @@ void MixerAudio::Prefetch(const std::string& id)
 
 bool MixerAudio::MakeQueuedClip()
 {
-    return open_ && cache_->MakeNext();
+    // A few milliseconds a frame: a piece of music is ready in well under a second.
+    return open_ && cache_->MakeNext(std::chrono::milliseconds(4));
 }
 
 bool MixerAudio::Ready(const std::string& id) const

@@ -473,6 +473,64 @@ Coverage TextRenderer::Rasterise(const std::string& text, int pixelSize)
     return RenderLines(lines, pixelSize, TextAlign::Left);
 }
 
+bool TextRenderer::Fits(const std::string& text, int pixelSize, int maxWidth, int maxHeight)
+{
+    const std::u32string all = DecodeUtf8(text);
+    const Face cjkFace = CjkFace(all);
+    int widest = 0, lines = 0;
+    std::u32string paragraph;
+    auto flush = [&] {
+        for (const auto& l : Wrap(paragraph, pixelSize, maxWidth, cjkFace)) {
+            widest = std::max(widest, Shape(l, pixelSize, cjkFace).width);
+            ++lines;
+        }
+        paragraph.clear();
+    };
+    for (char32_t c : all) {
+        if (c == '\n')
+            flush();
+        else if (c != '\r')
+            paragraph.push_back(c);
+    }
+    flush();
+    return widest <= maxWidth && LineHeight(pixelSize) * lines <= maxHeight;
+}
+
+std::u32string TextRenderer::MissingGlyphs(const std::string& text) const
+{
+    const std::u32string all = DecodeUtf8(text);
+    const Face cjkFace = CjkFace(all);
+    std::u32string missing;
+    for (char32_t c : all) {
+        if (c == '\n' || c == '\r' || c == ' ')
+            continue;
+        Face own = FaceCount;
+        switch (ScriptOf(c)) {
+        case Script::Hangul:
+            own = Korean;
+            break;
+        case Script::Kana:
+            own = Japanese;
+            break;
+        case Script::Han:
+        case Script::CjkCommon:
+            own = cjkFace;
+            break;
+        default:
+            break;
+        }
+        bool found = false;
+        if (own != FaceCount)
+            found = fonts_[own] && TTF_GlyphIsProvided32(fonts_[own], c);
+        else
+            for (TTF_Font* f : fonts_)
+                found = found || (f && TTF_GlyphIsProvided32(f, c));
+        if (!found)
+            missing.push_back(c);
+    }
+    return missing;
+}
+
 const TextRenderer::Block& TextRenderer::Get(const std::string& text, int pixelSize, int maxWidth, int maxHeight,
                                              TextAlign align)
 {

@@ -55,6 +55,13 @@ public:
     /// The lines `text` wraps into at `maxWidth` pixels, each in logical order.
     std::vector<std::string> WrapLines(const std::string& text, int pixelSize, int maxWidth);
     int Width(const std::string& line, int pixelSize);
+    /// Whether the text, wrapped at `maxWidth`, fits `maxWidth` x `maxHeight`
+    /// at `pixelSize` itself (Get would otherwise shrink it).
+    bool Fits(const std::string& text, int pixelSize, int maxWidth, int maxHeight);
+    /// The characters of `text` that would come out blank: no face has them,
+    /// or, for the scripts that need their own face (kana, Hangul, ideographs),
+    /// the face chosen for the text lacks them.
+    std::u32string MissingGlyphs(const std::string& text) const;
 
     /// Drops the textures no frame has asked for in a while.
     void EndFrame(long frame);

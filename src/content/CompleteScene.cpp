@@ -32,6 +32,7 @@ void BuildCompleteScene(Engine& e)
     card.gameObject().AddComponent<Animator>();
     auto& title = kit::ButtonWithCaption(e, "TitleButton", safe, RectTransform::At({0.5f, 0.15f}, {600, 160}), "TITLE",
                                          {0.3f, 0.45f, 0.85f, 1}, 64);
+    kit::Localize(kit::CaptionOf(title), "complete.totitle");
     auto& toTitle = title.gameObject().AddComponent<TitleBtn>();
     title.onClick = [&toTitle] { toTitle.OnClick(); };
 

@@ -21,7 +21,10 @@
 #include "title/LocalizeText.h"
 #include "title/PrivacyBtn.h"
 #include "title/ReviewButton.h"
+#include "store/Keys.h"
+#include "store/SaveStore.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -39,6 +42,9 @@ constexpr int kLongPrice = 500, kSpeedUpPrice = 500, kSpeedDownPrice = 500, kSho
 constexpr int kAddBallPrice = 1000, kLifePrice = 1500;
 
 constexpr int kStages = 50;
+/// Where the stage list and the screens sit, as fractions of the canvas height.
+constexpr float kListBottom = 0.115f, kListTop = 0.905f;
+constexpr float kCanvasHeight = 1920;
 constexpr int kStageColumns = 4;
 constexpr float kStageButtonW = 220, kStageButtonH = 190, kStagePitchY = 214, kStageListTop = 130;
 
@@ -81,8 +87,8 @@ Button& Tr(Button& button, std::string_view id)
 GameObject& Screen(Engine& e, const std::string& name, GameObject& canvas, std::string_view titleId)
 {
     RectTransform rect;
-    rect.anchorMin = {0.03f, 0.115f};
-    rect.anchorMax = {0.97f, 0.905f};
+    rect.anchorMin = {0.03f, kListBottom};
+    rect.anchorMax = {0.97f, kListTop};
     auto& screen = kit::Panel(e, name, canvas, rect, kScreen).gameObject();
     Tr(kit::Label(e, name + " Title", screen, RectTransform::At({0.5f, 0.955f}, {900, 110}), "", 72), titleId);
     return screen;
@@ -143,8 +149,8 @@ void BuildHeader(Engine& e, MenuParts& m)
 void BuildStageList(Engine& e, MenuParts& m)
 {
     RectTransform rect;
-    rect.anchorMin = {0.03f, 0.115f};
-    rect.anchorMax = {0.97f, 0.905f};
+    rect.anchorMin = {0.03f, kListBottom};
+    rect.anchorMax = {0.97f, kListTop};
     auto& list = kit::Panel(e, "ScrollView", *m.canvas, rect, {0.09f, 0.12f, 0.26f, 1}).gameObject();
     auto& scroll = list.AddComponent<ScrollRect>();
     const int rows = (kStages + kStageColumns - 1) / kStageColumns;
@@ -178,6 +184,11 @@ void BuildStageList(Engine& e, MenuParts& m)
         select.stageButtons.emplace_back(b.gameObject());
         select.lockMarks.emplace_back(lock);
     }
+    // The list opens with the newest playable stage in view: a player far into the game need not scroll to it.
+    const int newest = std::clamp(SaveStore::ReadInt(Keys::CLEAR, 0) + 1, 1, kStages);
+    const float viewHeight = (kListTop - kListBottom) * kCanvasHeight;
+    const float rowTop = kStageListTop + kStagePitchY * static_cast<float>((newest - 1) / kStageColumns);
+    scroll.offset = std::clamp(rowTop - kStagePitchY * 2, 0.0f, scroll.MaxOffset(viewHeight));
     m.objects.scrollView = ObjectRef(list);
 }
 
@@ -213,7 +224,7 @@ ShopRowLabels ShopRow(Engine& e, GameObject& screen, int index)
     Icon(e, std::string(item.objectName) + " Icon", row, FromTop(18, 43, 120, 120), item.sprite);
     Tr(kit::Label(e, std::string(item.objectName) + " Name", row, FromTop(160, 22, 440, 80), "", 52, TextAlign::Left),
        item.nameId);
-    Tr(kit::Label(e, std::string(item.objectName) + " What", row, FromTop(160, 112, 420, 70), "", 30, TextAlign::Left,
+    Tr(kit::Label(e, std::string(item.objectName) + " What", row, FromTop(160, 112, 420, 70), "", 27, TextAlign::Left,
                   kMuted),
        item.whatId);
     const std::string prefix = item.labelPrefix;

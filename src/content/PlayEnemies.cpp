@@ -8,6 +8,8 @@
 #include "play/GameManager.h"
 #include "play/LevelController.h"
 #include "play/Tags.h"
+#include "store/Keys.h"
+#include "store/SaveStore.h"
 
 #include <string>
 
@@ -220,10 +222,16 @@ void BuildPaddleHitPoints(PlaySceneRefs& refs)
     // Just above the steering slider, where the thumb already is, left of
     // the item button, with a heart and "HP" saying what it counts.
     GameObject& hud = *refs.hud;
-    kit::Panel(e, "HPGauge Icon", hud, kit::Corner({0, 0}, {44, 197}, {104, 257}), {1, 1, 1, 1}).sprite = "icon_heart";
-    kit::Label(e, "HPGauge Label", hud, kit::Corner({0, 0}, {108, 197}, {190, 257}), "HP", 44, TextAlign::Left,
-               {1, 0.75f, 0.8f, 1});
-    auto& bar = kit::UiObject(e, "HPGauge", hud, kit::Corner({0, 0}, {196, 213}, {720, 241}));
+    // A left-handed layout puts the item button on the left: the gauge moves to the right.
+    const bool mirrored = SaveStore::ReadInt(Keys::LeftHanded, 0) == 1;
+    auto place = [mirrored](float x0, float y0, float x1, float y1) {
+        return mirrored ? kit::Corner({1, 0}, {-x1, y0}, {-x0, y1}) : kit::Corner({0, 0}, {x0, y0}, {x1, y1});
+    };
+    kit::Panel(e, "HPGauge Icon", hud, place(44, 197, 104, 257), {1, 1, 1, 1}).sprite = "icon_heart";
+    kit::Localize(kit::Label(e, "HPGauge Label", hud, place(108, 197, 190, 257), "", 44,
+                             mirrored ? TextAlign::Right : TextAlign::Left, {1, 0.75f, 0.8f, 1}),
+                  "play.hp");
+    auto& bar = kit::UiObject(e, "HPGauge", hud, place(196, 213, 720, 241));
     auto& gauge = bar.AddComponent<Gauge>();
     gauge.color = {0.3f, 0.9f, 0.4f, 1};
 

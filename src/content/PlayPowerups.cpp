@@ -78,11 +78,13 @@ U& UseRow(Engine& e, GameObject& panel, int row, const char* caption, const char
           Text*& label, Button*& button)
 {
     const float y = 0.8f - 0.115f * static_cast<float>(row);
-    kit::Label(e, std::string(buttonName) + " Name", panel, RectTransform::At({0.3f, y}, {460, 110}), caption, 54,
-               TextAlign::Left);
+    kit::Localize(kit::Label(e, std::string(buttonName) + " Name", panel, RectTransform::At({0.3f, y}, {460, 110}), "",
+                             54, TextAlign::Left),
+                  caption);
     label = &kit::Label(e, labelName, panel, RectTransform::At({0.62f, y}, {150, 110}), "0", 60);
-    button = &kit::ButtonWithCaption(e, buttonName, panel, RectTransform::At({0.84f, y}, {230, 110}), "USE",
+    button = &kit::ButtonWithCaption(e, buttonName, panel, RectTransform::At({0.84f, y}, {230, 110}), "",
                                      {0.2f, 0.6f, 0.35f, 1}, 50);
+    kit::Localize(kit::CaptionOf(*button), "play.use");
     auto& use = button->gameObject().AddComponent<U>();
     button->onClick = [&use] { use.OnClick(); };
     return use;
@@ -94,29 +96,32 @@ void BuildItemPanel(PlaySceneRefs& refs, Item_Button& ib)
     auto& panel = kit::Panel(e, "Item_Panel", *refs.hud, RectTransform::At({0.5f, 0.52f}, {920, 1240}),
                              {0.1f, 0.13f, 0.3f, 0.95f});
     GameObject& p = panel.gameObject();
-    kit::Label(e, "Item_Panel Title", p, RectTransform::At({0.5f, 0.92f}, {800, 120}), "ITEMS", 80);
+    kit::Localize(kit::Label(e, "Item_Panel Title", p, RectTransform::At({0.5f, 0.92f}, {800, 120}), "", 80),
+                  "play.items");
 
-    auto& longUse = UseRow<Long_Btn>(e, p, 0, "LONG PADDLE", "Long_Q", "Long_Btn", ib.Long_Q, ib.LongBtn);
+    auto& longUse = UseRow<Long_Btn>(e, p, 0, "play.item.long", "Long_Q", "Long_Btn", ib.Long_Q, ib.LongBtn);
     longUse.longBtn = ib.LongBtn;
     longUse.longQ = ib.Long_Q;
-    auto& upUse = UseRow<SPUP_Btn>(e, p, 1, "SPEED UP", "SpUP_Q", "SPUP_Btn", ib.SpUP_Q, ib.SpeedUPBtn);
+    auto& upUse = UseRow<SPUP_Btn>(e, p, 1, "play.item.speedup", "SpUP_Q", "SPUP_Btn", ib.SpUP_Q, ib.SpeedUPBtn);
     upUse.SpeedUP_Btn = ib.SpeedUPBtn;
     upUse.spUPQ = ib.SpUP_Q;
-    auto& dwUse = UseRow<SPDW_Btn>(e, p, 2, "SPEED DOWN", "SpDW_Q", "SPDW_Btn", ib.SpDW_Q, ib.SpeedDWBtn);
+    auto& dwUse = UseRow<SPDW_Btn>(e, p, 2, "play.item.speeddown", "SpDW_Q", "SPDW_Btn", ib.SpDW_Q, ib.SpeedDWBtn);
     dwUse.SpeedDW_Btn = ib.SpeedDWBtn;
     dwUse.spDWQ = ib.SpDW_Q;
-    auto& shotUse = UseRow<Bullet_Btn>(e, p, 3, "SHOTS", "Bullet_Q", "Bullet_Btn", ib.Bullet_Q, ib.BulletBtn);
+    auto& shotUse = UseRow<Bullet_Btn>(e, p, 3, "play.item.shots", "Bullet_Q", "Bullet_Btn", ib.Bullet_Q, ib.BulletBtn);
     shotUse.Bullet_btn = ib.BulletBtn;
     shotUse.bulletQ = ib.Bullet_Q;
-    auto& ballUse = UseRow<AddBall_Btn>(e, p, 4, "EXTRA BALL", "AddBall_Q", "AddBall_Btn", ib.AddBall_Q, ib.AddBallBtn);
+    auto& ballUse =
+        UseRow<AddBall_Btn>(e, p, 4, "play.item.extraball", "AddBall_Q", "AddBall_Btn", ib.AddBall_Q, ib.AddBallBtn);
     ballUse.AddBallBtn = ib.AddBallBtn;
     ballUse.addBallQ = ib.AddBall_Q;
-    auto& hpUse = UseRow<HPBtn>(e, p, 5, "LIFE", "HP_Q", "HPBtn", ib.HP_Q, ib.HPBtn);
+    auto& hpUse = UseRow<HPBtn>(e, p, 5, "play.item.life", "HP_Q", "HPBtn", ib.HP_Q, ib.HPBtn);
     hpUse.hpBtn = ib.HPBtn;
     hpUse.hpQ = ib.HP_Q;
 
     auto& close = kit::ButtonWithCaption(e, "Item_Close", p, RectTransform::At({0.5f, 0.07f}, {440, 120}), "CLOSE",
                                          {0.3f, 0.35f, 0.5f, 1}, 54);
+    kit::Localize(kit::CaptionOf(close), "play.close");
     close.onClick = [&ib] { ib.OnClick(); };
 
     ib.Item_Panel = ObjectRef(p);
@@ -144,6 +149,7 @@ void BuildPowerups(PlaySceneRefs& refs)
     RectTransform rect = SaveStore::ReadInt(Keys::LeftHanded, 0) == 1 ? kit::Corner({0, 0}, {48, 164}, {320, 274})
                                                                       : kit::Corner({1, 0}, {-320, 164}, {-48, 274});
     auto& button = kit::ButtonWithCaption(e, "Item_Button", *refs.hud, rect, "ITEM", {0.85f, 0.5f, 0.15f, 1}, 60);
+    kit::Localize(kit::CaptionOf(button), "play.item");
     GameObject& b = button.gameObject();
     b.SetTag(Tags::Item); // the clear hides it
     auto& ib = b.AddComponent<Item_Button>();

@@ -186,7 +186,7 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
     kit::Panel(e, "coinCaption Icon", caption, kit::Corner({0, 0.5f}, {0, -30}, {60, 30}), {1, 1, 1, 1}).sprite =
         "icon_coin";
     auto& captionText = kit::Label(e, "coinCaption Text", caption, kit::Corner({0, 0}, {72, 0}, {380, 64}),
-                                   "NEW BALANCE", 44, TextAlign::Left, {1, 0.9f, 0.55f, 1});
+                                   "NEW BALANCE", 38, TextAlign::Left, {1, 0.9f, 0.55f, 1});
     captionText.gameObject().AddComponent<LocalizeText>().SetTexts(TextTable::Game().Get("play.newbalance"));
     auto& follow = pm.coinText->gameObject().AddComponent<kit::ShownWithText>();
     follow.text = pm.coinText;
@@ -197,6 +197,8 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
 
     auto& con = kit::ButtonWithCaption(e, "Con_Button", p, RectTransform::At({0.5f, 0.28f}, {640, 150}), "CONTINUE",
                                        {0.2f, 0.65f, 0.3f, 1}, 64);
+    // The stage-clear tally writes "NEXT STAGE" here: the scene's caption is set once, not on start.
+    kit::TranslateOnce(e, kit::CaptionOf(con), "play.continue");
     auto& conBehaviour = con.gameObject().AddComponent<Con_Button>();
     conBehaviour.lifeText = &lifeText;
     con.onClick = [&conBehaviour] { conBehaviour.OnClick(); };
@@ -204,11 +206,13 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
 
     auto& title = kit::ButtonWithCaption(e, "Title_Button", p, RectTransform::At({0.27f, 0.1f}, {400, 130}), "TITLE",
                                          {0.3f, 0.35f, 0.5f, 1}, 52);
+    kit::Localize(kit::CaptionOf(title), "play.totitle");
     auto& toTitle = title.gameObject().AddComponent<TitleBtn>();
     title.onClick = [&toTitle] { toTitle.OnClick(); };
     pm.Title_Button = ObjectRef(title.gameObject());
     auto& shop = kit::ButtonWithCaption(e, "ITemBuyBtn", p, RectTransform::At({0.73f, 0.1f}, {400, 130}), "ITEM SHOP",
                                         {0.75f, 0.5f, 0.15f, 1}, 52);
+    kit::Localize(kit::CaptionOf(shop), "play.shop");
     auto& toMenu = shop.gameObject().AddComponent<PlayItemScene>();
     shop.onClick = [&toMenu] { toMenu.OnClick(); };
     pm.ITemBuyBtn = ObjectRef(shop.gameObject());

@@ -51,6 +51,18 @@ Text& Localize(Text& label, std::string_view id)
     return label;
 }
 
+Text& TranslateOnce(Engine& e, Text& label, std::string_view id)
+{
+    const NineTexts& texts = TextTable::Game().Get(id);
+    label.SetText(TextFor(texts, ChooseTextColumn(e.device()).value_or(TextColumn::En)));
+    return label;
+}
+
+Text& CaptionOf(Button& button)
+{
+    return *button.gameObject().GetComponentInChildren<Text>();
+}
+
 Image& Panel(Engine& e, const std::string& name, GameObject& parent, const RectTransform& rect, Color color)
 {
     auto& img = UiObject(e, name, parent, rect).AddComponent<Image>();

@@ -44,6 +44,11 @@ Button& ButtonWithCaption(Engine& e, const std::string& name, GameObject& parent
 /// Makes the label translated: its nine texts come from the text table's row
 /// `id`, and the scene's own text is the English one.
 Text& Localize(Text& label, std::string_view id);
+/// Writes row `id` in the game's language into the label now, and only now:
+/// for a label whose text the game's own code changes later.
+Text& TranslateOnce(Engine& e, Text& label, std::string_view id);
+/// The caption label of a button made by ButtonWithCaption.
+Text& CaptionOf(Button& button);
 Image& Panel(Engine& e, const std::string& name, GameObject& parent, const RectTransform& rect, Color color);
 
 /// A static or kinematic box in the playfield.

@@ -55,8 +55,8 @@ GameObject& BrickLogo(Engine& e)
         float top;
         Color from, to;
     } lines[] = {
-        {"BRICK", 10.9f, {0.98f, 0.45f, 0.3f, 1}, {0.98f, 0.8f, 0.3f, 1}},
-        {"FIELD", 7.5f, {0.3f, 0.8f, 0.98f, 1}, {0.55f, 0.45f, 0.98f, 1}},
+        {"BRICK", 10.6f, {0.98f, 0.45f, 0.3f, 1}, {0.98f, 0.8f, 0.3f, 1}},
+        {"FIELD", 7.2f, {0.3f, 0.8f, 0.98f, 1}, {0.55f, 0.45f, 0.98f, 1}},
     };
     for (const auto& line : lines) {
         const int columns = 5 * 3 + 4;

@@ -1,8 +1,13 @@
 #include "sound/ClipCache.h"
 
 #include <algorithm>
+#include <utility>
 
-ClipCache::ClipCache(Synthesizer synthesize) : synthesize_(std::move(synthesize)) {}
+ClipCache::ClipCache(Synthesizer synthesize, bool worker)
+    : synthesize_(synthesize ? std::move(synthesize) : Synthesizer(SynthesizeClip)), ownSynthesis_(!synthesize),
+      workerWanted_(worker)
+{
+}
 
 ClipCache::~ClipCache()
 {
@@ -19,6 +24,12 @@ void ClipCache::Close()
             if (auto it = entries_.find(id); it != entries_.end() && !it->second.clip && !it->second.making)
                 entries_.erase(it);
         queue_.clear();
+        // A clip made in slices is dropped half made: nothing waits for it now.
+        if (slice_) {
+            entries_.erase(sliceId_);
+            slice_.reset();
+            sliceId_.clear();
+        }
     }
     queued_.notify_all();
     if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id())
@@ -42,6 +53,8 @@ std::shared_ptr<const PcmClip> ClipCache::Get(std::string_view id)
         if (e.clip)
             return e.clip;
         if (e.making) {
+            if (slice_ && sliceId_ == id)
+                return FinishSlice(lock); // nobody else would finish it
             made_.wait(lock);
             continue;
         }
@@ -141,6 +154,13 @@ std::shared_ptr<const PcmClip> ClipCache::Make(std::unique_lock<std::mutex>& loc
         throw;
     }
     lock.lock();
+    Land(lock, id, clip);
+    return clip;
+}
+
+void ClipCache::Land(std::unique_lock<std::mutex>& lock, const std::string& id,
+                     const std::shared_ptr<const PcmClip>& clip)
+{
     Entry& e = entries_[id];
     e.making = false;
     e.clip = clip;
@@ -153,34 +173,62 @@ std::shared_ptr<const PcmClip> ClipCache::Make(std::unique_lock<std::mutex>& loc
     for (auto& ready : then)
         ready(clip);
     lock.lock();
+}
+
+std::shared_ptr<const PcmClip> ClipCache::FinishSlice(std::unique_lock<std::mutex>& lock)
+{
+    std::unique_ptr<ClipMaking> making = std::move(slice_);
+    const std::string id = std::move(sliceId_);
+    lock.unlock();
+    while (!making->Advance(std::chrono::steady_clock::duration::max())) {
+    }
+    auto clip = std::make_shared<const PcmClip>(making->Take());
+    lock.lock();
+    Land(lock, id, clip);
     return clip;
 }
 
 void ClipCache::StartWorker()
 {
 #if BRICKFIELD_THREADS
-    if (!worker_.joinable())
+    if (workerWanted_ && !worker_.joinable())
         worker_ = std::thread([this] { Work(); });
 #endif
 }
 
-bool ClipCache::MakeNext()
+bool ClipCache::MakeNext(std::chrono::steady_clock::duration budget)
 {
     std::unique_lock lock(mutex_);
-    while (!queue_.empty()) {
+    while (!slice_) {
+        if (queue_.empty() || stopping_)
+            return false;
         std::string id = std::move(queue_.front());
         queue_.pop_front();
         auto it = entries_.find(id);
         if (it == entries_.end() || it->second.clip || it->second.making)
             continue;
-        try {
-            Make(lock, id);
-        } catch (...) {
-            // As on the worker: whoever asks next tries again.
+        if (!ownSynthesis_) {
+            try {
+                Make(lock, id); // another synthesizer cannot be sliced: made whole
+            } catch (...) {
+                // As on the worker: whoever asks next tries again.
+            }
+            return true;
         }
-        return true;
+        it->second.making = true;
+        slice_ = std::make_unique<ClipMaking>(id);
+        sliceId_ = std::move(id);
     }
-    return false;
+    ClipMaking* making = slice_.get();
+    lock.unlock();
+    const bool done = making->Advance(budget);
+    lock.lock();
+    if (done && slice_.get() == making) {
+        auto clip = std::make_shared<const PcmClip>(slice_->Take());
+        slice_.reset();
+        Land(lock, std::exchange(sliceId_, {}), clip);
+    }
+    return true;
 }
 
 void ClipCache::Work()

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,7 +24,9 @@ class ClipCache
 public:
     using Synthesizer = std::function<PcmClip(std::string_view)>;
 
-    explicit ClipCache(Synthesizer synthesize = SynthesizeClip);
+    /// Null: the game's own synthesis, which MakeNext can do in slices.
+    /// `worker`: a thread makes what is asked ahead; without it, MakeNext does.
+    explicit ClipCache(Synthesizer synthesize = nullptr, bool worker = BRICKFIELD_THREADS != 0);
     /// Close(), then the cache is gone.
     ~ClipCache();
     ClipCache(const ClipCache&) = delete;
@@ -41,9 +44,10 @@ public:
     /// before it is started drops `ready` with it.
     void PrefetchThen(std::string_view id, std::function<void(std::shared_ptr<const PcmClip>)> ready);
 
-    /// Makes the next queued clip on the calling thread; false when none waits.
-    /// Builds without threads call it from the frame loop in place of the worker.
-    bool MakeNext();
+    /// A cache without a worker: works on the queue for about `budget` on the
+    /// calling thread, a piece of music over as many calls as it takes (the
+    /// frame loop calls it once a frame). False when nothing waits.
+    bool MakeNext(std::chrono::steady_clock::duration budget);
 
     /// Drops the cache's hold on a clip, or takes it off the queue; a clip being
     /// made still lands.
@@ -72,9 +76,17 @@ private:
 
     void Work();
     std::shared_ptr<const PcmClip> Make(std::unique_lock<std::mutex>& lock, const std::string& id);
+    /// Puts a made clip in its entry and runs what waited for it; returns with the lock held.
+    void Land(std::unique_lock<std::mutex>& lock, const std::string& id, const std::shared_ptr<const PcmClip>& clip);
+    /// Makes the rest of the clip being made in slices, now.
+    std::shared_ptr<const PcmClip> FinishSlice(std::unique_lock<std::mutex>& lock);
     void StartWorker();
 
     Synthesizer synthesize_;
+    bool ownSynthesis_;
+    bool workerWanted_;
+    std::unique_ptr<ClipMaking> slice_; ///< the clip MakeNext is making, over several calls
+    std::string sliceId_;
     mutable std::mutex mutex_;
     std::condition_variable made_;
     std::condition_variable queued_;

@@ -1,6 +1,7 @@
 #include "sound/ClipSynth.h"
 
 #include "sound/Effects.h"
+#include "sound/Composer.h"
 #include "sound/Pieces.h"
 #include "sound/Synth.h"
 
@@ -61,17 +62,46 @@ bool IsMusicClip(std::string_view id)
 
 PcmClip SynthesizeClip(std::string_view id)
 {
-    PcmClip clip;
-    clip.sampleRate = kClipSampleRate;
-    clip.channels = 1;
+    ClipMaking making(id);
+    while (!making.Advance(std::chrono::steady_clock::duration::max())) {
+    }
+    return making.Take();
+}
+
+ClipMaking::ClipMaking(std::string_view id)
+{
+    clip_.sampleRate = kClipSampleRate;
+    clip_.channels = 1;
     if (const synth::EffectSpec* e = synth::FindEffect(id)) {
+        // Effects take well under a millisecond: made at once.
         std::vector<float> buffer(static_cast<std::size_t>(std::ceil(e->seconds * kClipSampleRate)));
         e->render(buffer, kClipSampleRate);
-        clip.samples = synth::ToPcm16(buffer, e->peakDb);
+        clip_.samples = synth::ToPcm16(buffer, e->peakDb);
+        Finish();
     } else if (const synth::PieceSpec* p = synth::FindPiece(id)) {
-        clip.samples = synth::ToPcm16(synth::RenderPiece(*p, kClipSampleRate), kMusicPeakDb);
+        piece_ = std::make_unique<synth::PieceRendering>(*p, kClipSampleRate);
+    } else {
+        Finish();
     }
-    TrimSilence(clip.samples);
-    clip.samples.shrink_to_fit();
-    return clip;
+}
+
+ClipMaking::~ClipMaking() = default;
+
+bool ClipMaking::Advance(std::chrono::steady_clock::duration budget)
+{
+    if (done_)
+        return true;
+    if (!piece_->Advance(budget))
+        return false;
+    clip_.samples = synth::ToPcm16(piece_->Take(), kMusicPeakDb);
+    piece_.reset();
+    Finish();
+    return true;
+}
+
+void ClipMaking::Finish()
+{
+    TrimSilence(clip_.samples);
+    clip_.samples.shrink_to_fit();
+    done_ = true;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <memory>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -30,3 +32,31 @@ bool IsMusicClip(std::string_view id);
 /// Makes the clip from scratch; the same id gives the same samples every time.
 /// An unknown id gives an empty clip. Safe to call from any thread.
 PcmClip SynthesizeClip(std::string_view id);
+
+namespace synth {
+class PieceRendering;
+}
+
+/// SynthesizeClip a step at a time (a piece a few notes a step, an effect at
+/// once), for a frame loop without threads: the same samples in the end.
+class ClipMaking
+{
+public:
+    explicit ClipMaking(std::string_view id);
+    ~ClipMaking();
+    ClipMaking(const ClipMaking&) = delete;
+    ClipMaking& operator=(const ClipMaking&) = delete;
+
+    /// Makes on until `budget` has passed (at least one step) or the clip is
+    /// done; true once it is done.
+    bool Advance(std::chrono::steady_clock::duration budget);
+    /// The clip, once Advance has said it is done.
+    PcmClip Take() { return std::move(clip_); }
+
+private:
+    void Finish();
+
+    PcmClip clip_;
+    std::unique_ptr<synth::PieceRendering> piece_;
+    bool done_ = false;
+};

@@ -629,29 +629,64 @@ PieceParts CountParts(const PieceSpec& piece)
 
 std::vector<float> RenderPiece(const PieceSpec& piece, int sampleRate)
 {
+    PieceRendering rendering(piece, sampleRate);
+    while (!rendering.Advance(std::chrono::steady_clock::duration::max())) {
+    }
+    return rendering.Take();
+}
+
+PieceRendering::PieceRendering(const PieceSpec& piece, int sampleRate) : sampleRate_(sampleRate)
+{
+    if (!ValidatePiece(piece).empty()) {
+        echoed_ = true;
+        return;
+    }
     Section a, b;
-    if (!ValidatePiece(piece).empty())
-        return {};
     ParseSection(piece.mode, piece.chordsA, piece.melodyA, a);
     ParseSection(piece.mode, piece.chordsB, piece.melodyB, b);
     Arranger arr(piece, a, b);
     arr.Build();
-
-    std::vector<float> out(static_cast<std::size_t>(std::ceil(PieceSeconds(piece) * sampleRate)));
-    std::uint32_t seed = 0x9e3779b9u;
-    const auto render = [&](const Track& track) {
-        for (const Note& n : track.notes)
-            RenderNote(out, sampleRate, *track.instrument, n, seed += 0x6d2b79f5u);
-    };
+    out_.assign(static_cast<std::size_t>(std::ceil(PieceSeconds(piece) * sampleRate)), 0.0f);
     // The echo runs over the buffer in place, so only what is in it yet gets
     // echoed: the two melody voices go first.
-    render(arr.lead_);
-    render(arr.lead2_);
-    AddEcho(out, sampleRate, 0.75 * 60.0 / piece.bpm, piece.echo);
-    for (const Track* t :
-         {&arr.bass_, &arr.arp_, &arr.kick_, &arr.snare_, &arr.body_, &arr.hat_, &arr.open_, &arr.crash_})
-        render(*t);
-    return out;
+    for (Track* t : {&arr.lead_, &arr.lead2_})
+        voices_.push_back({t->instrument, std::move(t->notes)});
+    echoAfter_ = voices_.size();
+    echoDelay_ = static_cast<std::size_t>(std::llround(0.75 * 60.0 / piece.bpm * sampleRate));
+    echoFeedback_ = piece.echo;
+    echoed_ = echoDelay_ == 0;
+    for (Track* t : {&arr.bass_, &arr.arp_, &arr.kick_, &arr.snare_, &arr.body_, &arr.hat_, &arr.open_, &arr.crash_})
+        voices_.push_back({t->instrument, std::move(t->notes)});
+}
+
+bool PieceRendering::Advance(std::chrono::steady_clock::duration budget)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const auto spent = [&] { return Clock::now() - start >= budget; };
+    // A step is one note, or a stretch of the echo.
+    constexpr std::size_t kEchoStretch = 1 << 15;
+    for (;;) {
+        if (voice_ == echoAfter_ && !echoed_) {
+            std::size_t end = std::min(out_.size(), std::max(echoAt_, echoDelay_) + kEchoStretch);
+            for (std::size_t i = std::max(echoAt_, echoDelay_); i < end; ++i)
+                out_[i] += echoFeedback_ * out_[i - echoDelay_];
+            echoAt_ = end;
+            echoed_ = end >= out_.size();
+        } else if (voice_ < voices_.size()) {
+            const Voice& v = voices_[voice_];
+            if (note_ < v.notes.size())
+                RenderNote(out_, sampleRate_, *v.instrument, v.notes[note_++], seed_ += 0x6d2b79f5u);
+            if (note_ >= v.notes.size()) {
+                ++voice_;
+                note_ = 0;
+            }
+        } else {
+            return true;
+        }
+        if (spent())
+            return voice_ >= voices_.size() && echoed_;
+    }
 }
 
 } // namespace synth

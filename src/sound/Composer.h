@@ -1,6 +1,8 @@
 #pragma once
 #include "sound/Synth.h"
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,5 +100,33 @@ PieceParts CountParts(const PieceSpec& piece);
 
 /// The whole piece, mono, unnormalised.
 std::vector<float> RenderPiece(const PieceSpec& piece, int sampleRate);
+
+/// A piece rendered a few notes at a time, so that a frame loop without
+/// threads can make it over many frames. The samples are RenderPiece's.
+class PieceRendering
+{
+public:
+    PieceRendering(const PieceSpec& piece, int sampleRate);
+    /// Renders on until `budget` has passed (at least one step) or the piece is
+    /// done; true once it is done.
+    bool Advance(std::chrono::steady_clock::duration budget);
+    std::vector<float> Take() { return std::move(out_); }
+
+private:
+    struct Voice
+    {
+        const Instrument* instrument;
+        std::vector<Note> notes;
+    };
+    int sampleRate_;
+    std::size_t echoDelay_ = 0;
+    float echoFeedback_ = 0;
+    std::vector<Voice> voices_; ///< the two melody voices, then the echo, then the rest
+    std::size_t echoAfter_ = 0; ///< voices rendered before the echo
+    std::vector<float> out_;
+    std::size_t voice_ = 0, note_ = 0, echoAt_ = 0;
+    bool echoed_ = false;
+    std::uint32_t seed_ = 0x9e3779b9u;
+};
 
 } // namespace synth

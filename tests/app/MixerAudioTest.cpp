@@ -144,3 +144,38 @@ TEST(MixerAudio, TheMixOfABurstOverMusicNeverClips)
     EXPECT_LT(peak, 32767); // and nothing hit the rails
     std::remove(file.c_str());
 }
+
+TEST(MixerAudio, TheGroupVolumeTurnsWhatPlaysDownAtOnceAndWhatStartsLater)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    MixerAudio audio;
+    ASSERT_TRUE(audio.ok());
+    const auto fx = audio.Channels(AudioGroup::Effects);
+    const auto music = audio.Channels(AudioGroup::Music);
+    auto playingVolume = [](std::pair<int, int> channels) {
+        for (int i = channels.first; i < channels.second; ++i)
+            if (Mix_Playing(i))
+                return Mix_Volume(i, -1);
+        return -1;
+    };
+    audio.PlayOneShot(AudioGroup::Music, "title", 1.0f);
+    ASSERT_TRUE(WaitFor([&] { return CountPlaying(music) == 1; })) << "the piece never started";
+    audio.PlayOneShot(AudioGroup::Effects, "gameClear", 1.0f);
+    const int fullMusic = playingVolume(music), fullEffect = playingVolume(fx);
+    ASSERT_GT(fullMusic, 10);
+    ASSERT_GT(fullEffect, 10);
+
+    audio.SetGroupVolume(AudioGroup::Music, 0.5f);
+    EXPECT_NEAR(playingVolume(music), fullMusic / 2, 1);
+    EXPECT_EQ(playingVolume(fx), fullEffect) << "the other group is left alone";
+    audio.SetGroupVolume(AudioGroup::Effects, 0);
+    EXPECT_EQ(playingVolume(fx), 0);
+    audio.PlayOneShot(AudioGroup::Effects, "coin", 1.0f);
+    for (int i = fx.first; i < fx.second; ++i) {
+        if (Mix_Playing(i)) {
+            EXPECT_EQ(Mix_Volume(i, -1), 0) << "a new effect starts silent";
+        }
+    }
+    audio.SetGroupVolume(AudioGroup::Music, 1.0f);
+    EXPECT_EQ(playingVolume(music), fullMusic) << "turned back up to where it was";
+}

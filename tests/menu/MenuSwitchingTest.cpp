@@ -244,3 +244,25 @@ TEST(StageSelect, TheNextStageButtonKeepsTheLives)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StageSelect, TheListOpensWithTheNewestPlayableStageInView)
+{
+    for (int clear : {0, 5, 30, 49, 50}) {
+        GameHarness game{MenuAt({{Keys::CLEAR, clear}})};
+        game.RunFrames(1);
+        const auto& scroll = game.Component<ScrollRect>("ScrollView");
+        const int newest = std::min(clear + 1, 50);
+        const auto& cell = game.Component<RectTransform>("Stage" + std::to_string(newest));
+        const float viewHeight = (0.905f - 0.115f) * 1920;
+        // The cell's top and bottom, measured down from the view's top edge once scrolled.
+        const float top = -cell.offsetMax.y - scroll.offset, bottom = -cell.offsetMin.y - scroll.offset;
+        EXPECT_GE(top, 0) << clear;
+        EXPECT_LE(bottom, viewHeight) << clear;
+        EXPECT_GE(scroll.offset, 0) << clear;
+        EXPECT_LE(scroll.offset, scroll.MaxOffset(viewHeight)) << clear;
+    }
+}
+
+} // namespace

@@ -204,3 +204,28 @@ TEST(ClipCache, RealClipsThroughTheCache)
     }
     EXPECT_EQ(cache.BytesHeld(), bytes);
 }
+
+// Without threads the frame loop makes music a slice a frame: the pieces must
+// come out as the worker would make them, and a clip asked for midway must
+// not wait on a worker that does not exist.
+TEST(ClipCacheWithoutWorker, MakesMusicInSlicesToTheSameSamplesAndFinishesOnDemand)
+{
+    ClipCache cache(nullptr, false);
+    std::vector<std::shared_ptr<const PcmClip>> landed;
+    cache.PrefetchThen("title", [&](std::shared_ptr<const PcmClip> clip) { landed.push_back(std::move(clip)); });
+    cache.Prefetch("boss3");
+    int calls = 0;
+    while (!cache.TryGet("title") && calls < 100000) {
+        EXPECT_TRUE(cache.MakeNext(std::chrono::steady_clock::duration::zero()));
+        ++calls;
+    }
+    EXPECT_GT(calls, 10) << "a piece is made over many short slices";
+    ASSERT_EQ(landed.size(), 1u);
+    EXPECT_EQ(landed[0]->samples, SynthesizeClip("title").samples);
+
+    cache.MakeNext(std::chrono::steady_clock::duration::zero()); // boss3 begun, far from done
+    ASSERT_FALSE(cache.TryGet("boss3"));
+    const auto boss = cache.Get("boss3");
+    EXPECT_EQ(boss->samples, SynthesizeClip("boss3").samples);
+    EXPECT_FALSE(cache.MakeNext(std::chrono::steady_clock::duration::zero())) << "nothing left to make";
+}

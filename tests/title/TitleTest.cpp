@@ -226,6 +226,32 @@ TEST(GetBonus, AVideoNotWatchedToTheEndPaysNothingAndThePanelStays)
     }
 }
 
+TEST(GetBonus, TheAmountGroupsItsDigitsTheWayTheTextLanguageDoes)
+{
+    const struct
+    {
+        int lan; ///< chosen language, -1 for the device's
+        const char* device;
+        const char* separator;
+    } cases[] = {
+        {-1, "en-US", ","}, {-1, "ja", ","}, {2, "en", "\xC2\xA0"}, {5, "en", "."}, {7, "en", "."}, {-1, "fr", ","},
+    };
+    for (const auto& c : cases) {
+        GameHarness game{{.scene = ""}};
+        if (c.lan >= 0) {
+            game.Write(Keys::TestLan, 1);
+            game.Write(Keys::Lan, c.lan);
+        }
+        game.device.language = c.device;
+        OpenBonus(game);
+        const std::string shown = game.Label("BonusText");
+        const std::string digits = std::to_string(game.Component<GetBonus>("VideoButton").bonus);
+        // Latin digits, one separator before the last three.
+        EXPECT_EQ(shown, digits.substr(0, digits.size() - 3) + c.separator + digits.substr(digits.size() - 3))
+            << c.device << " " << c.lan;
+    }
+}
+
 TEST(GetBonus, ABalanceNearTheTopSaturatesInsteadOfWrapping)
 {
     GameHarness game{{.scene = "title", .store = {{Keys::Coin, 2147483000}}}};

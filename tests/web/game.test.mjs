@@ -88,22 +88,35 @@ async function waitFor(page, what, test, seconds) {
 }
 
 /// Opens the page and starts the game with a tap on the cover, as a player does.
-async function open(page, url) {
+async function open(page, url, coverShot) {
   const started = Date.now();
   await page.goto(url, { waitUntil: "load" });
   await page.waitForFunction(() => window.brickfieldLoaded === true, { timeout: 60000 });
+  if (coverShot) await page.screenshot({ path: coverShot });
   await page.touchscreen.tap(180, 320);
   await page.waitForFunction(() => window.brickfieldReady === true, { timeout: 60000 });
   return (Date.now() - started) / 1000;
 }
 
-/// Title -> menu -> stage 1, by the buttons' names.
+/// Title -> menu -> stage 1, by the buttons' names; offers on the way (the
+/// daily bonus and such) are turned down.
 async function toStageOne(page) {
-  let s = await waitFor(page, "the title", s => s.scene === "title" && s.buttons.length > 0, 30);
-  const play = s.buttons.find(b => /play|start/i.test(b)) || s.buttons[0];
-  check(await press(page, play) === 1, `title: pressed ${play}`);
-  s = await waitFor(page, "the menu", s => s.scene === "menu" && s.buttons.some(b => /stage0*1$/i.test(b)), 30);
+  const decline = /nothanks|close|later|cancel/i;
+  let pressedPlay = false;
+  const end = Date.now() + 60000;
+  for (;;) {
+    if (Date.now() > end) throw new Error(`no way to the menu; state ${JSON.stringify(await state(page))}`);
+    const s = await state(page);
+    if (s.scene === "menu" && s.buttons.some(b => /stage0*1$/i.test(b))) break;
+    const no = s.buttons.find(b => decline.test(b));
+    const play = s.buttons.find(b => /^play/i.test(b));
+    if (no) await press(page, no);
+    else if (s.scene === "title" && play && !pressedPlay) pressedPlay = await press(page, play) === 1;
+    await sleep(300);
+  }
+  check(pressedPlay, "title: pressed its play button");
   await page.screenshot({ path: path.join(shots, "web_menu.png") });
+  const s = await state(page);
   const stage = s.buttons.find(b => /stage0*1$/i.test(b));
   check(await press(page, stage) === 1, `menu: pressed ${stage}`);
   return waitFor(page, "stage 1", s => s.scene === "Play" && s.slider, 30);
@@ -127,7 +140,7 @@ async function mainTest(url) {
   let browser = await launch(profile);
   try {
     let page = await phonePage(browser, 2, errors);
-    const toTitle = await open(page, `${url}?autoplay&seed=1`);
+    const toTitle = await open(page, `${url}?autoplay&seed=1`, path.join(shots, "web_tap_to_play.png"));
     console.log(`figure: navigation to title ${toTitle.toFixed(1)} s`);
     await waitFor(page, "the title", s => s.scene === "title", 30);
     await sleep(1000);
@@ -157,11 +170,13 @@ async function mainTest(url) {
     await page.close();
     await browser.close();
 
+    // Opened again with no network: the offline worker has the files.
     browser = await launch(profile);
     page = await phonePage(browser, 2, errors);
+    await page.setOfflineMode(true);
     await open(page, url);
     again = await state(page);
-    check(again.cleared >= 1, `progress kept over a browser restart (${again.cleared})`);
+    check(again.cleared >= 1, `progress kept over a browser restart, offline (${again.cleared})`);
 
     // Steering by finger, without the bot.
     const play = await toStageOne(page);
@@ -183,6 +198,24 @@ async function mainTest(url) {
     check(held.fingers === 2, `two fingers followed at once (${held.fingers})`);
     await page.screenshot({ path: path.join(shots, "web_drag.png") });
 
+    // The page hidden (another app, the home screen): the stage pauses, and the save is written.
+    const visibility = hidden => page.evaluate(h => {
+      Object.defineProperty(document, "hidden", { value: h, configurable: true });
+      Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    // The page hidden (another app, the home screen): the game stands still and
+    // the stage counts in 3-2-1 when the page is back.
+    await visibility(true);
+    const away = await state(page);
+    await sleep(500);
+    check((await state(page)).frame === away.frame && away.held === 1, "the game holds while the page is hidden");
+    await visibility(false);
+    await sleep(300);
+    check((await state(page)).held === 1, "back on the page: the stage counts in");
+    await page.screenshot({ path: path.join(shots, "web_count_in.png") });
+    await waitFor(page, "play to go on", s => s.held === 0, 10);
+
     // Landscape: the portrait canvas letterboxed in the middle.
     await page.setViewport({ width: 800, height: 400, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
     await sleep(800);
@@ -190,6 +223,23 @@ async function mainTest(url) {
   } finally {
     await browser.close();
     rmSync(profile, { recursive: true, force: true });
+  }
+  // A browser that keeps nothing for the page (private mode): the player is told and plays on.
+  {
+    const profile = mkdtempSync(path.join(tmpdir(), "brickfield-chromium-"));
+    const browser = await launch(profile);
+    try {
+      const page = await phonePage(browser, 2, errors);
+      await page.evaluateOnNewDocument(() => Object.defineProperty(window, "indexedDB", { value: undefined }));
+      await open(page, url);
+      const s = await waitFor(page, "the title", s => s.scene === "title", 30);
+      check(s.notice !== "", `no storage: the player is told (${s.notice})`);
+      await sleep(500);
+      await page.screenshot({ path: path.join(shots, "web_no_storage.png") });
+    } finally {
+      await browser.close();
+      rmSync(profile, { recursive: true, force: true });
+    }
   }
   check(errors.length === 0, `no console errors${errors.length ? ": " + errors.slice(0, 5).join(" | ") : ""}`);
 }
@@ -203,10 +253,21 @@ async function figures(url) {
       try {
         const page = await phonePage(browser, ratio, []);
         await open(page, `${url}?autoplay&seed=1&frame-stats&stage=${stage}`);
-        await sleep(12000);
+        await sleep(6000);
+        // The time between shown frames, drawing in the GPU process included.
+        const gaps = await page.evaluate(() => new Promise(done => {
+          const times = [];
+          const tick = t => { times.push(t); if (times.length < 301) requestAnimationFrame(tick); else done(times); };
+          requestAnimationFrame(tick);
+          setTimeout(() => done(times), 15000);
+        }));
+        if (gaps.length < 2) throw new Error(`stage ${stage}: no animation frames`);
+        const between = gaps.slice(1).map((t, i) => t - gaps[i]).sort((a, b) => a - b);
+        const at = p => between[Math.min(between.length - 1, Math.ceil(p * between.length) - 1)].toFixed(1);
         const s = await state(page);
         console.log(`figure: stage ${stage} at 360x640 ratio ${ratio} (drawable ${s.drawable}): ` +
-          `frame median ${s.frame_ms_median} ms, p99 ${s.frame_ms_p99} ms`);
+          `frame callback median ${s.frame_ms_median} ms, p99 ${s.frame_ms_p99} ms; ` +
+          `between frames median ${at(0.5)} ms, p99 ${at(0.99)} ms`);
       } finally {
         await browser.close();
         rmSync(profile, { recursive: true, force: true });

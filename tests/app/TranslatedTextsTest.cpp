@@ -1,0 +1,151 @@
+// Every translated text as a player meets it: drawn with glyphs the chosen
+// face has, and inside its label's box at the canvas's own size.
+#include "app/TextRenderer.h"
+#include "content/Scenes.h"
+#include "content/TextTable.h"
+#include "content/TitleContent.h"
+#include "engine/Engine.h"
+#include "engine/Ui.h"
+#include "store/Keys.h"
+#include "store/SaveStore.h"
+#include "title/LocalizeText.h"
+
+#include <SDL2/SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <map>
+
+namespace {
+
+const char* const kColumns[] = {"Jp", "En", "Ru", "Cn", "Ko", "Sp", "Ar", "Po", "Other"};
+
+std::string Utf8(char32_t c)
+{
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+class TranslatedTexts : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        TTF_Init();
+        text_ = new TextRenderer;
+        std::string error;
+        opened_ = text_->Open({}, &error);
+        if (!opened_)
+            openError_ = error;
+    }
+    static void TearDownTestSuite()
+    {
+        delete text_;
+        text_ = nullptr;
+        TTF_Quit();
+    }
+    void SetUp() override { ASSERT_TRUE(opened_) << openError_; }
+
+    static inline TextRenderer* text_ = nullptr;
+    static inline bool opened_ = false;
+    static inline std::string openError_;
+};
+
+TEST_F(TranslatedTexts, EveryStringOfTheTableHasItsGlyphs)
+{
+    int checked = 0;
+    auto check = [&](const std::string& where, const std::string& s) {
+        const std::u32string missing = text_->MissingGlyphs(s);
+        std::string shown;
+        for (char32_t c : missing)
+            shown += Utf8(c);
+        EXPECT_TRUE(missing.empty()) << where << ": no glyph for \"" << shown << "\" in \"" << s << "\"";
+        ++checked;
+    };
+    for (const auto& [id, texts] : TextTable::Game().rows())
+        for (size_t c = 0; c < texts.size(); ++c)
+            check(id + " " + kColumns[c], texts[c]);
+    for (const LanguageEntry& l : kLanguages)
+        check("language toggle " + std::string(l.code), std::string(l.name));
+    EXPECT_GT(checked, 9 * 20); // the table was read
+    // The check sees a blank: a private-use character no face draws.
+    EXPECT_EQ(text_->MissingGlyphs("OK \xEE\x80\x80"), U"\uE000");
+}
+
+/// Where an interface element sits on the 1080 x 1920 canvas, shown or not.
+Rect CanvasRect(const GameObject& o)
+{
+    Rect parent{0, 0, 1080, 1920};
+    if (o.parent() && o.parent()->GetComponent<RectTransform>())
+        parent = CanvasRect(*o.parent());
+    const auto* r = o.GetComponent<RectTransform>();
+    if (!r)
+        return parent;
+    const float x0 = parent.x + parent.width * r->anchorMin.x + r->offsetMin.x;
+    const float y0 = parent.y + parent.height * r->anchorMin.y + r->offsetMin.y;
+    const float x1 = parent.x + parent.width * r->anchorMax.x + r->offsetMax.x;
+    const float y1 = parent.y + parent.height * r->anchorMax.y + r->offsetMax.y;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+TEST_F(TranslatedTexts, EveryTranslatedLabelFitsItsBoxInEveryLanguage)
+{
+    auto store = SaveStore::InMemory();
+    SaveStore::SetCurrent(store.get());
+    const struct
+    {
+        const char* scene;
+        int stage;
+    } scenes[] = {{"title", 0}, {"menu", 0}, {"Play", 1}, {"Play", 30}, {"Complete", 0}};
+    int labels = 0;
+    for (const auto& s : scenes) {
+        RecordingAudio audio;
+        ScriptedDevice device;
+        ScriptedAdvertising ads;
+        RecordingAnalytics analytics;
+        Engine engine(Platform{&audio, &device, &ads, &analytics});
+        RegisterGameScenes(engine);
+        if (s.stage)
+            SaveStore::WriteInt(Keys::StageLevel, s.stage);
+        engine.LoadSceneNow(s.scene);
+        for (const GameObject* o : engine.objects()) {
+            const auto* localized = o->GetComponent<LocalizeText>();
+            const auto* label = o->GetComponent<Text>();
+            if (!localized || !label || !o->GetComponent<RectTransform>())
+                continue;
+            ++labels;
+            const Rect r = CanvasRect(*o);
+            for (int c = 0; c < kTextColumns; ++c) {
+                Text shown = *label;
+                shown.SetText(localized->TextOf(static_cast<TextColumn>(c)));
+                const std::string text = shown.Shown();
+                // The drawn box as the interface draws it: its width, and a little height slack.
+                const int px = static_cast<int>(std::lround(label->fontSize));
+                EXPECT_TRUE(text_->Fits(text, px, static_cast<int>(r.width), static_cast<int>(r.height * 1.25f)))
+                    << s.scene << " " << o->name << " " << kColumns[c] << ": \"" << text << "\" at " << px
+                    << " px does not fit " << r.width << " x " << r.height;
+            }
+        }
+        analytics.Join();
+    }
+    EXPECT_GT(labels, 40);
+    SaveStore::SetCurrent(nullptr);
+}
+
+} // namespace
