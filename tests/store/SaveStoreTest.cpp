@@ -190,6 +190,9 @@ TEST_F(SaveStoreFile, KilledProcessKeepsEveryConfirmedCommit)
             if (store->status().kind != Kind::Ok)
                 _exit(3);
             int n = store->Read("Counter", 0);
+            // Already on disk, so it also tells the parent that the open is over.
+            if (write(fds[1], &n, sizeof n) != sizeof n)
+                _exit(4);
             double now = 0;
             auto stop = std::chrono::steady_clock::now() + 5s;
             while (std::chrono::steady_clock::now() < stop) {
@@ -209,6 +212,11 @@ TEST_F(SaveStoreFile, KilledProcessKeepsEveryConfirmedCommit)
             _exit(0);
         }
         close(fds[1]);
+        // Kills during the open are the kill test's; here the clock starts once the child plays, so a slow
+        // open on a loaded machine cannot use up the whole window before anything was confirmed.
+        int opened = 0;
+        if (read(fds[0], &opened, sizeof opened) == sizeof opened)
+            confirmed = std::max(confirmed, opened);
         std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution(10, 120)(rng)));
         kill(child, SIGKILL);
         int wstatus = 0;
