@@ -332,7 +332,12 @@ bool FrontEnd::Open()
         return false;
     }
     fullscreen_ = options_.fullscreen;
-    resolution_.Fix(options_.fieldScale);
+    // Measured under llvmpipe: the field at 0.6 costs more CPU per frame than
+    // at full size (the copy to the screen), so there is nothing to try.
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    resolution_.Fix(options_.fieldScale > 0                       ? options_.fieldScale
+                    : FieldResolution::SoftwareRenderer(renderer) ? 1.0f
+                                                                  : 0.0f);
 
 #ifdef __EMSCRIPTEN__
     const std::filesystem::path defaultPath =

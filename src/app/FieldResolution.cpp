@@ -3,6 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string_view>
+
+bool FieldResolution::SoftwareRenderer(const char* name)
+{
+    if (!name)
+        return false;
+    const std::string_view n(name);
+    for (std::string_view soft : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (n.find(soft) != std::string_view::npos)
+            return true;
+    return false;
+}
 
 void FieldResolution::Add(double seconds)
 {

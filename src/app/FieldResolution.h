@@ -11,6 +11,11 @@
 class FieldResolution
 {
 public:
+    /// Whether GL_RENDERER names a renderer that fills pixels on the CPU.
+    /// There a scaled copy to the screen costs more than a smaller field
+    /// saves, so a trial step would only make a burst of slow frames.
+    static bool SoftwareRenderer(const char* name);
+
     static constexpr float kLevels[] = {1.0f, 0.9f, 0.8f, 0.7f, 0.6f};
     static constexpr int kWindow = 20;        ///< frames judged together
     static constexpr int kTrialFrames = 10;   ///< frames a step down is judged on

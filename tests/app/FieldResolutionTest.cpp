@@ -72,4 +72,25 @@ TEST(FieldResolution, AFixedScaleHoldsTheNearestLevel)
     EXPECT_FLOAT_EQ(RunFrames(r, 200, [](float) { return 0.001; }), 0.6f);
 }
 
+TEST(FieldResolution, SoftwareRenderersAreToldFromGpus)
+{
+    const struct
+    {
+        const char* name;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Google SwiftShader", true},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"Adreno (TM) 640", false},
+        {"WebKit WebGL", false},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FieldResolution::SoftwareRenderer(c.name), c.software) << (c.name ? c.name : "(null)");
+}
+
 } // namespace
