@@ -11,6 +11,8 @@
 
 typedef struct _TTF_Font TTF_Font;
 
+std::string EncodeUtf8(const std::u32string& s);
+
 /// An 8-bit coverage picture (row 0 at the top).
 struct Coverage
 {

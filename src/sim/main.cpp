@@ -39,24 +39,6 @@ std::optional<std::pair<long, long>> ParseRange(const std::string& text, long lo
     return std::pair{*first, *last};
 }
 
-std::string JsonString(const std::string& s)
-{
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
 void DumpStore(const SaveStore& store)
 {
     std::string out = "{";

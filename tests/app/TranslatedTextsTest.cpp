@@ -21,27 +21,6 @@ namespace {
 
 const char* const kColumns[] = {"Jp", "En", "Ru", "Cn", "Ko", "Sp", "Ar", "Po", "Other"};
 
-std::string Utf8(char32_t c)
-{
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 class TranslatedTexts : public ::testing::Test
 {
 protected:
@@ -72,10 +51,7 @@ TEST_F(TranslatedTexts, EveryStringOfTheTableHasItsGlyphs)
     int checked = 0;
     auto check = [&](const std::string& where, const std::string& s) {
         const std::u32string missing = text_->MissingGlyphs(s);
-        std::string shown;
-        for (char32_t c : missing)
-            shown += Utf8(c);
-        EXPECT_TRUE(missing.empty()) << where << ": no glyph for \"" << shown << "\" in \"" << s << "\"";
+        EXPECT_TRUE(missing.empty()) << where << ": no glyph for \"" << EncodeUtf8(missing) << "\" in \"" << s << "\"";
         ++checked;
     };
     for (const auto& [id, texts] : TextTable::Game().rows())

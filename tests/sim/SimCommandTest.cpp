@@ -1,39 +1,15 @@
 // The runner as a user calls it: options, exit codes, output lines.
+#include "sim/SimProcess.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Result
-{
-    int code;
-    std::string out; ///< stdout and stderr together
-};
-
-Result Sim(const std::string& args)
-{
-    std::string command = std::string(BRICKFIELD_SIM_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return {-1, ""};
-    std::string out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0)
-        out.append(buf.data(), n);
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
 
 int Lines(const std::string& s, const std::string& starting)
 {
@@ -61,7 +37,7 @@ struct TempDir
 
 TEST(SimCommand, StagesPrintOneSummaryEachAndTheStoreAtExit)
 {
-    Result r = Sim("--stages 9-11 --seed 4 --autoplay --max-seconds 8 --set Coin=70 --set HP_Qua=1 --dump-store");
+    SimResult r = RunSim("--stages 9-11 --seed 4 --autoplay --max-seconds 8 --set Coin=70 --set HP_Qua=1 --dump-store");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(Lines(r.out, "{\"stage\":"), 3) << r.out;
     EXPECT_NE(r.out.find("{\"stage\":11,\"seed\":4,\"outcome\":\"timeout\""), std::string::npos) << r.out;
@@ -71,7 +47,7 @@ TEST(SimCommand, StagesPrintOneSummaryEachAndTheStoreAtExit)
 
 TEST(SimCommand, SeedsTimesStagesMakeOneTableRowPerStage)
 {
-    Result r = Sim("--stages 4-5 --seeds 1-3 --autoplay --max-seconds 6 --table");
+    SimResult r = RunSim("--stages 4-5 --seeds 1-3 --autoplay --max-seconds 6 --table");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(Lines(r.out, "| 4 | 0% | 0 | 3 |"), 1) << r.out;
     EXPECT_EQ(Lines(r.out, "| 5 | 0% | 0 | 3 |"), 1) << r.out;
@@ -82,9 +58,9 @@ TEST(SimCommand, ARecordedRunReplaysToTheSameHash)
 {
     TempDir dir;
     fs::path rec = dir.path / "run.rec";
-    Result first = Sim("--stages 2-3 --seed 9 --autoplay --max-seconds 12 --record " + rec.string());
+    SimResult first = RunSim("--stages 2-3 --seed 9 --autoplay --max-seconds 12 --record " + rec.string());
     ASSERT_EQ(first.code, 0) << first.out;
-    Result again = Sim("--replay " + rec.string());
+    SimResult again = RunSim("--replay " + rec.string());
     ASSERT_EQ(again.code, 0) << again.out;
     EXPECT_EQ(Lines(again.out, "{\"stage\":"), 2);
     EXPECT_NE(again.out.find("\"hash_matches_recording\":true"), std::string::npos) << again.out;
@@ -97,7 +73,7 @@ TEST(SimCommand, ARecordedRunReplaysToTheSameHash)
     ASSERT_NE(end, std::string::npos);
     text.replace(text.size() - 17, 16, "0123456789abcdef");
     std::ofstream(rec, std::ios::trunc) << text;
-    Result changed = Sim("--replay " + rec.string());
+    SimResult changed = RunSim("--replay " + rec.string());
     EXPECT_EQ(changed.code, 1) << changed.out;
     EXPECT_NE(changed.out.find("\"hash_matches_recording\":false"), std::string::npos) << changed.out;
 }
@@ -156,7 +132,7 @@ TEST(SimCommand, BadInputExitsWithCodeTwoAndSaysWhy)
         {"--scene Nowhere", "no scene named 'Nowhere'"},
     };
     for (const auto& c : cases) {
-        Result r = Sim(c.args);
+        SimResult r = RunSim(c.args);
         EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
         EXPECT_EQ(Lines(r.out, ""), 1) << "one line: " << c.args << "\n" << r.out;
@@ -167,11 +143,11 @@ TEST(SimCommand, AFinalCommitThatFailsEndsTheRunWithOne)
 {
     TempDir dir;
     fs::create_directories(dir.path / "save.db" / "in-the-way");
-    Result r = Sim("--stage 1 --frames 30 --save " + (dir.path / "save.db").string());
+    SimResult r = RunSim("--stage 1 --frames 30 --save " + (dir.path / "save.db").string());
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find("the last changes could not be saved"), std::string::npos) << r.out;
 
-    Result ok = Sim("--stage 1 --frames 30 --save " + (dir.path / "good.db").string());
+    SimResult ok = RunSim("--stage 1 --frames 30 --save " + (dir.path / "good.db").string());
     EXPECT_EQ(ok.code, 0) << ok.out;
 }
 

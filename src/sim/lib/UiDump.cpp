@@ -7,7 +7,21 @@
 
 namespace {
 
-std::string Quoted(const std::string& s)
+/// A press reaches a button only when it and every button around it can be pressed.
+bool Pressable(const GameObject& o)
+{
+    const auto* own = o.GetComponent<Button>();
+    if (!own || !own->interactable)
+        return false;
+    for (const GameObject* a = o.parent(); a; a = a->parent())
+        if (const auto* b = a->GetComponent<Button>(); b && !b->interactable)
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string JsonString(const std::string& s)
 {
     std::string out = "\"";
     for (unsigned char c : s) {
@@ -27,20 +41,6 @@ std::string Quoted(const std::string& s)
     return out + "\"";
 }
 
-/// A press reaches a button only when it and every button around it can be pressed.
-bool Pressable(const GameObject& o)
-{
-    const auto* own = o.GetComponent<Button>();
-    if (!own || !own->interactable)
-        return false;
-    for (const GameObject* a = o.parent(); a; a = a->parent())
-        if (const auto* b = a->GetComponent<Button>(); b && !b->interactable)
-            return false;
-    return true;
-}
-
-} // namespace
-
 std::string DumpUi(const Engine& engine)
 {
     std::string out = "{\"ui\":[";
@@ -54,7 +54,7 @@ std::string DumpUi(const Engine& engine)
         if (!first)
             out += ',';
         first = false;
-        out += "{\"name\":" + Quoted(o->name) + ",\"text\":" + Quoted(text ? text->text : "") +
+        out += "{\"name\":" + JsonString(o->name) + ",\"text\":" + JsonString(text ? text->text : "") +
                ",\"pressable\":" + (Pressable(*o) ? "true" : "false") + "}";
     }
     return out + "]}";
