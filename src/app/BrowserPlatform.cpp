@@ -45,6 +45,15 @@ EM_JS(void, bf_page_open, (const char* url), {
     if (w) w.opener = null;
 });
 
+// Browsers without vibration, or that refuse it before a tap, are left alone:
+// a buzz is never worth a console error.
+EM_JS(void, bf_page_vibrate, (int ms), {
+    try {
+        if (typeof navigator.vibrate === "function") navigator.vibrate(ms);
+    } catch (e) {
+    }
+});
+
 // `ready` is a function pointer taking an int, passed as a number.
 EM_JS(void, bf_save_load, (const char* folder, const char* noFolder, int ready), {
     const path = UTF8ToString(folder);
@@ -160,6 +169,12 @@ void BrowserDevice::OpenURL(const std::string& url)
 {
     Log::Info("opening " + url);
     bf_page_open(url.c_str());
+}
+
+void BrowserDevice::Vibrate(int milliseconds)
+{
+    if (milliseconds > 0)
+        bf_page_vibrate(milliseconds);
 }
 
 namespace browser {
