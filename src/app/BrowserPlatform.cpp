@@ -45,11 +45,14 @@ EM_JS(void, bf_page_open, (const char* url), {
     if (w) w.opener = null;
 });
 
-// Browsers without vibration, or that refuse it before a tap, are left alone:
-// a buzz is never worth a console error.
+// Browsers without vibration are left alone, and so is a page nobody has
+// touched yet (Chromium blocks the call then and says so on the console):
+// a buzz is never worth a console message.
 EM_JS(void, bf_page_vibrate, (int ms), {
+    if (typeof navigator.vibrate !== "function") return;
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
     try {
-        if (typeof navigator.vibrate === "function") navigator.vibrate(ms);
+        navigator.vibrate(ms);
     } catch (e) {
     }
 });
