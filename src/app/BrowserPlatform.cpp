@@ -45,6 +45,18 @@ EM_JS(void, bf_page_open, (const char* url), {
     if (w) w.opener = null;
 });
 
+// Browsers without vibration are left alone, and so is a page nobody has
+// touched yet (Chromium blocks the call then and says so on the console):
+// a buzz is never worth a console message.
+EM_JS(void, bf_page_vibrate, (int ms), {
+    if (typeof navigator.vibrate !== "function") return;
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+    try {
+        navigator.vibrate(ms);
+    } catch (e) {
+    }
+});
+
 // `ready` is a function pointer taking an int, passed as a number.
 EM_JS(void, bf_save_load, (const char* folder, const char* noFolder, int ready), {
     const path = UTF8ToString(folder);
@@ -160,6 +172,12 @@ void BrowserDevice::OpenURL(const std::string& url)
 {
     Log::Info("opening " + url);
     bf_page_open(url.c_str());
+}
+
+void BrowserDevice::Vibrate(int milliseconds)
+{
+    if (milliseconds > 0)
+        bf_page_vibrate(milliseconds);
 }
 
 namespace browser {

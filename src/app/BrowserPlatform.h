@@ -27,6 +27,8 @@ public:
     /// In a new tab, never in place of the game.
     void OpenURL(const std::string& url) override;
     void SetBackButtonLeavesApp(bool) override {}
+    /// Buzzes where the browser offers it (phones' browsers mostly); elsewhere nothing.
+    void Vibrate(int milliseconds) override;
 
 private:
     DeviceOverrides overrides_;

@@ -24,6 +24,8 @@ public:
     Rect SafeArea() const override;
     void OpenURL(const std::string& url) override;
     void SetBackButtonLeavesApp(bool leaves) override { backButtonLeavesApp_ = leaves; }
+    /// Desktops have no motor to buzz.
+    void Vibrate(int) override {}
 
     bool backButtonLeavesApp() const { return backButtonLeavesApp_; }
 

@@ -173,6 +173,13 @@ void SettingPanel(Engine& e, GameObject& safe, Setting& setting)
     left.onValueChanged = [](bool on) { SaveStore::WriteInt(Keys::LeftHanded, on ? 1 : 0); };
     TitleLabel(e, "LeftHandedLabel", leftObject, {0.55f, 0.5f}, {700, 90}, "settings.lefthand", 44, {1, 1, 1, 1},
                TextAlign::Left);
+
+    auto& buzzObject = kit::UiObject(e, "Vibration", p, RectTransform::At({0.5f, 0.11f}, {860, 110}));
+    auto& buzz = buzzObject.AddComponent<Toggle>();
+    buzz.SetIsOn(SaveStore::ReadInt(Keys::Vibration, 1) == 1);
+    buzz.onValueChanged = [](bool on) { SaveStore::WriteInt(Keys::Vibration, on ? 1 : 0); };
+    TitleLabel(e, "VibrationLabel", buzzObject, {0.55f, 0.5f}, {700, 90}, "settings.vibration", 44, {1, 1, 1, 1},
+               TextAlign::Left);
     setting.settingPanel = ObjectRef(p);
 
     auto& confirm =

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "play/GameManager.h"
 #include "play/Tags.h"
+#include "services/Haptics.h"
 #include "services/SeManager.h"
 
 namespace {
@@ -62,6 +63,7 @@ void HitPoints::OnCollisionEnter(const Collision&)
     tagObjects_ball = engine().FindGameObjectsWithTag(Tags::Ball);
     if (!tagObjects_ball.empty() && TakesHits()) {
         SeManager::Instance()->SettingPlaySE_BossHP();
+        Haptics::Pulse(engine(), Haptics::kBossHit);
         --enemyHP;
     }
     if (enemyHP > 0)

@@ -23,6 +23,8 @@ public:
     virtual Rect SafeArea() const = 0;
     virtual void OpenURL(const std::string& url) = 0;
     virtual void SetBackButtonLeavesApp(bool leaves) = 0;
+    /// A short buzz of the handset; a request the platform may ignore.
+    virtual void Vibrate(int milliseconds) = 0;
 };
 
 /// A device whose facts tests set and whose requests they read.
@@ -36,6 +38,7 @@ public:
     Rect safeArea{0, 0, 1080, 1920};
     std::vector<std::string> openedUrls;
     bool backButtonLeavesApp = false;
+    std::vector<int> vibrations; ///< milliseconds of every request, in order
 
     std::string Language() const override { return language; }
     bool InternetReachable() const override { return internet; }
@@ -45,6 +48,7 @@ public:
     Rect SafeArea() const override { return safeArea; }
     void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
     void SetBackButtonLeavesApp(bool leaves) override { backButtonLeavesApp = leaves; }
+    void Vibrate(int milliseconds) override { vibrations.push_back(milliseconds); }
 };
 
 /// Listeners of the advertising service; its callbacks arrive on the frame loop.

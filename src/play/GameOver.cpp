@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "play/PanelManager.h"
 #include "play/Tags.h"
+#include "services/Haptics.h"
 #include "services/SeManager.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
@@ -49,6 +50,7 @@ void GameOver::OnCollisionEnter(const Collision& collision)
         lifeText->SetText("LIFE: " + std::to_string(life));
     SaveStore::WriteInt(Keys::PlayerLife, life);
     SaveStore::WriteInt(Keys::Ball_Speed_UP, 0);
+    Haptics::Pulse(engine(), Haptics::kLostBall);
     engine().Destroy(arriving);
 
     if (life > 0) {

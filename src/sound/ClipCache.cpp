@@ -193,6 +193,8 @@ void ClipCache::StartWorker()
 #if BRICKFIELD_THREADS
     if (workerWanted_ && !worker_.joinable())
         worker_ = std::thread([this] { Work(); });
+#else
+    (void)workerWanted_; // no threads: the frame loop makes every clip
 #endif
 }
 

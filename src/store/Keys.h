@@ -32,10 +32,12 @@ inline constexpr const char* BuLevel = "BuLevel";
 inline constexpr const char* TestLan = "TestLan";
 inline constexpr const char* Lan = "Lan";
 /// The player's volumes, 0 to 100 (read with fallback 100), and the
-/// left-handed layout (1: the item button on the left).
+/// left-handed layout (1: the item button on the left) and the buzz on a lost
+/// ball or a boss hit (read with fallback 1: on).
 inline constexpr const char* MusicVolume = "MusicVolume";
 inline constexpr const char* EffectsVolume = "EffectsVolume";
 inline constexpr const char* LeftHanded = "LeftHanded";
+inline constexpr const char* Vibration = "Vibration";
 
 // Run state
 inline constexpr const char* StageLevel = "StageLevel";

@@ -174,6 +174,11 @@ async function mainTest(url) {
     browser = await launch(profile);
     page = await phonePage(browser, 2, errors);
     await page.setOfflineMode(true);
+    // The phone's motor, as the page sees it: every buzz asked for is kept.
+    await page.evaluateOnNewDocument(() => {
+      window.brickfieldBuzzes = [];
+      navigator.vibrate = ms => (window.brickfieldBuzzes.push(ms), true);
+    });
     await open(page, url);
     again = await state(page);
     check(again.cleared >= 1, `progress kept over a browser restart, offline (${again.cleared})`);
@@ -220,6 +225,13 @@ async function mainTest(url) {
     await page.setViewport({ width: 800, height: 400, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
     await sleep(800);
     await page.screenshot({ path: path.join(shots, "web_landscape.png") });
+
+    // Nobody steers any more: the ball is lost, and the phone buzzes for it.
+    const buzzed = await page.waitForFunction(() => window.brickfieldBuzzes.includes(60), { timeout: 90000 }).then(
+      () => true,
+      () => false,
+    );
+    check(buzzed, `a lost ball buzzed (${await page.evaluate(() => window.brickfieldBuzzes.join(","))} ms)`);
   } finally {
     await browser.close();
     rmSync(profile, { recursive: true, force: true });
