@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <ctime>
 
 // clang-format off
 EM_JS(char*, bf_page_language, (), {
@@ -127,13 +126,7 @@ bool BrowserDevice::InternetReachable() const
 
 int BrowserDevice::DayOfMonth() const
 {
-    if (overrides_.day > 0)
-        return overrides_.day;
-    // The C library's local time is the browser's: Date with the page's time zone.
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_mday;
+    return ::DayOfMonth(overrides_);
 }
 
 int BrowserDevice::ScreenWidth() const

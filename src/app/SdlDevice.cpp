@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <ctime>
 
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -78,12 +77,7 @@ bool SdlDevice::InternetReachable() const
 
 int SdlDevice::DayOfMonth() const
 {
-    if (overrides_.day > 0)
-        return overrides_.day;
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_mday;
+    return ::DayOfMonth(overrides_);
 }
 
 int SdlDevice::ScreenWidth() const

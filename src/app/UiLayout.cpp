@@ -74,12 +74,7 @@ void UiLayout::Visit(GameObject& o, const Rect& parent, const Frame& frame, floa
     const auto* rt = o.GetComponent<RectTransform>();
     if (!rt)
         return;
-    Rect r;
-    const float x0 = parent.x + rt->anchorMin.x * parent.width + rt->offsetMin.x;
-    const float y0 = parent.y + rt->anchorMin.y * parent.height + rt->offsetMin.y;
-    const float x1 = parent.x + rt->anchorMax.x * parent.width + rt->offsetMax.x;
-    const float y1 = parent.y + rt->anchorMax.y * parent.height + rt->offsetMax.y;
-    r = {x0, y0, x1 - x0, y1 - y0};
+    const Rect r = rt->Place(parent);
 
     float scale, fade, flash;
     Animation(o, now, scale, fade, flash);

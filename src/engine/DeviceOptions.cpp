@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <ctime>
 #include <vector>
 
 std::string CheckLanguageCode(std::string_view code)
@@ -59,4 +60,15 @@ Rect SafeAreaWithin(int width, int height, const Insets& insets)
         return {};
     return {static_cast<float>(insets.left), static_cast<float>(insets.bottom), static_cast<float>(w),
             static_cast<float>(h)};
+}
+
+int DayOfMonth(const DeviceOverrides& overrides)
+{
+    if (overrides.day > 0)
+        return overrides.day;
+    // In the browser the C library's local time is the page's.
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_mday;
 }

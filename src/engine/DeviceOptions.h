@@ -28,3 +28,5 @@ std::string ParseInsets(std::string_view text, Insets& insets);
 /// The safe area of a screen of `width` x `height` pixels with the insets, from
 /// the bottom-left corner; all zero when the insets leave nothing.
 Rect SafeAreaWithin(int width, int height, const Insets& insets);
+/// The overridden day when one is set, else the local date's day of the month.
+int DayOfMonth(const DeviceOverrides& overrides);

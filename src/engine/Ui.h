@@ -19,6 +19,16 @@ public:
     Vector2 offsetMin{0, 0};
     Vector2 offsetMax{0, 0};
 
+    /// Where this rectangle lies inside `parent`: anchors as fractions of it, offsets in canvas units.
+    Rect Place(const Rect& parent) const
+    {
+        const float x0 = parent.x + anchorMin.x * parent.width + offsetMin.x;
+        const float y0 = parent.y + anchorMin.y * parent.height + offsetMin.y;
+        const float x1 = parent.x + anchorMax.x * parent.width + offsetMax.x;
+        const float y1 = parent.y + anchorMax.y * parent.height + offsetMax.y;
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+
     /// Anchors both corners at one point with a fixed size around it.
     static RectTransform At(Vector2 anchor, Vector2 size)
     {

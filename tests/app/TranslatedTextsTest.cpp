@@ -73,11 +73,7 @@ Rect CanvasRect(const GameObject& o)
     const auto* r = o.GetComponent<RectTransform>();
     if (!r)
         return parent;
-    const float x0 = parent.x + parent.width * r->anchorMin.x + r->offsetMin.x;
-    const float y0 = parent.y + parent.height * r->anchorMin.y + r->offsetMin.y;
-    const float x1 = parent.x + parent.width * r->anchorMax.x + r->offsetMax.x;
-    const float y1 = parent.y + parent.height * r->anchorMax.y + r->offsetMax.y;
-    return {x0, y0, x1 - x0, y1 - y0};
+    return r->Place(parent);
 }
 
 TEST_F(TranslatedTexts, EveryTranslatedLabelFitsItsBoxInEveryLanguage)

@@ -3,6 +3,7 @@
 // and the game plays on.
 #include "harness/GameHarness.h"
 
+#include "store/FileBytes.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
 
@@ -26,17 +27,6 @@ using namespace std::chrono_literals;
 using Kind = StoreStatus::Kind;
 
 namespace {
-
-std::string ReadBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes)
-{
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::string Sql(const fs::path& file, const char* sql)
 {

@@ -1,3 +1,4 @@
+#include "store/FileBytes.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
 
@@ -24,17 +25,6 @@ using namespace std::chrono_literals;
 using Kind = StoreStatus::Kind;
 
 namespace {
-
-std::string ReadBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes)
-{
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::string RandomBytes(size_t size, unsigned seed)
 {
