@@ -111,8 +111,8 @@ int main(int argc, char** argv)
     app.add_option("--save", savePath, "save file, carried from stage to stage (default: an in-memory store per stage)")
         ->check(opt::NonEmpty());
     app.add_option("--set", setTexts,
-                   "KEY=VALUE written to the store before the scene starts (repeatable); a key the game stores, "
-                   "with a value in its range");
+                   "KEY=VALUE written to the store before the scene starts (repeatable; with --save, before the "
+                   "first run only); a key the game stores, with a value in its range");
     app.add_flag("--dump-store", dumpStore, "print every key and value of the store at exit, as JSON");
     app.add_option("--commit-log", commitLog,
                    "with --save: after each stage, wait until the save is on disk and append its keys to FILE "
@@ -277,7 +277,10 @@ int main(int argc, char** argv)
                 o.seed = static_cast<uint64_t>(s);
                 o.scene = scene;
                 o.maxSeconds = maxSeconds;
-                o.sets = sets;
+                // A save file carries the store from run to run: the values are
+                // written once, before the first run, or each run would undo
+                // what the last one spent or earned.
+                o.sets = carried && !runs.empty() ? decltype(sets){} : sets;
                 o.autoplay = autoplay;
                 o.bot = bot;
                 o.presses = presses;

@@ -139,6 +139,23 @@ TEST(SimCommand, BadInputExitsWithCodeTwoAndSaysWhy)
     }
 }
 
+TEST(SimCommand, WithASaveFileTheSetValuesAreWrittenOnceNotEveryRun)
+{
+    // Stage 2 must start with the coins stage 1 ended with, not with the set value again.
+    TempDir dir;
+    SimResult r = RunSim("--stages 1-2 --seed 3 --autoplay --max-seconds 60 --set Coin=5 --save " +
+                         (dir.path / "save.db").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto number = [&](size_t from, const std::string& field) {
+        return std::stoi(r.out.substr(r.out.find("\"" + field + "\":", from) + field.size() + 3));
+    };
+    const size_t second = r.out.find("{\"stage\":2");
+    ASSERT_NE(second, std::string::npos) << r.out;
+    const int endOfFirst = number(0, "coins");
+    EXPECT_GT(endOfFirst, 5) << r.out;
+    EXPECT_EQ(number(second, "coins") - number(second, "coins_earned"), endOfFirst) << r.out;
+}
+
 TEST(SimCommand, AFinalCommitThatFailsEndsTheRunWithOne)
 {
     TempDir dir;
