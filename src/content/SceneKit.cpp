@@ -90,6 +90,9 @@ void StoreNoticeOverlay(Engine& e)
 {
     GameObject& canvas = Canvas(e, "SaveNoticeCanvas");
     auto& notice = canvas.AddComponent<StoreNotice>();
+    for (const auto& [id, texts] : TextTable::Game().rows())
+        if (id.starts_with("save."))
+            notice.translations.emplace(id, texts);
     canvas.AddComponent<SafeAreaCanvas>();
     Image& plate = Panel(e, "SaveNoticePlate", canvas, RectTransform::At({0.5f, 0.8f}, {960, 190}), {0, 0, 0, 0.78f});
     notice.plate = &plate.gameObject();

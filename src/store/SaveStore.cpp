@@ -37,14 +37,24 @@ constexpr auto kRetryInterval = std::chrono::seconds(2);
 /// How long a notice that needs no answer stays on screen, in seconds.
 constexpr double kPassingNoticeSeconds = 8;
 
-constexpr const char* kNoticeUnwritable = "Progress cannot be saved on this device; you can play on, but it will "
-                                          "be lost when the game closes.";
-constexpr const char* kNoticeRecovered = "Your save could not be read; it was set aside and the last backup was "
-                                         "loaded.";
-constexpr const char* kNoticeFresh = "Your save could not be read; it was set aside and a new game was started.";
-constexpr const char* kNoticeMissing = "Your save was missing or empty; the last backup was loaded.";
-constexpr const char* kNoticeFailing = "Progress cannot be saved right now; the game keeps trying. Play on.";
-constexpr const char* kNoticeWorksAgain = "Saving works again; your progress is safe.";
+/// A notice for the player: its id in the texts table and its English text
+/// (what the log and a missing translation show).
+struct Notice
+{
+    const char* id;
+    const char* text;
+};
+
+constexpr Notice kNoticeUnwritable = {"save.unwritable", "Progress cannot be saved on this device; you can play on, "
+                                                         "but it will be lost when the game closes."};
+constexpr Notice kNoticeRecovered = {"save.recovered",
+                                     "Your save could not be read; it was set aside and the last backup was loaded."};
+constexpr Notice kNoticeFresh = {"save.fresh",
+                                 "Your save could not be read; it was set aside and a new game was started."};
+constexpr Notice kNoticeMissing = {"save.missing", "Your save was missing or empty; the last backup was loaded."};
+constexpr Notice kNoticeFailing = {"save.failing",
+                                   "Progress cannot be saved right now; the game keeps trying. Play on."};
+constexpr Notice kNoticeWorksAgain = {"save.works_again", "Saving works again; your progress is safe."};
 
 void Warn(const std::string& line)
 {
@@ -407,13 +417,19 @@ struct SaveStore::Impl
         return true;
     }
 
+    void Tell(const Notice& notice)
+    {
+        status.notice = notice.text;
+        status.noticeId = notice.id;
+    }
+
     void GoUnwritable(const std::string& why)
     {
         Warn(why + (mayRetry ? "; playing on in memory and trying again" : "; playing on in memory"));
         db.Close();
         attached = false;
         status.kind = StoreStatus::Kind::Unwritable;
-        status.notice = mayRetry ? kNoticeFailing : kNoticeUnwritable;
+        Tell(mayRetry ? kNoticeFailing : kNoticeUnwritable);
         status.savingFails = true;
         toldFailing = true;
         noticePasses = false;
@@ -582,7 +598,7 @@ struct SaveStore::Impl
 
     /// Sets the player's file aside and puts the backup in its place.
     /// False when the file could not even be moved: it must then never be written.
-    bool ReplaceWithBackup(const fs::path& file, bool haveBackup, const char* recovered, const char* fresh)
+    bool ReplaceWithBackup(const fs::path& file, bool haveBackup, const Notice& recovered, const Notice& fresh)
     {
         std::error_code ec;
         if (fs::exists(file, ec)) {
@@ -611,7 +627,7 @@ struct SaveStore::Impl
             }
         }
         status.kind = haveBackup ? StoreStatus::Kind::RecoveredFromBackup : StoreStatus::Kind::StartedFresh;
-        status.notice = haveBackup ? recovered : fresh;
+        Tell(haveBackup ? recovered : fresh);
         noticePasses = true;
         return true;
     }
@@ -782,14 +798,14 @@ struct SaveStore::Impl
         if (fails && !toldFailing) {
             toldFailing = true;
             status.savingFails = true;
-            status.notice = kNoticeFailing;
+            Tell(kNoticeFailing);
             noticePasses = false;
         } else if (!fails && toldFailing && commits.load(std::memory_order_relaxed) > 0) {
             toldFailing = false;
             status.savingFails = false;
             if (status.kind == StoreStatus::Kind::Unwritable)
                 status.kind = StoreStatus::Kind::Ok;
-            status.notice = kNoticeWorksAgain;
+            Tell(kNoticeWorksAgain);
             noticePasses = true;
             noticeUntil = -1;
         }
@@ -798,6 +814,7 @@ struct SaveStore::Impl
                 noticeUntil = now + kPassingNoticeSeconds;
             else if (now >= noticeUntil) {
                 status.notice.clear();
+                status.noticeId.clear();
                 noticePasses = false;
             }
         }

@@ -22,6 +22,7 @@ struct StoreStatus
     };
     Kind kind = Kind::InMemory;
     std::string notice;       ///< one line for the player, empty when all is well
+    std::string noticeId;     ///< the notice's id in the texts table ("save.failing" ...), for its translations
     std::string movedAside;   ///< where an unreadable file was put, if anywhere
     bool savingFails = false; ///< writes are not reaching the disk (the store keeps trying)
 };

@@ -140,6 +140,36 @@ void ExpectToldAndPlaysOn(SaveStore& store)
     SaveStore::SetCurrent(nullptr);
 }
 
+TEST(SaveNotice, SpeaksTheLanguageThePlayerChose)
+{
+    struct Case
+    {
+        int lan; // the settings' language index
+        const char* starts;
+    };
+    for (const Case c : {Case{0, "セーブデータが見つからないか空でした"}, Case{6, "ملف الحفظ مفقود"},
+                         Case{1, "Your save was missing or empty"}}) {
+        SCOPED_TRACE(c.starts);
+        std::string pattern = (fs::temp_directory_path() / "brickfield-notice-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        Place place{pattern, fs::path(pattern) / "save.db"};
+        MakeGoodSave(place);
+        fs::remove(place.file);
+        {
+            auto store = SaveStore::Open(place.file);
+            store->Write(Keys::TestLan, 1);
+            store->Write(Keys::Lan, c.lan);
+            GameHarness game{{.scene = ""}};
+            SaveStore::SetCurrent(store.get());
+            game.engine().LoadSceneNow("title");
+            game.RunFrames(2);
+            EXPECT_TRUE(game.Label("SaveNotice").starts_with(c.starts)) << game.Label("SaveNotice");
+            SaveStore::SetCurrent(nullptr);
+        }
+        fs::remove_all(place.dir);
+    }
+}
+
 enum class Expect_
 {
     RecoveredAside,
