@@ -60,6 +60,13 @@ void RecordingAnalytics::Join()
         t.join();
 }
 
+void RecordingAnalytics::Forget()
+{
+    Join();
+    std::lock_guard lock(mutex_);
+    events_.clear();
+}
+
 std::vector<std::string> RecordingAnalytics::Events() const
 {
     std::lock_guard lock(mutex_);

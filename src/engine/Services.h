@@ -160,6 +160,8 @@ public:
     void Join();
     std::vector<std::string> Events() const;
     int Count(const std::string& name) const;
+    /// Waits for the checks and forgets every event so far (long runs keep none).
+    void Forget();
 
     static constexpr const char* kAppOpen = "app_open";
 

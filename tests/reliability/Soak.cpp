@@ -157,6 +157,9 @@ int main(int argc, char** argv)
             game.RunFor(6); // the end panel's tally
             game.audio.plays.clear();
             game.audio.stops.clear();
+            game.analytics.Forget();
+            for (auto* calls : {&game.ads.initializeCalls, &game.ads.loads, &game.ads.shows})
+                calls->clear();
             ++stages;
             memory.push_back(HeapMegabytes());
             peakResident = std::max(peakResident, ResidentMegabytes());
