@@ -924,6 +924,14 @@ std::string FrontEnd::DescribeState()
     float paddle = 0;
     if (GameObject* player = engine_->Find("Player"))
         paddle = player->transform().position().x;
+    // Where the lowest ball is across the field, for a test that steers away from it.
+    std::string ball = "null";
+    float lowest = 1e9f;
+    for (GameObject* b : engine_->FindGameObjectsWithTag("ball"))
+        if (b->transform().position().y < lowest) {
+            lowest = b->transform().position().y;
+            ball = std::to_string(b->transform().position().x);
+        }
     // The frame times of the last ten seconds, when they are kept (?frame-stats).
     const size_t recent = std::min<size_t>(frameTimes_.size(), 600);
     const std::vector<double> last(frameTimes_.end() - static_cast<std::ptrdiff_t>(recent), frameTimes_.end());
@@ -938,7 +946,7 @@ std::string FrontEnd::DescribeState()
         SaveStore::ReadInt(Keys::CLEAR, 0), frame_, store_->CommitCount(), fingers_.size(), engine_->held() ? 1 : 0,
         slider, Percentile(last, 0.5), Percentile(last, 0.99), dw, dh);
     return "{\"scene\":" + Quoted(engine_->activeScene()) + ",\"buttons\":[" + buttons + "]," + numbers +
-           ",\"notice\":" + Quoted(store_->status().notice) + "}";
+           ",\"ball\":" + ball + ",\"notice\":" + Quoted(store_->status().notice) + "}";
 }
 
 void FrontEnd::PageHidden(bool hidden)

@@ -221,17 +221,28 @@ async function mainTest(url) {
     await page.screenshot({ path: path.join(shots, "web_count_in.png") });
     await waitFor(page, "play to go on", s => s.held === 0, 10);
 
+    // A finger keeps the paddle on the side away from the ball (left alone, a ball
+    // can bounce off a still paddle for minutes): the ball is lost, and the phone buzzes for it.
+    {
+      const [lx, ly, lw, lh] = (await state(page)).slider;
+      const side = f => cssPoint(lx + lw * f, ly + lh * 0.5);
+      await touch(client, "touchStart", [{ ...side(0.5), id: 1 }]);
+      const end = Date.now() + 90000;
+      let buzzed = false;
+      while (!buzzed && Date.now() < end) {
+        const s = await state(page);
+        await touch(client, "touchMove", [{ ...side(s.ball !== null && s.ball > 0 ? 0.02 : 0.98), id: 1 }]);
+        await sleep(200);
+        buzzed = await page.evaluate(() => window.brickfieldBuzzes.includes(60));
+      }
+      await touch(client, "touchEnd", []);
+      check(buzzed, `a lost ball buzzed (${await page.evaluate(() => window.brickfieldBuzzes.join(","))} ms)`);
+    }
+
     // Landscape: the portrait canvas letterboxed in the middle.
     await page.setViewport({ width: 800, height: 400, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
     await sleep(800);
     await page.screenshot({ path: path.join(shots, "web_landscape.png") });
-
-    // Nobody steers any more: the ball is lost, and the phone buzzes for it.
-    const buzzed = await page.waitForFunction(() => window.brickfieldBuzzes.includes(60), { timeout: 90000 }).then(
-      () => true,
-      () => false,
-    );
-    check(buzzed, `a lost ball buzzed (${await page.evaluate(() => window.brickfieldBuzzes.join(","))} ms)`);
   } finally {
     await browser.close();
     rmSync(profile, { recursive: true, force: true });
