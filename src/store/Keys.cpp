@@ -85,4 +85,15 @@ const std::vector<KnownKey>& AllKeys()
     return all;
 }
 
+bool OnlyGrows(std::string_view key)
+{
+    return key == CLEAR || key == Complete || key.ends_with("_Unlock");
+}
+
+bool IsProgress(std::string_view key)
+{
+    return OnlyGrows(key) || key == Coin || key.ends_with("_Qua") || key == LongLevel || key == UpLevel ||
+           key == DwLevel || key == BuLevel;
+}
+
 } // namespace Keys

@@ -91,6 +91,11 @@ struct ValueRange
 /// The range of `key`, or null for a key the game does not store.
 const ValueRange* RangeOf(std::string_view key);
 
+/// Keys that change only when the player plays: coins, clears, unlocks, stocks, boost levels.
+bool IsProgress(std::string_view key);
+/// Progress that never goes back while the player plays: clears and unlocks.
+bool OnlyGrows(std::string_view key);
+
 /// Every key the table knows with its range ("1_Unlock" … "50_Unlock" included), in table order.
 struct KnownKey
 {

@@ -292,15 +292,15 @@ struct Slot
 using Batch = std::unordered_map<std::string, int>;
 
 /// The keys a save holds; empty when it cannot be read.
-std::set<std::string> KeysOf(sqlite3* db)
+std::map<std::string, int> ValuesOf(sqlite3* db)
 {
-    std::set<std::string> keys;
+    std::map<std::string, int> values;
     Statement rows;
-    int rc = rows.Prepare(db, "SELECT key FROM save");
+    int rc = rows.Prepare(db, "SELECT key, value FROM save");
     while (rc == SQLITE_OK && sqlite3_step(rows.stmt) == SQLITE_ROW)
         if (const unsigned char* key = sqlite3_column_text(rows.stmt, 0))
-            keys.emplace(reinterpret_cast<const char*>(key));
-    return keys;
+            values.emplace(reinterpret_cast<const char*>(key), sqlite3_column_int(rows.stmt, 1));
+    return values;
 }
 
 /// A readable copy of a save we may not lock or write: the file with its -wal,
@@ -544,7 +544,7 @@ struct SaveStore::Impl
     }
 
     /// The backup's keys when it is a good save; nullopt when there is none to trust.
-    std::optional<std::set<std::string>> GoodBackup(const fs::path& file)
+    std::optional<std::map<std::string, int>> GoodBackup(const fs::path& file)
     {
         fs::path backup = WithSuffix(file, ".bak");
         std::error_code ec;
@@ -556,7 +556,7 @@ struct SaveStore::Impl
             Warn("the backup " + backup.string() + " is no good: " + why);
             return std::nullopt;
         }
-        return KeysOf(from.db);
+        return ValuesOf(from.db);
     }
 
     /// Puts a copy of the backup at `file`; built under another name and renamed
@@ -649,7 +649,7 @@ struct SaveStore::Impl
 
         // A save that is gone or empty while a good backup exists is a loss
         // (a kill mid-restore, a cleaner, a full disk), not a new game.
-        std::optional<std::set<std::string>> backupKeys = GoodBackup(file);
+        std::optional<std::map<std::string, int>> backupKeys = GoodBackup(file);
         const bool missing = !fs::exists(file, ec) && !fs::is_symlink(file, ec);
         const bool empty = !missing && fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec;
         if (backupKeys && !backupKeys->empty() && (missing || empty)) {
@@ -685,11 +685,14 @@ struct SaveStore::Impl
         }
         mayRetry = true;
         if (status.kind == StoreStatus::Kind::Ok) {
-            // Never let a store holding fewer keys than the backup replace it before the player has played.
+            // Never let a store holding less than the backup (fewer keys, fewer
+            // clears or unlocks) replace it before the player has played.
             bool holdsLess = false;
             if (backupKeys)
-                for (const std::string& key : *backupKeys)
-                    holdsLess = holdsLess || !values.contains(key);
+                for (const auto& [key, kept] : *backupKeys) {
+                    auto it = values.find(key);
+                    holdsLess = holdsLess || it == values.end() || (Keys::OnlyGrows(key) && it->second.value < kept);
+                }
             if (holdsLess)
                 backupDue = true;
             else
@@ -866,7 +869,9 @@ struct SaveStore::Impl
             commits.fetch_add(1, std::memory_order_relaxed);
             if (failing.exchange(false))
                 Warn("saving works again");
-            if (backupDue) {
+            // Menu visits and scene flags are not play; coins, clears and stocks are.
+            if (backupDue && std::any_of(batch.begin(), batch.end(),
+                                         [](const auto& write) { return Keys::IsProgress(write.first); })) {
                 backupDue = false;
                 WriteBackup(path);
             }

@@ -488,32 +488,50 @@ TEST_F(FullDisk, EverySceneShowsTheNoticeWhileSavingFails)
 
 TEST(SaveBackup, AStoreHoldingLessNeverReplacesTheBackupBeforePlay)
 {
-    std::string pattern = (fs::temp_directory_path() / "brickfield-backup-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    Place p{pattern, fs::path(pattern) / "save.db"};
-    MakeGoodSave(p);
-    const std::string backup = ReadBytes(p.backup());
-    // An older or foreign copy put in the save's place: whole, but with less in it.
-    fs::remove(p.file);
+    struct Case
     {
-        auto store = SaveStore::Open(p.dir / "other.db");
-        store->Write(Keys::Coin, 5);
+        const char* name;
+        std::vector<std::pair<std::string, int>> save; // an older or foreign copy put in the save's place
+    };
+    const Case cases[] = {
+        {"fewer keys", {{Keys::Coin, 5}}},
+        {"the same keys, fewer clears",
+         {{Keys::Coin, 1234}, {Keys::CLEAR, 0}, {Keys::Long_Qua, 3}, {Keys::LongLevel, 4}, {Keys::Unlock(7), 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string pattern = (fs::temp_directory_path() / "brickfield-backup-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        Place p{pattern, fs::path(pattern) / "save.db"};
+        MakeGoodSave(p);
+        const std::string backup = ReadBytes(p.backup());
+        fs::remove(p.file);
+        {
+            auto store = SaveStore::Open(p.dir / "other.db");
+            for (auto& [key, value] : c.save)
+                store->Write(key, value);
+        }
+        fs::rename(p.dir / "other.db", p.file);
+        fs::remove(p.dir / "other.db.bak");
+        {
+            auto store = SaveStore::Open(p.file);
+            EXPECT_EQ(store->Read(Keys::Coin, 0), c.save[0].second);
+            EXPECT_EQ(ReadBytes(p.backup()), backup);
+        }
+        {
+            auto store = SaveStore::Open(p.file);
+            EXPECT_EQ(ReadBytes(p.backup()), backup) << "opening again is still not play";
+            // What the title's play button and a menu visit write.
+            for (const char* key : {Keys::IsGameClear, Keys::IsGameOver, Keys::StageLevel, Keys::CountUP})
+                store->Write(key, 1);
+            EXPECT_TRUE(store->Flush());
+            EXPECT_EQ(ReadBytes(p.backup()), backup) << "going through the menus is not play either";
+            store->Write(Keys::Coin, 6);
+            EXPECT_TRUE(store->Flush());
+        }
+        EXPECT_EQ(Sql(p.backup(), "SELECT value FROM save WHERE key = 'Coin'"), "6") << "after play the backup follows";
+        fs::remove_all(p.dir);
     }
-    fs::rename(p.dir / "other.db", p.file);
-    fs::remove(p.dir / "other.db.bak");
-    {
-        auto store = SaveStore::Open(p.file);
-        EXPECT_EQ(store->Read(Keys::Coin, 0), 5);
-        EXPECT_EQ(ReadBytes(p.backup()), backup);
-    }
-    {
-        auto store = SaveStore::Open(p.file);
-        EXPECT_EQ(ReadBytes(p.backup()), backup) << "opening again is still not play";
-        store->Write(Keys::Coin, 6);
-        EXPECT_TRUE(store->Flush());
-    }
-    EXPECT_EQ(Sql(p.backup(), "SELECT value FROM save WHERE key = 'Coin'"), "6") << "after play the backup follows";
-    fs::remove_all(p.dir);
 }
 
 } // namespace
