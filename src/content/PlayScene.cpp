@@ -26,6 +26,28 @@ namespace {
 
 constexpr Color kWallColor{0.35f, 0.38f, 0.5f, 1};
 
+/// Spreads the shown buttons of a row evenly about its middle, so that a
+/// button shown without its neighbour stands in the middle, not in its slot.
+/// It sits on an object that is always active and is made after everything
+/// that can end the stage, so it rearranges in the frame the buttons appear.
+class ShownButtonsCentred final : public Behaviour
+{
+public:
+    void Update() override
+    {
+        std::vector<RectTransform*> shown;
+        for (const ObjectRef& b : buttons)
+            if (GameObject* o = b.get(); o && o->activeSelf())
+                if (auto* rect = o->GetComponent<RectTransform>())
+                    shown.push_back(rect);
+        const float first = 0.5f - spacing * static_cast<float>(shown.size() - 1) / 2;
+        for (size_t i = 0; i < shown.size(); ++i)
+            shown[i]->anchorMin.x = shown[i]->anchorMax.x = first + spacing * static_cast<float>(i);
+    }
+    std::vector<ObjectRef> buttons; ///< left to right
+    float spacing = 0;              ///< between the middles of neighbours, as a fraction of the row
+};
+
 /// Colours of the five pictures: each hit point its own colour, and the
 /// picture carries the number too, so colour is never the only cue.
 constexpr Color kBlockColors[] = {
@@ -218,6 +240,10 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
     pm.ITemBuyBtn = ObjectRef(shop.gameObject());
     for (GameObject* o : {&con.gameObject(), &title.gameObject(), &shop.gameObject()})
         o->SetActive(false);
+    // A game over shows TITLE without ITEM SHOP.
+    auto& row = pm.gameObject().AddComponent<ShownButtonsCentred>();
+    row.buttons = {ObjectRef(title.gameObject()), ObjectRef(shop.gameObject())};
+    row.spacing = 0.46f;
 
     // The banner that the stage-clear tally animates.
     auto& banner =

@@ -85,6 +85,63 @@ TEST(EndPanel, ClearRaisesClearOnlyUpward)
     EXPECT_EQ(game.Read(Keys::Unlock(7)), 1);
 }
 
+/// Where an interface element sits on the 1080 x 1920 canvas.
+Rect CanvasRect(const GameObject& o)
+{
+    Rect parent{0, 0, 1080, 1920};
+    if (o.parent() && o.parent()->GetComponent<RectTransform>())
+        parent = CanvasRect(*o.parent());
+    const auto* r = o.GetComponent<RectTransform>();
+    return r ? r->Place(parent) : parent;
+}
+
+TEST(EndPanel, TheButtonsShownInTheBottomRowShareItEvenly)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(GameHarness&)> end;
+        std::vector<const char*> row; ///< left to right
+    } cases[] = {
+        {"game over",
+         [](GameHarness& g) {
+             g.Component<GameOver>("Wall Bottom").OnCollisionEnter(Collision{*g.WithTag("ball")[0]});
+             g.RunFrames(1);
+         },
+         {"Title_Button"}},
+        {"stage clear",
+         [](GameHarness& g) {
+             ClearLayout(g, 12);
+             g.RunUntil([&] { return g.Find("Title_Button") != nullptr; }, 10);
+         },
+         {"Title_Button", "ITemBuyBtn"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness game{{.stage = 12, .lives = 1}};
+        game.autopilot = true;
+        ASSERT_TRUE(game.RunUntil([&] { return game.Count("ball") == 1; }, 6));
+        c.end(game);
+        const Rect panel = CanvasRect(game.Get("GOPanel"));
+        const float centre = panel.x + panel.width / 2;
+        std::vector<float> middles;
+        for (const char* name : {"Title_Button", "ITemBuyBtn"})
+            if (GameObject* b = game.Find(name)) {
+                const Rect r = CanvasRect(*b);
+                middles.push_back(r.x + r.width / 2);
+                EXPECT_GE(r.x, panel.x) << name;
+                EXPECT_LE(r.x + r.width, panel.x + panel.width) << name;
+            }
+        ASSERT_EQ(middles.size(), c.row.size());
+        if (middles.size() == 1) {
+            EXPECT_NEAR(middles[0], centre, 0.5f) << "alone in the middle";
+        } else {
+            EXPECT_NEAR(middles[0] + middles[1], 2 * centre, 0.5f) << "either side of the middle";
+            EXPECT_GE(middles[1] - middles[0], 400) << "side by side, not on each other";
+        }
+    }
+}
+
 TEST(EndPanel, AContinueRestartsTheStageWithTwoLivesAndKeepsTheRunCount)
 {
     GameHarness game{{.stage = 12, .lives = 1, .store = {{Keys::ClearStageNon, 4}}}};
