@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     cli.add_option("--field-scale", o.fieldScale,
                    "Draw the playfield at this fraction of the window's resolution, 0.6 to 1 (default: lower it "
                    "only while frames run long)")
-        ->check(CLI::Range(0.6f, 1.0f));
+        ->check(opt::Number(0.6, 1.0));
     cli.add_flag("--frame-stats", o.frameStats, "Print the median and p99 frame time at exit");
     cli.add_option("--ad-fail", o.adFailure, "Make the rewarded video fail at this step: init, load or show");
     cli.add_flag("--verbose", o.verbose,

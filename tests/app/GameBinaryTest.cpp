@@ -226,13 +226,14 @@ TEST_F(GameBinary, TextCardIsDrawn)
 
 TEST_F(GameBinary, BadOptionsExitWithTwo)
 {
-    const char* bad[] = {"--no-such-option",     "--stage 0",       "--stage 51",
-                         "--set Coin",           "--set Coin=lots", "--set Coin=-1",
-                         "--set NoSuchKey=1",    "--press Play",    "--press Play@0",
-                         "--press Btn@5x",       "--size 10x10",    "--size 540x960abc",
-                         "--language x1",        "--seed -1",       "--seed 18446744073709551616",
-                         "--frames 99999999999", "--screenshot ''", "--screenshot x.png",
-                         "--ad-fail later"};
+    const char* bad[] = {"--no-such-option",     "--stage 0",         "--stage 51",
+                         "--set Coin",           "--set Coin=lots",   "--set Coin=-1",
+                         "--set NoSuchKey=1",    "--press Play",      "--press Play@0",
+                         "--press Btn@5x",       "--size 10x10",      "--size 540x960abc",
+                         "--language x1",        "--seed -1",         "--seed 18446744073709551616",
+                         "--frames 99999999999", "--screenshot ''",   "--screenshot x.png",
+                         "--ad-fail later",      "--field-scale nan", "--field-scale 0.5",
+                         "--field-scale inf"};
     for (const char* args : bad)
         EXPECT_EQ(Run(args), 2) << args;
     EXPECT_FALSE(fs::exists(Path("save.db"))) << "a refused run must not touch the save";
