@@ -561,7 +561,7 @@ void FrontEnd::Advance(float dt)
 {
     for (const auto& [name, at] : options_.presses)
         if (at == frame_ && !PointerInput::Press(*engine_, name.c_str()))
-            Log::Warning("--press: no button named '" + name + "' on frame " + std::to_string(frame_));
+            Log::Warning("--press: no shown, pressable button named '" + name + "' on frame " + std::to_string(frame_));
     if (!ads_.showing())
         input_.Scroll(layout_, dt);
     // While the game is held (paused, counting in) the paddle waits where it is.
@@ -877,6 +877,11 @@ int FrontEnd::Close()
 {
     if (!engine_)
         return 1;
+    // A press the run ended before would otherwise go unmentioned.
+    for (const auto& [name, at] : options_.presses)
+        if (at > frame_)
+            Log::Warning("--press: the run ended on frame " + std::to_string(frame_) + ", before frame " +
+                         std::to_string(at) + " of the press of '" + name + "'");
     if (options_.frameStats)
         PrintFrameStats();
     if (!SaveStore::Current().Flush() && SaveStore::Current().status().kind != StoreStatus::Kind::InMemory)

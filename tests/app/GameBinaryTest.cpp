@@ -256,6 +256,32 @@ TEST_F(GameBinary, TheConsoleStaysQuietUnlessAskedToBeVerbose)
     EXPECT_NE(output().find("info: メモリ開放"), std::string::npos) << output();
 }
 
+TEST_F(GameBinary, AScriptedPressThatCannotHappenSaysSoOnce)
+{
+    const struct
+    {
+        const char* presses;
+        const char* warning; ///< null: none
+    } cases[] = {
+        {"--press NoSuch@2", "warning: --press: no shown, pressable button named 'NoSuch' on frame 2\n"},
+        {"--press ResumeBtn@2", "warning: --press: no shown, pressable button named 'ResumeBtn' on frame 2\n"},
+        {"--press NoSuch@9", "warning: --press: the run ended on frame 3, before frame 9 of the press of 'NoSuch'\n"},
+        {"--press PauseBtn@2", nullptr},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Run(std::string("--stage 1 --fixed-step --frames 3 ") + c.presses), 0) << c.presses;
+        std::ifstream in(Path("out.txt"));
+        const std::string out(std::istreambuf_iterator<char>(in), {});
+        const size_t at = out.find("--press");
+        if (!c.warning) {
+            EXPECT_EQ(at, std::string::npos) << out;
+            continue;
+        }
+        EXPECT_NE(out.find(c.warning), std::string::npos) << out;
+        EXPECT_EQ(out.find("--press", at + 1), std::string::npos) << "one line: " << out;
+    }
+}
+
 TEST_F(GameBinary, HelpExitsWithZero)
 {
     EXPECT_EQ(Run("--help"), 0);
