@@ -150,22 +150,25 @@ TEST(Pause, OnceTheStageHasEndedThereIsNothingToPause)
     EXPECT_FALSE(game.Find("PausePanel"));
 }
 
-TEST(LeaveQuestion, TheTitleAsksBeforeTheGameIsLeft)
+TEST(LeaveQuestion, EverySceneOutsideAStageAsksBeforeTheGameIsLeft)
 {
-    GameHarness game{{.scene = SceneNames::Title}};
-    game.RunFrames(2);
-    EXPECT_FALSE(game.Find("LeavePanel"));
-    ASSERT_TRUE(OnBackKey(game.engine()));
-    EXPECT_TRUE(game.Pressable("LeaveYes"));
-    ASSERT_TRUE(OnBackKey(game.engine())) << "the key again takes the question back";
-    EXPECT_FALSE(game.Find("LeavePanel"));
-    OnBackKey(game.engine());
-    game.Click("LeaveNo");
-    EXPECT_FALSE(game.Find("LeavePanel"));
-    EXPECT_FALSE(game.engine().quitRequested());
-    OnBackKey(game.engine());
-    game.Click("LeaveYes");
-    EXPECT_TRUE(game.engine().quitRequested());
+    for (const char* scene : {SceneNames::Title, SceneNames::Menu, SceneNames::Complete}) {
+        SCOPED_TRACE(scene);
+        GameHarness game{{.scene = scene}};
+        game.RunFrames(2);
+        EXPECT_FALSE(game.Find("LeavePanel"));
+        ASSERT_TRUE(OnBackKey(game.engine()));
+        EXPECT_TRUE(game.Pressable("LeaveYes"));
+        ASSERT_TRUE(OnBackKey(game.engine())) << "the key again takes the question back";
+        EXPECT_FALSE(game.Find("LeavePanel"));
+        OnBackKey(game.engine());
+        game.Click("LeaveNo");
+        EXPECT_FALSE(game.Find("LeavePanel"));
+        EXPECT_FALSE(game.engine().quitRequested());
+        OnBackKey(game.engine());
+        game.Click("LeaveYes");
+        EXPECT_TRUE(game.engine().quitRequested());
+    }
 }
 
 } // namespace
