@@ -642,6 +642,7 @@ void FrontEnd::DrawCutOuts(const CanvasViewport& view)
 void FrontEnd::Draw(int dw, int dh)
 {
     const CanvasViewport view = FitCanvas(dw, dh);
+    text_.SetLanguage(ChooseTextColumn(*device_));
     layout_.Build(*engine_, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine_->clock().unscaledTime);
     // Menus lay an opaque backdrop over everything: the field behind it need
     // not be drawn, and the backdrop itself is the clear.
