@@ -67,6 +67,8 @@ void BuildPauseOverlay(PlaySceneRefs& refs)
     count.gameObject().SetActive(false);
     menu.CountPanel = ObjectRef(count.gameObject());
     menu.countText = &number;
+    if (refs.timerText)
+        menu.CentreText = ObjectRef(refs.timerText->gameObject());
 }
 
 void BuildLeaveQuestion(Engine& e)

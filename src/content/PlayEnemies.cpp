@@ -231,7 +231,13 @@ void BuildPaddleHitPoints(PlaySceneRefs& refs)
     kit::Localize(kit::Label(e, "HPGauge Label", hud, place(108, 197, 190, 257), "", 44,
                              mirrored ? TextAlign::Right : TextAlign::Left, {1, 0.75f, 0.8f, 1}),
                   "play.hp");
-    auto& bar = kit::UiObject(e, "HPGauge", hud, place(196, 213, 720, 241));
+    // The bar stretches with the HUD and always ends 40 short of the item
+    // button (320 wide from the other side), however narrow the safe area leaves it.
+    RectTransform barRect;
+    barRect.anchorMax.y = 0;
+    barRect.offsetMin = {mirrored ? 360.0f : 196.0f, 213};
+    barRect.offsetMax = {mirrored ? -196.0f : -360.0f, 241};
+    auto& bar = kit::UiObject(e, "HPGauge", hud, barRect);
     auto& gauge = bar.AddComponent<Gauge>();
     gauge.color = {0.3f, 0.9f, 0.4f, 1};
 

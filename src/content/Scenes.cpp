@@ -54,7 +54,14 @@ void RegisterGameScenes(Engine& engine)
                              BuildTitleScene(e);
                              BuildLeaveQuestion(e);
                          }));
-    engine.RegisterScene(SceneNames::Menu, inTextLanguage(BuildMenuScene));
+    // Outside a stage (where the key pauses) the back key asks before the game is left.
+    engine.RegisterScene(SceneNames::Menu, inTextLanguage([](Engine& e) {
+                             BuildMenuScene(e);
+                             BuildLeaveQuestion(e);
+                         }));
     engine.RegisterScene(SceneNames::Play, inTextLanguage(BuildPlayScene));
-    engine.RegisterScene(SceneNames::Complete, inTextLanguage(BuildCompleteScene));
+    engine.RegisterScene(SceneNames::Complete, inTextLanguage([](Engine& e) {
+                             BuildCompleteScene(e);
+                             BuildLeaveQuestion(e);
+                         }));
 }

@@ -31,7 +31,7 @@ void PauseMenu::Open()
     if (StageOver())
         return;
     SeManager::Instance()->SettingPlaySE();
-    CountPanel.SetActive(false);
+    HideCount();
     PausePanel.SetActive(true);
     state_ = State::Paused;
     engine().Hold(nullptr);
@@ -72,7 +72,7 @@ void PauseMenu::SetInFront(bool inFront)
             return;
         if (state_ == State::Playing && StageOver())
             return; // nothing runs on that the player could miss
-        CountPanel.SetActive(false);
+        HideCount();
         state_ = State::Away;
         engine().Hold(nullptr);
         return;
@@ -93,6 +93,11 @@ void PauseMenu::CountIn()
 void PauseMenu::ShowCount()
 {
     CountPanel.SetActive(true);
+    // The hold keeps the stage's routines from touching the centre text until it is given back.
+    if (GameObject* centre = CentreText.get(); centre && centre->activeSelf()) {
+        centre->SetActive(false);
+        centreHidden_ = true;
+    }
     if (!countText)
         return;
     const int number = static_cast<int>(std::ceil(countLeft_ / kCountStep - 1e-4f));
@@ -106,7 +111,15 @@ void PauseMenu::Tick(float dt)
         ShowCount();
         return;
     }
-    CountPanel.SetActive(false);
+    HideCount();
     state_ = State::Playing;
     engine().ReleaseHold();
+}
+
+void PauseMenu::HideCount()
+{
+    CountPanel.SetActive(false);
+    if (centreHidden_)
+        CentreText.SetActive(true);
+    centreHidden_ = false;
 }

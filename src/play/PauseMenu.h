@@ -40,6 +40,9 @@ public:
     ObjectRef PausePanel;      ///< the overlay
     ObjectRef CountPanel;      ///< the count-in, shown while it runs
     Text* countText = nullptr; ///< its number
+    /// The stage's big centre text ("3", "Retry", ...): put away while the
+    /// count-in shows, so the two never share the middle of the screen.
+    ObjectRef CentreText;
 
 private:
     void Open();
@@ -47,7 +50,9 @@ private:
     void Tick(float dt);
     bool StageOver() const;
     void ShowCount();
+    void HideCount();
 
     State state_ = State::Playing;
-    float countLeft_ = 0; ///< seconds of the count-in still to run
+    float countLeft_ = 0;       ///< seconds of the count-in still to run
+    bool centreHidden_ = false; ///< the count-in put the centre text away and owes it back
 };

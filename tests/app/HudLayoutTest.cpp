@@ -19,22 +19,30 @@ bool Overlap(const Rect& a, const Rect& b)
 class HudLayout : public ::testing::Test
 {
 protected:
-    HudLayout()
+    HudLayout() { Open(); }
+    ~HudLayout() override { SaveStore::SetCurrent(nullptr); }
+
+    /// Stage 12 after its countdown, on a screen with this safe area, in screen pixels.
+    void Open(Rect safeArea = {0, 0, 1080, 1920}, bool leftHanded = false)
     {
+        engine.reset();
+        store = SaveStore::InMemory();
         SaveStore::SetCurrent(store.get());
         store->Write(Keys::StageLevel, 12);
-        RegisterGameScenes(engine);
-        engine.LoadSceneNow("Play");
-        engine.Frame(1.0f / 60);
+        store->Write(Keys::LeftHanded, leftHanded ? 1 : 0);
+        device.safeArea = safeArea;
+        engine = std::make_unique<Engine>(Platform{.device = &device});
+        RegisterGameScenes(*engine);
+        engine->LoadSceneNow("Play");
+        engine->Frame(1.0f / 60);
         // As in play, after the countdown.
-        engine.FindAny("Item_Button")->SetActive(true);
-        layout.Build(engine, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, 0);
+        engine->FindAny("Item_Button")->SetActive(true);
+        layout.Build(*engine, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, 0);
     }
-    ~HudLayout() override { SaveStore::SetCurrent(nullptr); }
 
     Rect RectOf(const char* name)
     {
-        GameObject* o = engine.FindAny(name);
+        GameObject* o = engine->FindAny(name);
         const UiNode* n = o ? layout.Find(o->handle()) : nullptr;
         return n ? n->rect : Rect{-1000, -1000, 0, 0};
     }
@@ -46,8 +54,9 @@ protected:
         return (worldY - bottom) / WorldRenderer::kViewHeight * UiLayout::kCanvasHeight;
     }
 
-    std::unique_ptr<SaveStore> store = SaveStore::InMemory();
-    Engine engine;
+    ScriptedDevice device;
+    std::unique_ptr<SaveStore> store;
+    std::unique_ptr<Engine> engine;
     UiLayout layout;
 };
 
@@ -60,6 +69,24 @@ TEST_F(HudLayout, TheItemButtonHidesNeitherTheGaugeNorTheFieldsFrame)
     const float frameBottom = CanvasY(-7.0f) - 6; // the bottom wall's lower face
     EXPECT_LT(item.y + item.height, frameBottom);
     EXPECT_LT(RectOf("HPGauge").y + RectOf("HPGauge").height, frameBottom);
+}
+
+TEST_F(HudLayout, TheGaugeEndsShortOfTheItemButtonInAnySafeAreaForEitherHand)
+{
+    const Rect areas[] = {{0, 0, 1080, 1920}, {24, 80, 1032, 1760}, {120, 80, 840, 1760}};
+    for (bool leftHanded : {false, true})
+        for (const Rect& area : areas) {
+            SCOPED_TRACE(testing::Message() << "left-handed " << leftHanded << ", safe width " << area.width);
+            Open(area, leftHanded);
+            const Rect item = RectOf("Item_Button");
+            const Rect gauge = RectOf("HPGauge");
+            ASSERT_GT(item.width, 0);
+            EXPECT_GT(gauge.width, 250) << "still a gauge";
+            const float gap = leftHanded ? gauge.x - (item.x + item.width) : item.x - (gauge.x + gauge.width);
+            EXPECT_GE(gap, 20);
+            for (const char* name : {"HPGauge Icon", "HPGauge Label"})
+                EXPECT_FALSE(Overlap(RectOf(name), gauge)) << name;
+        }
 }
 
 TEST_F(HudLayout, TheTopRowKeepsClearOfTheCornersAndTheFrame)

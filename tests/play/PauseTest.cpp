@@ -120,6 +120,63 @@ TEST(Pause, TheBackgroundHoldsTheStageAndComingBackCountsIn)
     }
 }
 
+/// The centre text as the player sees it: hidden, or its words.
+std::string Centre(const GameHarness& g)
+{
+    return g.Find("timerText") ? g.Label("timerText") : "(hidden)";
+}
+
+TEST(Pause, TheCountInPutsTheCentreTextAwayAndGivesItBackAsItWouldHaveBeen)
+{
+    // The centre text is up in the stage's own countdown and in the retry after a lost ball.
+    const struct
+    {
+        bool loseBall;
+        double pauseAfter;  ///< seconds after the scene started, or after the ball was lost
+        const char* centre; ///< what the centre text reads when the pause comes
+    } cases[] = {{false, 4.5, "Go!"}, {true, 1.5, "Retry"}, {true, 2.5, "Start!"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.centre);
+        // The store and services are the process's own: one game at a time.
+        auto reach = [&](GameHarness& g) {
+            if (c.loseBall) {
+                g.autopilot = true;
+                ASSERT_TRUE(g.RunUntil([&] { return g.Count(Tags::Ball) == 1; }, 6));
+                g.Component<GameOver>(ObjectNames::WallBottom).OnCollisionEnter(Collision{*g.WithTag(Tags::Ball)[0]});
+                g.autopilot = false;
+            }
+            g.RunFor(c.pauseAfter);
+            ASSERT_EQ(Centre(g), c.centre);
+        };
+        constexpr int kFrames = 4 * 60; // past the end of the centre text
+        std::vector<std::pair<double, std::string>> unpaused;
+        {
+            GameHarness plain{{.stage = 1}};
+            reach(plain);
+            for (int frame = 0; frame < kFrames; ++frame) {
+                unpaused.emplace_back(plain.Time(), Centre(plain));
+                plain.RunFrames(1);
+            }
+        }
+        GameHarness game{{.stage = 1}};
+        reach(game);
+        game.Click("PauseBtn");
+        game.Click("ResumeBtn");
+        while (game.engine().held()) {
+            ASSERT_TRUE(game.Find("PauseCount"));
+            ASSERT_EQ(Centre(game), "(hidden)") << "the count-in shares the middle with nothing";
+            game.RunFrames(1);
+        }
+        // From here on the game runs as if it had never been paused, frame for frame.
+        for (int frame = 0; frame < kFrames; ++frame) {
+            ASSERT_NEAR(game.Time(), unpaused[frame].first, 1e-6);
+            ASSERT_EQ(Centre(game), unpaused[frame].second) << frame;
+            game.RunFrames(1);
+        }
+        EXPECT_EQ(Centre(game), "(hidden)") << "the ball is back in play";
+    }
+}
+
 TEST(Pause, TitleFromTheOverlayLeavesTheRunAndTheHoldBehind)
 {
     InPlay s;
@@ -150,22 +207,25 @@ TEST(Pause, OnceTheStageHasEndedThereIsNothingToPause)
     EXPECT_FALSE(game.Find("PausePanel"));
 }
 
-TEST(LeaveQuestion, TheTitleAsksBeforeTheGameIsLeft)
+TEST(LeaveQuestion, EverySceneOutsideAStageAsksBeforeTheGameIsLeft)
 {
-    GameHarness game{{.scene = SceneNames::Title}};
-    game.RunFrames(2);
-    EXPECT_FALSE(game.Find("LeavePanel"));
-    ASSERT_TRUE(OnBackKey(game.engine()));
-    EXPECT_TRUE(game.Pressable("LeaveYes"));
-    ASSERT_TRUE(OnBackKey(game.engine())) << "the key again takes the question back";
-    EXPECT_FALSE(game.Find("LeavePanel"));
-    OnBackKey(game.engine());
-    game.Click("LeaveNo");
-    EXPECT_FALSE(game.Find("LeavePanel"));
-    EXPECT_FALSE(game.engine().quitRequested());
-    OnBackKey(game.engine());
-    game.Click("LeaveYes");
-    EXPECT_TRUE(game.engine().quitRequested());
+    for (const char* scene : {SceneNames::Title, SceneNames::Menu, SceneNames::Complete}) {
+        SCOPED_TRACE(scene);
+        GameHarness game{{.scene = scene}};
+        game.RunFrames(2);
+        EXPECT_FALSE(game.Find("LeavePanel"));
+        ASSERT_TRUE(OnBackKey(game.engine()));
+        EXPECT_TRUE(game.Pressable("LeaveYes"));
+        ASSERT_TRUE(OnBackKey(game.engine())) << "the key again takes the question back";
+        EXPECT_FALSE(game.Find("LeavePanel"));
+        OnBackKey(game.engine());
+        game.Click("LeaveNo");
+        EXPECT_FALSE(game.Find("LeavePanel"));
+        EXPECT_FALSE(game.engine().quitRequested());
+        OnBackKey(game.engine());
+        game.Click("LeaveYes");
+        EXPECT_TRUE(game.engine().quitRequested());
+    }
 }
 
 } // namespace

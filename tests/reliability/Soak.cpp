@@ -140,14 +140,22 @@ int main(int argc, char** argv)
             Autoplayer bot(rng());
             SceneObjects names;
             bool ended = false;
-            // A stage ends in a clear, a game over, or a button that left it; a minute and a half at most.
-            for (int frame = 0; frame < 90 * 60 && !ended; ++frame) {
+            // A stage ends in a clear, a game over, or a button that left it; four minutes at most (most stages end
+            // well before).
+            for (int frame = 0; frame < 240 * 60 && !ended; ++frame) {
                 if (FrameInput input = bot.Decide(game.engine(), names); !input.empty())
                     ApplyInput(game.engine(), names, input);
                 game.RunFrames(1);
                 ++counts.frames;
                 if (frame % 90 == 45 && rng() % 2 == 0)
                     PressAround(game, rng, 1, counts, true);
+                // A player closes the item panel again soon (it holds the stage's time).
+                if (frame % 90 == 80)
+                    if (GameObject* close = game.Find("Item_Close"))
+                        if (auto* b = close->GetComponent<Button>(); b && b->interactable && b->onClick) {
+                            b->onClick();
+                            ++counts.presses;
+                        }
                 ended = game.engine().activeScene() != "Play" || game.Read(Keys::IsGameClear) == 1 ||
                         game.Read(Keys::IsGameOver) == 1;
             }

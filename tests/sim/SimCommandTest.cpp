@@ -99,9 +99,13 @@ TEST(SimCommand, BadInputExitsWithCodeTwoAndSaysWhy)
     const fs::path stageMinus5 = recording("m5.rec", "run stage -5 seed 1", "end 20");
     const fs::path nowhere = recording("nowhere.rec", "run stage 1 seed 1 scene Nowhere", "end 20");
     const fs::path endless = recording("endless.rec", "run stage 1 seed 1", "end 999999999999");
+    const fs::path empty = dir.path / "empty.rec";
+    std::ofstream{empty};
     const BadArgs cases[] = {
         {"--replay " + bad.string(), bad.string() + ":4: unknown word 'jump'"},
         {"--replay " + (dir.path / "missing.rec").string(), "cannot open"},
+        {"--replay " + dir.path.string(), dir.path.string() + " is a folder, not a recording"},
+        {"--replay " + empty.string(), "empty.rec: empty recording"},
         {"--set Coin", "--set: expected KEY=VALUE"},
         {"--set Coin=12x", "Coin takes a whole number from 0 to 2147483647"},
         {"--set Coin=-1", "Coin takes a whole number from 0 to 2147483647"},

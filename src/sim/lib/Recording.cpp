@@ -280,12 +280,21 @@ std::vector<RunRecording> ParseRecording(std::string_view text)
 
 std::vector<RunRecording> ReadRecordingFile(const std::filesystem::path& file)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        throw RecordingError(0, file.string() + " is a folder, not a recording");
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw RecordingError(0, "cannot open " + file.string());
     std::ostringstream text;
     text << in.rdbuf();
-    return ParseRecording(text.str());
+    try {
+        return ParseRecording(text.str());
+    } catch (const RecordingError& e) {
+        if (e.line > 0)
+            throw;
+        throw RecordingError(0, file.string() + ": " + e.message);
+    }
 }
 
 bool WriteRecordingFile(const std::filesystem::path& file, const std::vector<RunRecording>& runs, std::string& error)
