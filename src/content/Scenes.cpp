@@ -26,6 +26,16 @@
 
 namespace {
 
+/// The check's analytics: never answers and keeps nothing, so building the
+/// title starts no worker thread (a browser build has none to start).
+class SilentAnalytics final : public Analytics
+{
+public:
+    void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)>) override {}
+    void LogEvent(const std::string&) override {}
+    void LogAppOpen() override {}
+};
+
 /// The ids every scene and the front end ask the table for that it lacks.
 /// Each scene is built once on a headless engine and a private in-memory
 /// store, so nothing of the player's save is touched.
@@ -37,7 +47,8 @@ std::set<std::string> TextIdsTheGameLacks()
     SaveStore::SetCurrent(scratch.get());
     Log::Sink previousSink = Log::SetSink([](LogLevel, std::string_view) {});
     for (const char* scene : {SceneNames::Title, SceneNames::Menu, SceneNames::Play, SceneNames::Complete}) {
-        Engine engine;
+        SilentAnalytics analytics;
+        Engine engine(Platform{.analytics = &analytics});
         RegisterGameScenes(engine);
         engine.LoadSceneNow(scene);
     }
