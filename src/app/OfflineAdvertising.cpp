@@ -60,8 +60,13 @@ void OfflineAdvertising::Show(const std::string& placement, AdsShowListener* lis
 {
     if (!listener)
         return;
-    if (config_.failure == Failure::Show || showing_) {
-        Queue(Kind::ShowFailed, placement, listener, 0);
+    // One video at a time: a show asked for while another waits to start or
+    // runs fails, and only the first one ever completes.
+    const bool busy = showing_ || std::any_of(pending_.begin(), pending_.end(), [](const Pending& p) {
+                          return p.kind == Kind::ShowStart || p.kind == Kind::ShowComplete;
+                      });
+    if (config_.failure == Failure::Show || busy) {
+        Queue(Kind::ShowFailed, placement, listener, 0, busy ? "ALREADY_SHOWING" : "VIDEO_PLAYER_ERROR");
         return;
     }
     Queue(Kind::ShowStart, placement, listener, 0);
@@ -151,6 +156,13 @@ void OfflineAdvertising::Deliver(const Pending& p)
         static_cast<AdsShowListener*>(p.listener)->OnShowStart(p.placement);
         break;
     case Kind::ShowFailed:
+        if (p.state == "ALREADY_SHOWING") {
+            // A second tap on a video button, not a fault.
+            Log::Info("ads: " + p.placement + " not shown: a video is already on its way");
+            static_cast<AdsShowListener*>(p.listener)
+                ->OnShowFailure(p.placement, p.state, "another video is already being shown");
+            break;
+        }
         Log::Error("ads: " + p.placement + " could not be shown");
         static_cast<AdsShowListener*>(p.listener)
             ->OnShowFailure(p.placement, "VIDEO_PLAYER_ERROR", "the video could not be shown");

@@ -75,7 +75,7 @@ private:
         ObjectHandle owner; ///< the listener's object, when it is one
         bool ownerKnown;
         double due;
-        std::string state; ///< of a ShowComplete
+        std::string state; ///< of a ShowComplete; a ShowFailed's error
     };
     template <class L>
     void Queue(Kind kind, const std::string& placement, L* listener, double delay, std::string state = {});

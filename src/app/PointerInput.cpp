@@ -29,8 +29,7 @@ bool CatchesPointer(const GameObject& o)
 void Activate(GameObject& o)
 {
     if (auto* button = o.GetComponent<Button>()) {
-        if (button->interactable && button->onClick)
-            button->onClick();
+        button->Press();
         return;
     }
     if (auto* toggle = o.GetComponent<Toggle>()) {

@@ -329,6 +329,7 @@ void Engine::Hold(std::function<void(float)> tick)
 
 void Engine::Frame(float dt)
 {
+    ++framesRun_;
     if (hold_) {
         clock_.unscaledDeltaTime = dt;
         clock_.deltaTime = 0;

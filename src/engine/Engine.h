@@ -97,6 +97,9 @@ public:
     void Hold(std::function<void(float)> tick);
     void ReleaseHold() { hold_ = nullptr; }
     bool held() const { return static_cast<bool>(hold_); }
+    /// Frames run so far, held ones included: input that arrives between two
+    /// frames carries the count of the frames before it.
+    long framesRun() const { return framesRun_; }
 
     /// Asks the front end to end the run once the current frame is over.
     void Quit() { quitRequested_ = true; }
@@ -171,6 +174,7 @@ private:
     Random random_;
     std::unique_ptr<PhysicsWorld> physics_;
     float accumulator_ = 0;
+    long framesRun_ = 0;
 
     struct Slot
     {

@@ -52,6 +52,22 @@ Toggle* ToggleGroup::ActiveToggle() const
     return nullptr;
 }
 
+bool Button::Press()
+{
+    if (!interactable)
+        return false;
+    // Without an engine there are no frames to tell presses apart.
+    if (owned()) {
+        const long frame = gameObject().engine().framesRun();
+        if (frame == pressedAfter_)
+            return false;
+        pressedAfter_ = frame;
+    }
+    if (onClick)
+        onClick();
+    return true;
+}
+
 void Animator::SetTrigger(std::string_view name)
 {
     if (!IsSet(name))

@@ -72,12 +72,21 @@ public:
 std::string ToCapitals(std::string_view utf8);
 
 /// A press counts when the button's object is active and `interactable` is set.
+/// A button answers one press a frame: two fingers on it, or a doubled scripted
+/// press, act once.
 class Button : public Cloneable<Button>
 {
 public:
+    /// Runs `onClick` when the button is interactable and has not answered a
+    /// press in this frame yet; true when it ran.
+    bool Press();
+
     bool interactable = true;
     std::function<void()> onClick;
     Color color{0.2f, 0.4f, 0.8f, 1};
+
+private:
+    long pressedAfter_ = -1; ///< the frame count when it last answered a press
 };
 
 /// Horizontal slider: a value inside a range. Changing the range clamps the value.

@@ -73,13 +73,14 @@ void AdBtn::Bonus()
 
 void AdBtn::OnShowComplete(const std::string& placement, const std::string& state)
 {
-    if (placement != mySurfacingId)
+    if (placement != mySurfacingId || paid_)
         return;
     if (state != "COMPLETED") {
         AnalyticsManager::Instance()->LogAdRewardError();
         Log::Warning(kDidNotFinish);
         return;
     }
+    paid_ = true;
     AnalyticsManager::Instance()->LogAdRewardGet();
     Bonus();
     if (adText)

@@ -34,6 +34,7 @@ public:
     Button* myButton = nullptr;
 
 private:
+    bool paid_ = false; ///< a visit pays one bonus, however many answers the provider sends
     /// Counts the coin label from `startScore` up to `endScore` over `duration` seconds of game time.
     Routine CoinAnimation(int startScore, int endScore, int duration);
 };

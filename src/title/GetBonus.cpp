@@ -58,9 +58,10 @@ void GetBonus::ShowRewardedVideo()
 
 void GetBonus::OnShowComplete(const std::string& placement, const std::string& state)
 {
-    if (placement != mySurfacingId)
+    if (placement != mySurfacingId || paid_)
         return;
     if (state == "COMPLETED") {
+        paid_ = true;
         AnalyticsManager::Instance()->LogAdRewardGet();
         engine().LoadScene(SceneNames::Menu);
         coin = SaveStore::ReadInt(Keys::Coin, 0);

@@ -30,4 +30,7 @@ public:
     int bonus = 1000;
     int coin = 0;
     int newCoin = 0;
+
+private:
+    bool paid_ = false; ///< the panel pays once; the menu loads at the end of the frame
 };

@@ -107,6 +107,30 @@ TEST(OfflineAdvertising, AVideoClosedEarlyOrFailedOnPurposePaysNothing)
     EXPECT_FALSE(OfflineAdvertising::ParseFailure("later", f));
 }
 
+TEST(OfflineAdvertising, AShowAskedForWhileAnotherWaitsOrRunsFailsAndOnlyTheFirstCompletes)
+{
+    Engine engine;
+    OfflineAdvertising ads;
+    ads.SetEngine(&engine);
+    auto& l = engine.CreateObject("AdBtn").AddComponent<Listener>();
+    ads.Show("Rewarded_Android", &l);
+    ads.Show("Rewarded_Android", &l); // before the first has started
+    ads.Pump(0.0);
+    EXPECT_TRUE(ads.showing());
+    ads.Show("Rewarded_Android", &l); // while it runs
+    ads.Pump(1.0);
+    ads.Pump(5.01);
+    EXPECT_FALSE(ads.showing());
+    EXPECT_EQ(l.heard, (std::vector<std::string>{"start Rewarded_Android", "show failed", "show failed",
+                                                 "complete Rewarded_Android COMPLETED"}));
+    // Once it is over the next video shows.
+    l.heard.clear();
+    ads.Show("Rewarded_Android", &l);
+    ads.Pump(5.02);
+    ads.Pump(10.03);
+    EXPECT_EQ(l.heard, (std::vector<std::string>{"start Rewarded_Android", "complete Rewarded_Android COMPLETED"}));
+}
+
 TEST(OfflineAdvertising, AnswersForAListenerThatWentWithItsSceneAreDropped)
 {
     Engine engine;

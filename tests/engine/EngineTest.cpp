@@ -269,6 +269,36 @@ TEST(Text, CapitalsChangeOnlyWhatIsShown)
     EXPECT_EQ(t.text, "Game Over");
 }
 
+TEST_F(Fixture, AButtonAnswersOnePressAFrameHeldFramesIncluded)
+{
+    auto& button = Make("Btn").AddComponent<Button>();
+    int clicks = 0;
+    button.onClick = [&] { ++clicks; };
+    EXPECT_TRUE(button.Press());
+    EXPECT_FALSE(button.Press()) << "a second finger in the same frame";
+    EXPECT_EQ(clicks, 1);
+    RunFrames(engine, 1);
+    EXPECT_TRUE(button.Press());
+    // Frames of a held game (a pause) are frames too.
+    engine.Hold([](float) {});
+    RunFrames(engine, 1);
+    EXPECT_TRUE(button.Press());
+    RunFrames(engine, 1);
+    EXPECT_TRUE(button.Press());
+    EXPECT_EQ(clicks, 4);
+    button.interactable = false;
+    RunFrames(engine, 1);
+    EXPECT_FALSE(button.Press());
+    EXPECT_EQ(clicks, 4);
+    // The other button of the same frame still answers.
+    auto& other = Make("Other").AddComponent<Button>();
+    other.onClick = [&] { ++clicks; };
+    button.interactable = true;
+    EXPECT_TRUE(button.Press());
+    EXPECT_TRUE(other.Press());
+    EXPECT_EQ(clicks, 6);
+}
+
 TEST(Slider, ChangingTheRangeClampsTheValue)
 {
     Slider s;

@@ -116,8 +116,7 @@ void GameHarness::Click(const std::string& name)
         ADD_FAILURE() << "button " << name << " is not pressable";
         return;
     }
-    if (b->onClick)
-        b->onClick();
+    b->Press();
 }
 
 void GameHarness::DragSlider(const std::string& name, float value)

@@ -102,6 +102,7 @@ TEST(MenuSwitching, TheToggleCaptionFollowsTheLanguageAndWhatIsOnView)
     EXPECT_EQ(game.Label("MenuToggle Text"), "もどる");
     // Toggle, shop, toggle: the shop closes and the stage list (not the menu) comes back.
     game.Click("BuyItemBtn");
+    game.RunFrames(1); // a button answers one press a frame
     game.Click("MenuToggle");
     EXPECT_TRUE(game.Find("ScrollView"));
     EXPECT_FALSE(game.Find("BuyItemScreen"));

@@ -65,6 +65,7 @@ TEST(ItemShop, APressTheCoinsNoLongerCoverDoesNothing)
 
     // The same in boost mode: 200 coins buy level 1 to 2, never a second level in the frame.
     game.Click("MenuToggle");
+    game.RunFrames(1); // a button answers one press a frame
     game.Click("MenuToggle");
     game.Click("BoostBtn");
     game.RunFrames(1);
@@ -84,6 +85,7 @@ TEST(ItemShop, OpeningWritesLevelLabelsCaptionsAndPricesAfterTheBoostScreen)
     EXPECT_FALSE(game.Find("AddBall"));
     EXPECT_FALSE(game.Find("HP"));
     game.Click("MenuToggle");
+    game.RunFrames(1); // a button answers one press a frame
     game.Click("MenuToggle");
     game.Click("BuyItemBtn");
     const std::tuple<const char*, const char*, const char*> rows[] = {

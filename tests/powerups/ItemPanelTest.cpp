@@ -47,6 +47,7 @@ TEST(ItemPanel, WithNoStockShowsZerosAndNoUsableButtonAndHoldsTheGameUntilClosed
     game.Click("Item_Button");
     EXPECT_EQ(game.engine().clock().timeScale, 1.0f);
     EXPECT_FALSE(game.Find("Item_Panel"));
+    game.RunFrames(1); // a button answers one press a frame
     game.Click("Item_Button");
     game.Click("Item_Close"); // the panel's own close control does the same
     EXPECT_EQ(game.engine().clock().timeScale, 1.0f);
@@ -106,6 +107,7 @@ TEST(ItemPanel, UsingAnItemSpendsOneAndDisablesItsButtonUntilTheNextOpening)
     game.Click("Item_Button");
     EXPECT_FALSE(game.Pressable("Long_Btn")) << "the paddle is long now";
     EXPECT_FALSE(game.Pressable("Bullet_Btn")) << "the shot series still fires";
+    game.RunFrames(1);
     game.Click("Item_Button");
     game.RunFor(3.0);        // every period of level 1 is over
     game.Write(Keys::HP, 0); // as the paddle's hit points take the refill up

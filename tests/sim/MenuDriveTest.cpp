@@ -93,6 +93,40 @@ TEST(MenuDrive, TheVideoPaysAtOnceUnlessSkippedOrFailing)
     }
 }
 
+TEST(MenuDrive, APressSentTwiceInOneFrameActsOnce)
+{
+    // The clear's end panel shows its buttons on the frame after the run without presses stops.
+    const SimResult probe = RunSim("--stage 1 --autoplay --seed 1");
+    ASSERT_EQ(probe.code, 0) << probe.out;
+    const std::string shown = std::to_string(Field(probe.out, "frames") + 1);
+    struct Case
+    {
+        std::string run;
+        std::string press;
+        const char* key;
+        long once; ///< the key after one press
+    };
+    const Case cases[] = {
+        {"--scene menu --seed 2 --press MenuToggle@1 --frames 90", "AdBtn@3", "Coin", -1},
+        {"--scene menu --set IsGameClear=1 --set StageLevel=3 --set CLEAR=3 --frames 10", "PlayGameBtn@3", "StageLevel",
+         4},
+        {"--stage 1 --autoplay --seed 1 --set PlayerLife=4 --frames " + std::to_string(std::stol(shown) + 6),
+         "Con_Button@" + shown, "PlayerLife", 4},
+    };
+    for (const Case& c : cases) {
+        const SimResult one = RunSim(c.run + " --dump-store --press " + c.press);
+        const SimResult two = RunSim(c.run + " --dump-store --press " + c.press + " --press " + c.press);
+        ASSERT_EQ(one.code, 0) << one.out;
+        ASSERT_EQ(two.code, 0) << two.out;
+        const long once = Field(one.out, c.key);
+        if (c.once >= 0)
+            EXPECT_EQ(once, c.once) << c.press << "\n" << one.out;
+        else
+            EXPECT_GT(once, 0) << c.press << ": the video paid\n" << one.out;
+        EXPECT_EQ(Field(two.out, c.key), once) << c.press << "\n" << two.out;
+    }
+}
+
 TEST(MenuDrive, BadMenuOptionsAreRefusedWithOneLine)
 {
     for (const char* bad :

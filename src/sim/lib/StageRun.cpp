@@ -33,9 +33,8 @@ bool Press(Engine& engine, SceneObjects& names, const std::string& name)
 {
     if (!CanPress(engine, names, name))
         return false;
-    auto* b = names.Active(engine, name)->GetComponent<Button>();
-    if (b->onClick)
-        b->onClick();
+    // A second press in the same frame finds the button and is ignored by it, as a second finger's is.
+    names.Active(engine, name)->GetComponent<Button>()->Press();
     return true;
 }
 
