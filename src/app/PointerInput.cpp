@@ -15,7 +15,6 @@ bool Inside(const Rect& r, float x, float y)
     return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height;
 }
 
-
 void Activate(GameObject& o)
 {
     if (auto* button = o.GetComponent<Button>()) {
