@@ -342,12 +342,16 @@ bool FrontEnd::Open()
                                                                   : 0.0f);
 
 #ifdef __EMSCRIPTEN__
-    const std::filesystem::path defaultPath =
-        std::filesystem::path(options_.saveStored ? browser::kSaveFolder : browser::kNoSaveFolder) / "save.db";
+    const std::filesystem::path defaultPath = std::filesystem::path(browser::kSaveFolder) / "save.db";
+    // A browser that keeps nothing for the page (private mode, storage refused) will not keep a save later either.
+    const bool nothingKept = !options_.saveStored && options_.savePath.empty();
 #else
     const std::filesystem::path defaultPath = SaveStore::DefaultPath();
+    const bool nothingKept = false;
 #endif
-    store_ = SaveStore::Open(options_.savePath.empty() ? defaultPath : std::filesystem::path(options_.savePath));
+    store_ = nothingKept
+                 ? SaveStore::NotKept()
+                 : SaveStore::Open(options_.savePath.empty() ? defaultPath : std::filesystem::path(options_.savePath));
     SaveStore::SetCurrent(store_.get());
 #ifdef __EMSCRIPTEN__
     // Commits land in the page's memory; the browser's storage gets a copy after each.

@@ -4,6 +4,7 @@
 #include "app/CanvasFit.h"
 #include "app/SdlDevice.h"
 #include "engine/Log.h"
+#include "store/SaveStore.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -57,14 +58,9 @@ EM_JS(void, bf_page_vibrate, (int ms), {
 });
 
 // `ready` is a function pointer taking an int, passed as a number.
-EM_JS(void, bf_save_load, (const char* folder, const char* noFolder, int ready), {
+EM_JS(void, bf_save_load, (const char* folder, int ready), {
     const path = UTF8ToString(folder);
-    const none = UTF8ToString(noFolder);
     const answer = ok => {
-        if (!ok) {
-            // Nothing can persist: a folder that refuses writes makes the store say so.
-            try { FS.mkdir(none); FS.chmod(none, 0o555); } catch (e) {}
-        }
         Module.bfSaveStored = ok;
         dynCall("vi", ready, [ok ? 1 : 0]);
     };
@@ -88,6 +84,8 @@ EM_JS(void, bf_save_sync, (), {
             Module.bfSyncWarned = true;
             console.warn("save: could not write to the browser's storage:", err);
         }
+        if (!err) Module.bfSyncWarned = false;
+        _bf_save_synced(err ? 0 : 1);
         if (Module.bfSyncAgain) { Module.bfSyncAgain = false; _bf_sync_save(); }
     });
 });
@@ -96,6 +94,13 @@ EM_JS(void, bf_save_sync, (), {
 extern "C" EMSCRIPTEN_KEEPALIVE void bf_sync_save()
 {
     browser::SyncSaveFolder();
+}
+
+/// A copy to the browser's storage ended: a refusal (quota, storage cleared) is
+/// a save that fails, and the player hears of it as of a full disk.
+extern "C" EMSCRIPTEN_KEEPALIVE void bf_save_synced(int ok)
+{
+    SaveStore::Current().SetStorageBelowFailing(ok == 0);
 }
 
 BrowserDevice::BrowserDevice(DeviceOverrides overrides) : overrides_(std::move(overrides)) {}
@@ -180,7 +185,7 @@ void LoadSaveFolder(void (*ready)(bool stored))
     static void (*answer)(bool) = nullptr;
     answer = ready;
     void (*answered)(int) = [](int stored) { answer(stored != 0); };
-    bf_save_load(kSaveFolder, kNoSaveFolder, static_cast<int>(reinterpret_cast<intptr_t>(answered)));
+    bf_save_load(kSaveFolder, static_cast<int>(reinterpret_cast<intptr_t>(answered)));
 }
 
 void SyncSaveFolder()

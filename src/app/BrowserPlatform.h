@@ -38,8 +38,6 @@ namespace browser {
 
 /// Where the save lives: a folder the page keeps in IndexedDB.
 inline constexpr const char* kSaveFolder = "/save";
-/// A folder nothing can be written to, for when the page has no storage.
-inline constexpr const char* kNoSaveFolder = "/nosave";
 
 /// Mounts the save folder and copies the stored files into it, then calls
 /// `ready(stored)`: false when the browser keeps no storage for the page

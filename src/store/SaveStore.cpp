@@ -369,6 +369,7 @@ struct SaveStore::Impl
     bool stopping = false;   // guarded by mutex
     std::atomic<long> commits{0};
     std::atomic<bool> failing{false};   ///< the last attempt left writes unsaved
+    bool belowFailing = false;          ///< main thread: the storage under the file did not keep the last copy
     std::map<std::string, int> carried; // writer thread: writes of failed commits, retried with the next batch
 
     ~Impl() { Stop(); }
@@ -797,7 +798,7 @@ struct SaveStore::Impl
     /// Main thread, every frame: the notice follows the writer.
     void UpdateNotice(double now)
     {
-        const bool fails = failing.load(std::memory_order_relaxed);
+        const bool fails = failing.load(std::memory_order_relaxed) || belowFailing;
         if (fails && !toldFailing) {
             toldFailing = true;
             status.savingFails = true;
@@ -954,6 +955,15 @@ std::unique_ptr<SaveStore> SaveStore::InMemory()
     return std::unique_ptr<SaveStore>(new SaveStore());
 }
 
+std::unique_ptr<SaveStore> SaveStore::NotKept()
+{
+    std::unique_ptr<SaveStore> store(new SaveStore());
+    store->impl_->status.kind = StoreStatus::Kind::Unwritable;
+    store->impl_->status.savingFails = true;
+    store->impl_->Tell(kNoticeUnwritable);
+    return store;
+}
+
 std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& file)
 {
     std::unique_ptr<SaveStore> store(new SaveStore());
@@ -1023,6 +1033,11 @@ bool SaveStore::Flush()
 {
     impl_->HandOver();
     return impl_->WaitUntilWritten();
+}
+
+void SaveStore::SetStorageBelowFailing(bool failing)
+{
+    impl_->belowFailing = failing;
 }
 
 const StoreStatus& SaveStore::status() const

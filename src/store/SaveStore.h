@@ -47,6 +47,9 @@ public:
     /// Opens (or creates) the file. Never throws: an unreadable file is moved
     /// aside, an unwritable place gives an in-memory store; status() tells.
     static std::unique_ptr<SaveStore> Open(const std::filesystem::path& file);
+    /// A store for a place that keeps nothing (a browser without storage): it
+    /// plays from memory and its notice says the progress ends with the game.
+    static std::unique_ptr<SaveStore> NotKept();
     /// $XDG_DATA_HOME/brickfield/save.db, or ~/.local/share/brickfield/save.db.
     static std::filesystem::path DefaultPath();
 
@@ -69,6 +72,9 @@ public:
     /// Builds without threads commit on the frame loop, at hand-over; this runs
     /// after each such commit (the browser then copies the file to its storage).
     void SetOnCommit(std::function<void()> committed);
+    /// The storage under the file (the browser's) could not keep the last copy,
+    /// or can again: the notice follows as it does for the file's own writes.
+    void SetStorageBelowFailing(bool failing);
 
     const StoreStatus& status() const;
     /// Every key and value, sorted by key.

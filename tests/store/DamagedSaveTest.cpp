@@ -170,6 +170,35 @@ TEST(SaveNotice, SpeaksTheLanguageThePlayerChose)
     }
 }
 
+TEST(SaveNotice, FollowsTheStorageUnderTheFileAndSaysWhenNothingIsKept)
+{
+    std::string pattern = (fs::temp_directory_path() / "brickfield-below-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    {
+        auto store = SaveStore::Open(fs::path(pattern) / "save.db");
+        store->Write(Keys::Coin, 1);
+        ASSERT_TRUE(store->Flush());
+        store->SetStorageBelowFailing(true); // the browser's storage refused the copy
+        store->EndOfFrame(1);
+        EXPECT_EQ(store->status().noticeId, "save.failing");
+        EXPECT_TRUE(store->status().savingFails);
+        store->SetStorageBelowFailing(false);
+        store->Write(Keys::Coin, 2);
+        ASSERT_TRUE(store->Flush());
+        store->EndOfFrame(2);
+        EXPECT_EQ(store->status().noticeId, "save.works_again");
+    }
+    fs::remove_all(pattern);
+
+    auto unkept = SaveStore::NotKept();
+    EXPECT_EQ(unkept->status().noticeId, "save.unwritable");
+    unkept->Write(Keys::Coin, 3);
+    unkept->EndOfFrame(9);
+    EXPECT_EQ(unkept->Read(Keys::Coin, 0), 3) << "play goes on in memory";
+    EXPECT_EQ(unkept->status().noticeId, "save.unwritable") << "the notice stays";
+    EXPECT_FALSE(unkept->Flush()) << "nothing was kept";
+}
+
 enum class Expect_
 {
     RecoveredAside,

@@ -239,6 +239,24 @@ async function mainTest(url) {
       check(buzzed, `a lost ball buzzed (${await page.evaluate(() => window.brickfieldBuzzes.join(","))} ms)`);
     }
 
+    // The browser's storage refuses the copies (quota, storage cleared): the
+    // player is told, and told again once it takes them.
+    {
+      await page.evaluate(() => {
+        window.brickfieldSyncfs = FS.syncfs;
+        FS.syncfs = (populate, done) => (typeof populate === "function" ? populate : done)(new Error("quota"));
+        Module._bf_sync_save();
+      });
+      const told = await waitFor(page, "the save notice", s => s.notice !== "", 10).catch(() => null);
+      check(told && /cannot be saved/.test(told.notice), `storage refused: the player is told (${told && told.notice})`);
+      await page.evaluate(() => {
+        FS.syncfs = window.brickfieldSyncfs;
+        Module._bf_sync_save();
+      });
+      const back = await waitFor(page, "saving works again", s => /works again/.test(s.notice), 10).catch(() => null);
+      check(back, `storage back: the player is told (${back && back.notice})`);
+    }
+
     // Landscape: the portrait canvas letterboxed in the middle.
     await page.setViewport({ width: 800, height: 400, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
     await sleep(800);
