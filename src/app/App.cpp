@@ -231,6 +231,7 @@ class FrontEnd
 public:
     explicit FrontEnd(const AppOptions& options) : options_(options), ads_(AdConfig(options)) {}
     bool Open();
+    int openFailure() const { return openFailure_; }
     FrameOutcome Step();
     int Close();
 
@@ -283,6 +284,7 @@ private:
     bool focused_ = true, minimised_ = false, exposed_ = false;
     bool inFront_ = true; ///< focused and not minimised, as last passed on to the game
     bool fullscreen_ = false;
+    int openFailure_ = 1;
     bool keyLeft_ = false, keyRight_ = false;
     bool mouseDown_ = false;
     /// Each finger on the glass steers or presses on its own: one can hold the
@@ -321,6 +323,7 @@ bool FrontEnd::Open()
 {
     if (std::string problem = CheckGameAssets(); !problem.empty()) {
         std::fprintf(stderr, "brickfield: %s\n", problem.c_str());
+        openFailure_ = 2;
         return false;
     }
     std::string error;
@@ -621,8 +624,9 @@ void FrontEnd::DrawVideoCard()
     const float bx = screen.x + 80 + (screen.width - 160) * (0.5f + 0.5f * std::sin(t * 2.1f));
     const float by = screen.y + 80 + (screen.height - 160) * std::fabs(std::sin(t * 3.3f));
     ui_.Circle(bx, by, 44, {1, 1, 1, 0.95f});
-    ui_.Label({60, 1420, 960, 110}, "REWARDED VIDEO", 76, white, TextAlign::Center);
-    ui_.Label({60, 480, 960, 90}, "Watch to the end for your coins", 46, {0.8f, 0.84f, 0.95f, 1}, TextAlign::Center);
+    const VideoCardTexts texts = VideoCardTextsIn(ChooseTextColumn(*device_).value_or(TextColumn::En));
+    ui_.Label({60, 1420, 960, 110}, texts.title, 76, white, TextAlign::Center);
+    ui_.Label({60, 480, 960, 90}, texts.hint, 46, {0.8f, 0.84f, 0.95f, 1}, TextAlign::Center);
     // The countdown: whole seconds left, rounded up, in a ring at the top left.
     const int left = static_cast<int>(std::ceil(ads_.SecondsLeft() - 1e-6));
     ui_.Circle(120, kCloseY, kCloseRadius, {1, 1, 1, 0.9f}, 6);
@@ -654,6 +658,7 @@ void FrontEnd::DrawCutOuts(const CanvasViewport& view)
 void FrontEnd::Draw(int dw, int dh)
 {
     const CanvasViewport view = FitCanvas(dw, dh);
+    text_.SetLanguage(ChooseTextColumn(*device_));
     layout_.Build(*engine_, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine_->clock().unscaledTime);
     // Menus lay an opaque backdrop over everything: the field behind it need
     // not be drawn, and the backdrop itself is the clear.
@@ -992,6 +997,11 @@ AppSession::~AppSession() = default;
 bool AppSession::Open()
 {
     return frontEnd_->Open();
+}
+
+int AppSession::openFailure() const
+{
+    return frontEnd_->openFailure();
 }
 
 FrameOutcome AppSession::Step()

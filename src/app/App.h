@@ -70,8 +70,11 @@ public:
     AppSession& operator=(const AppSession&) = delete;
 
     /// Opens the window, GL, the services and the first scene. On false the
-    /// reason has been printed and the run ends with exit code 1.
+    /// reason has been printed and the run ends with `openFailure()`.
     bool Open();
+    /// The exit code of a run that could not open: 2 when the game's data
+    /// files cannot be used (checked before any window or save), else 1.
+    int openFailure() const;
     /// One frame: the pending events, the engine's frame over the time since
     /// the last one (1/60 s with fixedStep), drawing and presenting. Does not
     /// pace: the caller decides when the next frame is due.

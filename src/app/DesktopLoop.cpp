@@ -48,7 +48,7 @@ int RunApp(const AppOptions& options)
 {
     AppSession session(options);
     if (!session.Open())
-        return 1;
+        return session.openFailure();
     Clock::time_point due = Clock::now();
     for (;;) {
         const FrameOutcome outcome = session.Step();

@@ -184,8 +184,29 @@ bool TextRenderer::Open(const std::filesystem::path& fontDir, std::string* error
     return true;
 }
 
-TextRenderer::Face TextRenderer::CjkFace(const std::u32string& text)
+void TextRenderer::SetLanguage(std::optional<TextColumn> column)
 {
+    Face face = FaceCount;
+    if (column == TextColumn::Jp)
+        face = Japanese;
+    else if (column == TextColumn::Ko)
+        face = Korean;
+    else if (column == TextColumn::Cn)
+        face = Chinese;
+    if (face == languageFace_)
+        return;
+    languageFace_ = face;
+    // The blocks drawn so far may hold the other forms.
+    for (auto& [key, e] : cache_)
+        if (e.block.texture)
+            glDeleteTextures(1, &e.block.texture);
+    cache_.clear();
+}
+
+TextRenderer::Face TextRenderer::CjkFace(const std::u32string& text) const
+{
+    if (languageFace_ != FaceCount)
+        return languageFace_;
     // Ideographs take the Japanese face when kana show the text is Japanese, the
     // Korean one beside Hangul, else the Traditional Chinese one.
     Face face = Chinese;

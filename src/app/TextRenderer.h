@@ -1,9 +1,11 @@
 #pragma once
 #include "app/GlApi.h"
 #include "engine/Ui.h"
+#include "title/TextLanguage.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -65,6 +67,11 @@ public:
     /// the face chosen for the text lacks them.
     std::u32string MissingGlyphs(const std::string& text) const;
 
+    /// The game's text language. Ideographs take its face when it is Japanese,
+    /// Korean or Chinese (a kana-less Japanese label keeps Japanese glyph
+    /// forms); in any other language a text's own kana or Hangul decide.
+    void SetLanguage(std::optional<TextColumn> column);
+
     /// Drops the textures no frame has asked for in a while.
     void EndFrame(long frame);
     size_t cachedBlocks() const { return cache_.size(); }
@@ -92,7 +99,7 @@ private:
         int width = 0;
     };
 
-    static Face CjkFace(const std::u32string& text);
+    Face CjkFace(const std::u32string& text) const;
     std::vector<Run> Itemise(const std::u32string& line, Face cjkFace) const;
     Line Shape(const std::u32string& line, int pixelSize, Face cjkFace);
     int RunWidth(const Run& run, int pixelSize);
@@ -102,6 +109,7 @@ private:
     int LineHeight(int pixelSize);
 
     TTF_Font* fonts_[FaceCount] = {};
+    Face languageFace_ = FaceCount; ///< the ideographs' face the text language sets; FaceCount: none
     int currentSize_[FaceCount] = {};
 
     struct Entry

@@ -179,7 +179,7 @@ void BuildStageList(Engine& e, MenuParts& m)
         level.text = b.gameObject().GetComponentInChildren<Text>();
         b.onClick = [&level] { level.OnClick(); };
         auto& lock = kit::UiObject(e, "Stage" + std::to_string(n) + " Lock", b.gameObject(),
-                                   RectTransform::At({0.82f, 0.8f}, {70, 70}));
+                                   RectTransform::At({0.85f, 0.2f}, {56, 56})); // clear of "LEVEL" and the number
         lock.AddComponent<Image>().sprite = "icon_lock";
         select.stageButtons.emplace_back(b.gameObject());
         select.lockMarks.emplace_back(lock);

@@ -9,6 +9,7 @@
 #include "content/TitleContent.h"
 #include "engine/Engine.h"
 #include "engine/Format.h"
+#include "engine/Log.h"
 #include "engine/Ui.h"
 #include "services/BGM.h"
 #include "services/SafeAreaCanvas.h"
@@ -20,6 +21,44 @@
 #include "title/TextLanguage.h"
 
 #include <algorithm>
+#include <memory>
+#include <set>
+
+namespace {
+
+/// The check's analytics: never answers and keeps nothing, so building the
+/// title starts no worker thread (a browser build has none to start).
+class SilentAnalytics final : public Analytics
+{
+public:
+    void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)>) override {}
+    void LogEvent(const std::string&) override {}
+    void LogAppOpen() override {}
+};
+
+/// The ids every scene and the front end ask the table for that it lacks.
+/// Each scene is built once on a headless engine and a private in-memory
+/// store, so nothing of the player's save is touched.
+std::set<std::string> TextIdsTheGameLacks()
+{
+    MissingTextIds missing;
+    std::unique_ptr<SaveStore> scratch = SaveStore::InMemory();
+    SaveStore* const installed = &SaveStore::Current();
+    SaveStore::SetCurrent(scratch.get());
+    Log::Sink previousSink = Log::SetSink([](LogLevel, std::string_view) {});
+    for (const char* scene : {SceneNames::Title, SceneNames::Menu, SceneNames::Play, SceneNames::Complete}) {
+        SilentAnalytics analytics;
+        Engine engine(Platform{.analytics = &analytics});
+        RegisterGameScenes(engine);
+        engine.LoadSceneNow(scene);
+    }
+    VideoCardTextsIn(TextColumn::En);
+    Log::SetSink(std::move(previousSink));
+    SaveStore::SetCurrent(installed);
+    return missing.ids();
+}
+
+} // namespace
 
 std::string CheckGameAssets()
 {
@@ -33,7 +72,20 @@ std::string CheckGameAssets()
     } catch (const TextTableError& err) {
         return err.what();
     }
+    if (std::set<std::string> lacking = TextIdsTheGameLacks(); !lacking.empty()) {
+        std::string line = (DefaultAssetsDir() / "texts.tsv").string() + ": no row for the text id" +
+                           (lacking.size() > 1 ? "s" : "") + " the game shows:";
+        for (const std::string& id : lacking)
+            line += " \"" + id + "\"";
+        return line;
+    }
     return {};
+}
+
+VideoCardTexts VideoCardTextsIn(TextColumn column)
+{
+    const TextTable& table = TextTable::Game();
+    return {TextFor(table.Get("video.card.title"), column), TextFor(table.Get("video.card.hint"), column)};
 }
 
 void RegisterGameScenes(Engine& engine)

@@ -50,6 +50,8 @@ bool ValidId(std::string_view id)
     return true;
 }
 
+MissingTextIds* noting = nullptr;
+
 bool Blank(std::string_view s)
 {
     return s.find_first_not_of(" \t") == std::string_view::npos;
@@ -158,5 +160,24 @@ const NineTexts& TextTable::Get(std::string_view id) const
 {
     if (const NineTexts* texts = Find(id))
         return *texts;
+    if (noting) {
+        static const NineTexts standIn = [] {
+            NineTexts t;
+            t.fill("?");
+            return t;
+        }();
+        noting->ids_.emplace(id);
+        return standIn;
+    }
     throw std::out_of_range("no text \"" + std::string(id) + "\" in the text table");
+}
+
+MissingTextIds::MissingTextIds() : outer_(noting)
+{
+    noting = this;
+}
+
+MissingTextIds::~MissingTextIds()
+{
+    noting = outer_;
 }

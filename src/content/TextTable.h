@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,11 +33,31 @@ public:
 
     /// Null when the id is unknown.
     const NineTexts* Find(std::string_view id) const;
-    /// Throws std::out_of_range on an unknown id: scene content asked for a text that is not there.
+    /// Throws std::out_of_range on an unknown id: scene content asked for a text that is not there
+    /// (while a MissingTextIds lives, notes the id and gives a stand-in instead).
     const NineTexts& Get(std::string_view id) const;
 
     const std::map<std::string, NineTexts, std::less<>>& rows() const { return rows_; }
 
 private:
     std::map<std::string, NineTexts, std::less<>> rows_;
+};
+
+/// While one lives, TextTable::Get answers an id the table lacks with a
+/// stand-in and notes it instead of throwing, so the start-up check can build
+/// every scene once and name all the ids a table lacks, not just the first.
+class MissingTextIds
+{
+public:
+    MissingTextIds();
+    ~MissingTextIds();
+    MissingTextIds(const MissingTextIds&) = delete;
+    MissingTextIds& operator=(const MissingTextIds&) = delete;
+
+    const std::set<std::string>& ids() const { return ids_; }
+
+private:
+    friend class TextTable;
+    std::set<std::string> ids_;
+    MissingTextIds* outer_;
 };

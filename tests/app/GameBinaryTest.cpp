@@ -13,6 +13,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -236,6 +237,34 @@ TEST_F(GameBinary, BadOptionsExitWithTwo)
     for (const char* args : bad)
         EXPECT_EQ(Run(args), 2) << args;
     EXPECT_FALSE(fs::exists(Path("save.db"))) << "a refused run must not touch the save";
+}
+
+TEST_F(GameBinary, ATextTableLackingARowTheScenesShowIsRefusedBeforeTheSave)
+{
+    auto bytes = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ASSERT_EQ(Run("--set Coin=777 --frames 2 --fixed-step"), 0);
+    const std::string saved = bytes(Path("save.db"));
+    // The table stays well formed; only the menu's "not now" row is gone.
+    const fs::path assets = dir_ / "assets";
+    fs::copy(BRICKFIELD_ASSETS_DIR, assets, fs::copy_options::recursive);
+    std::string table = bytes(assets / "texts.tsv");
+    const size_t row = table.find("\nmenu.review.no\t");
+    ASSERT_NE(row, std::string::npos);
+    table.erase(row + 1, table.find('\n', row + 1) - row);
+    std::ofstream(assets / "texts.tsv", std::ios::binary) << table;
+
+    ::setenv("BRICKFIELD_ASSETS", assets.c_str(), 1);
+    const int code = Run("--scene menu --frames 5 --fixed-step");
+    ::unsetenv("BRICKFIELD_ASSETS");
+    EXPECT_EQ(code, 2);
+    const std::string out = bytes(Path("out.txt"));
+    EXPECT_NE(out.find((assets / "texts.tsv").string() + ": "), std::string::npos) << out;
+    EXPECT_NE(out.find("\"menu.review.no\""), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_EQ(bytes(Path("save.db")), saved);
 }
 
 TEST_F(GameBinary, AScreenshotThatCannotBeWrittenFailsTheRun)

@@ -54,11 +54,15 @@ TEST_F(TranslatedTexts, EveryStringOfTheTableHasItsGlyphs)
         EXPECT_TRUE(missing.empty()) << where << ": no glyph for \"" << EncodeUtf8(missing) << "\" in \"" << s << "\"";
         ++checked;
     };
-    for (const auto& [id, texts] : TextTable::Game().rows())
-        for (size_t c = 0; c < texts.size(); ++c)
-            check(id + " " + kColumns[c], texts[c]);
-    for (const LanguageEntry& l : kLanguages)
-        check("language toggle " + std::string(l.code), std::string(l.name));
+    // Each column as its own language draws it; the toggles' names in every language.
+    for (int c = 0; c < kTextColumns; ++c) {
+        text_->SetLanguage(static_cast<TextColumn>(c));
+        for (const auto& [id, texts] : TextTable::Game().rows())
+            check(id + " " + kColumns[c], texts[static_cast<size_t>(c)]);
+        for (const LanguageEntry& l : kLanguages)
+            check(std::string(kColumns[c]) + " language toggle " + std::string(l.code), std::string(l.name));
+    }
+    text_->SetLanguage(std::nullopt);
     EXPECT_GT(checked, 9 * 20); // the table was read
     // The check sees a blank: a private-use character no face draws.
     EXPECT_EQ(text_->MissingGlyphs("OK \xEE\x80\x80"), U"\uE000");

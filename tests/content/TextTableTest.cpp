@@ -74,4 +74,13 @@ TEST(TextTable, TheGamesTableLoadsWithEveryLanguageWritten)
     }
 }
 
+TEST(TextTable, TheHowToPlayTextNamesTheItemButtonAsTheStageLabelsIt)
+{
+    const TextTable& table = TextTable::Game();
+    const NineTexts& howTo = table.Get("menu.howto.text");
+    const NineTexts& button = table.Get("play.item");
+    for (size_t c = 0; c < howTo.size(); ++c)
+        EXPECT_NE(howTo[c].find(button[c]), std::string::npos) << "column " << c << ": " << howTo[c];
+}
+
 } // namespace

@@ -55,6 +55,29 @@ TEST(Runner, ABrokenLayoutFileIsNamedWithItsPlaceAndNothingRuns)
     fs::remove_all(dir);
 }
 
+TEST(Runner, ATextTableLackingRowsTheGameShowsNamesThemAllAndNothingRuns)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("bf-texts-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(BRICKFIELD_ASSETS_DIR, dir, fs::copy_options::recursive);
+    {
+        // One row of a scene and one of the front end's video card.
+        std::ifstream in(fs::path(BRICKFIELD_ASSETS_DIR) / "texts.tsv");
+        std::ofstream out(dir / "texts.tsv");
+        for (std::string line; std::getline(in, line);)
+            if (!line.starts_with("play.use\t") && !line.starts_with("video.card.title\t"))
+                out << line << '\n';
+    }
+    ::setenv("BRICKFIELD_ASSETS", dir.c_str(), 1);
+    Result r = RunSim("--frames 10");
+    ::unsetenv("BRICKFIELD_ASSETS");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.output.find((dir / "texts.tsv").string() + ": "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"play.use\" \"video.card.title\""), std::string::npos) << r.output;
+    fs::remove_all(dir);
+}
+
 TEST(Runner, ABadOptionIsRefusedWithAMessage)
 {
     Result r = RunSim("--frames -3");
