@@ -17,7 +17,7 @@
 #include "app/TextCard.h"
 #include "app/TextRenderer.h"
 #include "app/TextureLibrary.h"
-#include "app/UiLayout.h"
+#include "engine/UiLayout.h"
 #include "app/UiRenderer.h"
 #include "app/VsyncProbe.h"
 #include "app/WorldRenderer.h"
@@ -246,6 +246,8 @@ private:
     void HandleEvent(const SDL_Event& ev);
     /// Input, the engine's frame and the store's end of frame.
     void Advance(float dt);
+    /// A scripted press of the named button, blocked where a tap on it would be.
+    bool PressAsTapped(const std::string& name);
     void Draw(int drawableWidth, int drawableHeight);
     /// The playfield: straight into the canvas, or through the layer when it
     /// is drawn at a lower resolution (the layer is kept while the field
@@ -564,10 +566,20 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
     }
 }
 
+bool FrontEnd::PressAsTapped(const std::string& name)
+{
+    // A finger meets the video card, the pause panel or whatever else is drawn over the button; so does this.
+    if (ads_.showing())
+        return false;
+    UiLayout now;
+    now.Build(*engine_, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine_->clock().unscaledTime);
+    return PointerInput::Press(*engine_, now, name.c_str());
+}
+
 void FrontEnd::Advance(float dt)
 {
     for (const auto& [name, at] : options_.presses)
-        if (at == frame_ && !PointerInput::Press(*engine_, name.c_str()))
+        if (at == frame_ && !PressAsTapped(name))
             Log::Warning("--press: no shown, pressable button named '" + name + "' on frame " + std::to_string(frame_));
     if (!ads_.showing())
         input_.Scroll(layout_, dt);
@@ -903,7 +915,7 @@ int FrontEnd::Close()
 #ifdef __EMSCRIPTEN__
 bool FrontEnd::PressNamed(const std::string& name)
 {
-    return engine_ && PointerInput::Press(*engine_, name.c_str());
+    return engine_ && PressAsTapped(name);
 }
 
 std::string Quoted(const std::string& text)

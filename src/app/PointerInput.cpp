@@ -1,6 +1,6 @@
 #include "app/PointerInput.h"
 
-#include "app/UiLayout.h"
+#include "engine/UiLayout.h"
 #include "app/UiRenderer.h"
 #include "engine/Engine.h"
 #include "engine/Ui.h"
@@ -13,17 +13,6 @@ namespace {
 bool Inside(const Rect& r, float x, float y)
 {
     return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height;
-}
-
-bool Interactive(const GameObject& o)
-{
-    return o.GetComponent<Button>() || o.GetComponent<Slider>() || o.GetComponent<Toggle>();
-}
-
-/// Panels block what lies under them; labels do not, so a caption never hides its button.
-bool CatchesPointer(const GameObject& o)
-{
-    return Interactive(o) || o.GetComponent<Image>();
 }
 
 void Activate(GameObject& o)
@@ -55,7 +44,7 @@ void PointerInput::Down(float x, float y, const UiLayout& layout)
     const auto& nodes = layout.nodes();
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         const GameObject& o = *it->object;
-        if (!CatchesPointer(o) || !Inside(it->rect, x, y))
+        if (!UiLayout::CatchesPointer(o) || !Inside(it->rect, x, y))
             continue;
         // A finger on a scrolling view (or on a button in it) may be the start of a drag.
         for (const GameObject* a = &o; a; a = a->parent())
@@ -68,7 +57,7 @@ void PointerInput::Down(float x, float y, const UiLayout& layout)
             }
         // The topmost element takes the touch; its nearest interactive ancestor acts on it.
         for (const GameObject* a = &o; a; a = a->parent()) {
-            if (!Interactive(*a))
+            if (!UiLayout::Interactive(*a))
                 continue;
             if (a->GetComponent<Slider>()) {
                 slider_ = a->handle();
@@ -111,7 +100,7 @@ void PointerInput::Wheel(float x, float y, float notches, const UiLayout& layout
 {
     const auto& nodes = layout.nodes();
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        if (!CatchesPointer(*it->object) || !Inside(it->rect, x, y))
+        if (!UiLayout::CatchesPointer(*it->object) || !Inside(it->rect, x, y))
             continue;
         for (GameObject* a = it->object; a; a = a->parent())
             if (auto* scroll = a->GetComponent<ScrollRect>()) {
@@ -198,10 +187,11 @@ void PointerInput::Steer(Engine& engine, float dt)
     slider->SetValue(slider->value() + static_cast<float>(steer_) * rate * dt);
 }
 
-bool PointerInput::Press(Engine& engine, const char* name)
+bool PointerInput::Press(Engine& engine, const UiLayout& layout, const char* name)
 {
     GameObject* o = engine.Find(name);
-    if (!o || !Interactive(*o))
+    // Where a finger meets a panel over the button (a pause, an open panel), so does this press.
+    if (!o || !UiLayout::Interactive(*o) || !layout.Reaches(*o))
         return false;
     Activate(*o);
     return true;

@@ -34,8 +34,9 @@ public:
     /// Applies the held keys for one frame of `dt` seconds.
     void Steer(Engine& engine, float dt);
 
-    /// Clicks the button (or flips the toggle) on the named object, as a tap would.
-    static bool Press(Engine& engine, const char* name);
+    /// Clicks the button (or flips the toggle) on the named object, as a tap on
+    /// its middle would; false when there is none or something in `layout` covers it.
+    static bool Press(Engine& engine, const UiLayout& layout, const char* name);
 
     ObjectHandle pressed() const { return pressed_; }
     bool scrolling() const { return scrolling_; }

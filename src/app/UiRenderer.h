@@ -1,7 +1,7 @@
 #pragma once
 #include "app/GlApi.h"
 #include "app/ShaderProgram.h"
-#include "app/UiLayout.h"
+#include "engine/UiLayout.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
 

@@ -1,6 +1,6 @@
 // Where the Play scene's interface lands on the 1080 x 1920 canvas: nothing
 // the player reads or presses hides another or the field's frame.
-#include "app/UiLayout.h"
+#include "engine/UiLayout.h"
 #include "app/WorldRenderer.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"

@@ -1,7 +1,7 @@
 // Layout of the interface from anchors and offsets, and the phone-like
 // pointer rules on top of it. No window or GL needed.
 #include "app/PointerInput.h"
-#include "app/UiLayout.h"
+#include "engine/UiLayout.h"
 #include "engine/Engine.h"
 #include "engine/Ui.h"
 
@@ -138,6 +138,11 @@ TEST_F(Interface, CaptionsPassTheTouchToTheirButtonAndPanelsBlockWhatIsUnder)
     Tap(540, 960, 540, 960);
     Tap(540, 384, 540, 384);
     EXPECT_EQ(clicks, (std::vector<std::string>{"Play"}));
+    // A press by name meets the same cover.
+    engine.Frame(1.0f / 60);
+    EXPECT_FALSE(PointerInput::Press(engine, layout, "Under"));
+    EXPECT_TRUE(PointerInput::Press(engine, layout, "Play"));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Play", "Play"}));
 }
 
 TEST_F(Interface, DisabledOrHiddenButtonsDoNothing)
@@ -152,7 +157,7 @@ TEST_F(Interface, DisabledOrHiddenButtonsDoNothing)
     b.gameObject().SetActive(false); // the panel closed while the finger was down
     input.Up(540, 960, layout, engine);
     EXPECT_TRUE(clicks.empty());
-    EXPECT_FALSE(PointerInput::Press(engine, "Buy"));
+    EXPECT_FALSE(PointerInput::Press(engine, layout, "Buy"));
 }
 
 TEST_F(Interface, TheSliderTakesTheFingersXDirectly)

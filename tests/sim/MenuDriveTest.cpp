@@ -127,6 +127,22 @@ TEST(MenuDrive, APressSentTwiceInOneFrameActsOnce)
     }
 }
 
+TEST(MenuDrive, WhilePausedOnlyThePausePanelTakesPresses)
+{
+    const std::string run = "--stage 1 --seed 1 --set Long_Qua=2 --frames 410 --dump-ui --dump-store";
+    const SimResult playing = RunSim(run + " --press Item_Button@401 --press Long_Btn@402");
+    ASSERT_EQ(playing.code, 0) << playing.out;
+    EXPECT_EQ(Field(playing.out, "Long_Qua"), 1) << "the presses reach the item panel\n" << playing.out;
+
+    const SimResult paused = RunSim(run + " --press PauseBtn@400 --press Item_Button@401 --press Long_Btn@402");
+    ASSERT_EQ(paused.code, 0) << paused.out;
+    EXPECT_EQ(Field(paused.out, "Long_Qua"), 2) << paused.out;
+    EXPECT_TRUE(Entry(paused.out, "Item_Button").ends_with("false")) << paused.out;
+    EXPECT_TRUE(Entry(paused.out, "PauseBtn").ends_with("false")) << paused.out;
+    EXPECT_TRUE(Entry(paused.out, "ResumeBtn").ends_with("true")) << paused.out;
+    EXPECT_NE(paused.out.find("no shown, pressable button named 'Item_Button'"), std::string::npos) << paused.out;
+}
+
 TEST(MenuDrive, BadMenuOptionsAreRefusedWithOneLine)
 {
     for (const char* bad :

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "engine/UiLayout.h"
 #include "play/GameManager.h"
 #include "sim/lib/StateHash.h"
 #include "store/Keys.h"
@@ -22,11 +23,17 @@ constexpr float kLostBelow = -5.8f;
 /// The stage-clear tally pays its coins 4 s after the clear and shows its buttons at 5 s.
 constexpr double kTallySeconds = 8;
 
+/// As a finger could: shown, pressable, and with nothing drawn over it (a pause, an open panel).
 bool CanPress(Engine& engine, SceneObjects& names, const std::string& name)
 {
     GameObject* o = names.Active(engine, name);
     auto* b = o ? o->GetComponent<Button>() : nullptr;
-    return b && b->interactable;
+    if (!b || !b->interactable)
+        return false;
+    // Built afresh: the press before this one may have opened or closed a panel.
+    UiLayout layout;
+    layout.Build(engine, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine.clock().unscaledTime);
+    return layout.Reaches(*o);
 }
 
 bool Press(Engine& engine, SceneObjects& names, const std::string& name)

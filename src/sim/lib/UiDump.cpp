@@ -2,13 +2,15 @@
 
 #include "engine/Engine.h"
 #include "engine/Ui.h"
+#include "engine/UiLayout.h"
 
 #include <cstdio>
 
 namespace {
 
-/// A press reaches a button only when it and every button around it can be pressed.
-bool Pressable(const GameObject& o)
+/// A press reaches a button only when it and every button around it can be
+/// pressed, and nothing is drawn over it where a finger would tap.
+bool Pressable(const GameObject& o, const UiLayout& layout)
 {
     const auto* own = o.GetComponent<Button>();
     if (!own || !own->interactable)
@@ -16,7 +18,7 @@ bool Pressable(const GameObject& o)
     for (const GameObject* a = o.parent(); a; a = a->parent())
         if (const auto* b = a->GetComponent<Button>(); b && !b->interactable)
             return false;
-    return true;
+    return layout.Reaches(o);
 }
 
 } // namespace
@@ -43,6 +45,8 @@ std::string JsonString(const std::string& s)
 
 std::string DumpUi(const Engine& engine)
 {
+    UiLayout layout;
+    layout.Build(engine, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine.clock().unscaledTime);
     std::string out = "{\"ui\":[";
     bool first = true;
     for (const GameObject* o : engine.objects()) {
@@ -55,7 +59,7 @@ std::string DumpUi(const Engine& engine)
             out += ',';
         first = false;
         out += "{\"name\":" + JsonString(o->name) + ",\"text\":" + JsonString(text ? text->text : "") +
-               ",\"pressable\":" + (Pressable(*o) ? "true" : "false") + "}";
+               ",\"pressable\":" + (Pressable(*o, layout) ? "true" : "false") + "}";
     }
     return out + "]}";
 }

@@ -40,6 +40,15 @@ public:
     /// before it shows), or -1.
     int Backdrop() const;
 
+    /// A button, slider or toggle.
+    static bool Interactive(const GameObject& o);
+    /// Controls and panels take a touch; labels let it through, so a caption never hides its button.
+    static bool CatchesPointer(const GameObject& o);
+    /// The topmost element at (x, y) that takes a touch, or null.
+    const UiNode* TouchedAt(float x, float y) const;
+    /// True when a tap on the middle of `o` reaches it, not a panel drawn over it.
+    bool Reaches(const GameObject& o) const;
+
     /// Scale, fade and flash of an element whose Animator fired a trigger lately.
     static void Animation(const GameObject& o, double now, float& scale, float& alpha, float& flash);
 

@@ -1,4 +1,4 @@
-#include "app/UiLayout.h"
+#include "engine/UiLayout.h"
 
 #include "engine/Engine.h"
 #include "engine/Ui.h"
@@ -118,6 +118,39 @@ const UiNode* UiLayout::Find(ObjectHandle handle) const
         if (n.object->handle() == handle)
             return &n;
     return nullptr;
+}
+
+bool UiLayout::Interactive(const GameObject& o)
+{
+    return o.GetComponent<Button>() || o.GetComponent<Slider>() || o.GetComponent<Toggle>();
+}
+
+bool UiLayout::CatchesPointer(const GameObject& o)
+{
+    return Interactive(o) || o.GetComponent<Image>();
+}
+
+const UiNode* UiLayout::TouchedAt(float x, float y) const
+{
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+        const Rect& r = it->rect;
+        if (CatchesPointer(*it->object) && x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height)
+            return &*it;
+    }
+    return nullptr;
+}
+
+bool UiLayout::Reaches(const GameObject& o) const
+{
+    const UiNode* node = Find(o.handle());
+    if (!node)
+        return false;
+    const UiNode* top = TouchedAt(node->rect.x + node->rect.width / 2, node->rect.y + node->rect.height / 2);
+    // The touched element acts through its nearest interactive ancestor, as under a finger.
+    for (const GameObject* a = top ? top->object : nullptr; a; a = a->parent())
+        if (Interactive(*a))
+            return a == &o;
+    return false;
 }
 
 int UiLayout::Backdrop() const
