@@ -95,6 +95,8 @@ void StoreNoticeOverlay(Engine& e)
             notice.translations.emplace(id, texts);
     canvas.AddComponent<SafeAreaCanvas>();
     Image& plate = Panel(e, "SaveNoticePlate", canvas, RectTransform::At({0.5f, 0.8f}, {960, 190}), {0, 0, 0, 0.78f});
+    // The notice tells; it never stands between a finger and the scene's buttons.
+    plate.raycastTarget = false;
     notice.plate = &plate.gameObject();
     notice.label =
         &Label(e, "SaveNotice", plate.gameObject(), RectTransform{}, "", 40, TextAlign::Center, {1, 0.8f, 0.4f, 1});

@@ -161,7 +161,8 @@ class Image : public Cloneable<Image>
 {
 public:
     Color color{1, 1, 1, 1};
-    std::string sprite; ///< what the front end draws; empty for a plain panel
+    std::string sprite;        ///< what the front end draws; empty for a plain panel
+    bool raycastTarget = true; ///< false: a finger passes through to what lies under it
 };
 
 /// One fired animation trigger, kept so the front end can play it and tests can see it.

@@ -127,7 +127,10 @@ bool UiLayout::Interactive(const GameObject& o)
 
 bool UiLayout::CatchesPointer(const GameObject& o)
 {
-    return Interactive(o) || o.GetComponent<Image>();
+    if (Interactive(o))
+        return true;
+    const auto* image = o.GetComponent<Image>();
+    return image && image->raycastTarget;
 }
 
 const UiNode* UiLayout::TouchedAt(float x, float y) const

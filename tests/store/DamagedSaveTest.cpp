@@ -3,6 +3,7 @@
 // and the game plays on.
 #include "harness/GameHarness.h"
 
+#include "engine/UiLayout.h"
 #include "store/FileBytes.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
@@ -168,6 +169,44 @@ TEST(SaveNotice, SpeaksTheLanguageThePlayerChose)
         }
         fs::remove_all(place.dir);
     }
+}
+
+TEST(SaveNotice, NeverStandsBetweenAFingerAndTheButtonsUnderIt)
+{
+    std::string pattern = (fs::temp_directory_path() / "brickfield-under-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    Place place{pattern, fs::path(pattern) / "save.db"};
+    MakeGoodSave(place);
+    fs::remove(place.file); // restored from the backup: the notice is up
+    {
+        auto store = SaveStore::Open(place.file);
+        GameHarness game{{.scene = ""}};
+        SaveStore::SetCurrent(store.get());
+        for (const char* scene : {"title", "menu"}) {
+            SCOPED_TRACE(scene);
+            game.engine().LoadSceneNow(scene);
+            game.RunFrames(2);
+            ASSERT_NE(game.Find("SaveNotice"), nullptr);
+            UiLayout layout;
+            layout.Build(game.engine(), {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, 0);
+            const Rect plate = layout.Find(game.Get("SaveNoticePlate").handle())->rect;
+            int under = 0;
+            for (const UiNode& n : layout.nodes()) {
+                const Button* b = n.object->GetComponent<Button>();
+                const float x = n.rect.x + n.rect.width / 2, y = n.rect.y + n.rect.height / 2;
+                if (!b || !b->interactable || x < plate.x || x > plate.x + plate.width || y < plate.y ||
+                    y > plate.y + plate.height)
+                    continue;
+                ++under;
+                EXPECT_TRUE(layout.Reaches(*n.object)) << n.object->name;
+            }
+            if (std::string(scene) == "menu") {
+                EXPECT_GT(under, 0) << "the stage list's first row lies under the notice";
+            }
+        }
+        SaveStore::SetCurrent(nullptr);
+    }
+    fs::remove_all(place.dir);
 }
 
 TEST(SaveNotice, FollowsTheStorageUnderTheFileAndSaysWhenNothingIsKept)
