@@ -700,7 +700,14 @@ void FrontEnd::Draw(int dw, int dh)
 void FrontEnd::DrawField(const CanvasViewport& view, Color clear)
 {
     const float alpha = std::clamp(engine_->StepAlpha(), 0.0f, 1.0f);
-    resolution_.SetCanvasHeight(view.height);
+    // On a phone with cut-outs the field moves in with the interface, clear of its rows.
+    const Rect at = FieldRect(view.width, view.height, device_->SafeArea(),
+                              WorldRenderer::PictureFraction(WorldRenderer::kFrameBottomY),
+                              WorldRenderer::PictureFraction(WorldRenderer::kFrameTopY));
+    const int fx = view.x + static_cast<int>(at.x), fy = view.y + static_cast<int>(at.y);
+    const int fw = static_cast<int>(at.width), fh = static_cast<int>(at.height);
+    const bool inset = fw != view.width || fh != view.height;
+    resolution_.SetCanvasHeight(fh);
     const float scale = resolution_.scale();
     if (scale >= 1) {
         // Straight to the screen, the same calls in a dry pass and a painting
@@ -708,18 +715,24 @@ void FrontEnd::DrawField(const CanvasViewport& view, Color clear)
         // field does, and points land a pixel apart in a layer.
         glClearColor(clear.r, clear.g, clear.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (inset)
+            glViewport(fx, fy, fw, fh);
         world_.Draw(*engine_, alpha);
+        if (inset)
+            glViewport(view.x, view.y, view.width, view.height);
         layerValid_ = false;
         fieldPainted_ = !DrawFingerprint::Dry();
         return;
     }
-    const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(view.width) * scale)));
-    const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(view.height) * scale)));
+    const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(fw) * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(fh) * scale)));
     DrawFingerprint::BeginSection();
     world_.Draw(*engine_, alpha);
     const uint64_t field = DrawFingerprint::EndSection();
     DrawFingerprint::Mix(field);
     DrawFingerprint::Mix(static_cast<uint64_t>(width) << 32 | static_cast<uint64_t>(height));
+    if (inset)
+        DrawFingerprint::Mix(static_cast<uint64_t>(static_cast<uint32_t>(fx)) << 32 | static_cast<uint32_t>(fy));
     if (DrawFingerprint::Dry())
         return;
     // What follows only the painting pass does: the hashes above stand for it.
@@ -738,13 +751,20 @@ void FrontEnd::DrawField(const CanvasViewport& view, Color clear)
         glViewport(view.x, view.y, view.width, view.height);
         glEnable(GL_SCISSOR_TEST);
     }
+    if (layerValid_ && inset) {
+        // Around the field's smaller picture: the colour it is cleared to.
+        glClearColor(clear.r, clear.g, clear.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     if (layerValid_) {
-        layer_.Composite(view.x, view.y, view.width, view.height);
+        layer_.Composite(fx, fy, fw, fh);
     } else {
         // No layer to be had: the field at full size after all.
         glClearColor(clear.r, clear.g, clear.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glViewport(fx, fy, fw, fh);
         world_.Draw(*engine_, alpha);
+        glViewport(view.x, view.y, view.width, view.height);
         fieldPainted_ = true;
     }
     DrawFingerprint::EndSection();

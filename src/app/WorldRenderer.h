@@ -27,6 +27,10 @@ public:
     static constexpr float kViewCenterY = 1.05f;
     static constexpr float kViewHeight = 23.4f;
     static constexpr float kCameraDistance = 28.0f;
+    /// The heights of the walls' outer faces, which the interface keeps clear of.
+    static constexpr float kFrameBottomY = -7.0f, kFrameTopY = 10.0f;
+    /// Where a height at depth 0 shows, as a fraction of the picture's height from its foot.
+    static constexpr float PictureFraction(float worldY) { return 0.5f + (worldY - kViewCenterY) / kViewHeight; }
     /// The colour behind the field; the frame is cleared to it.
     static constexpr Color kBackdrop{0.045f, 0.05f, 0.11f, 1};
 

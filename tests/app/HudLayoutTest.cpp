@@ -1,6 +1,7 @@
 // Where the Play scene's interface lands on the 1080 x 1920 canvas: nothing
 // the player reads or presses hides another or the field's frame.
 #include "engine/UiLayout.h"
+#include "app/CanvasFit.h"
 #include "app/WorldRenderer.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
@@ -103,6 +104,50 @@ TEST_F(HudLayout, TheTopRowKeepsClearOfTheCornersAndTheFrame)
     EXPECT_FALSE(Overlap(RectOf("coin"), RectOf("CoinIcon")));
     EXPECT_FALSE(Overlap(RectOf("PauseBtn"), RectOf("CoinIcon")));
     EXPECT_FALSE(Overlap(RectOf("PauseBtn"), RectOf("lifeText")));
+}
+
+TEST_F(HudLayout, TheFieldMovesInWithTheRowsOnAPhoneWithCutOuts)
+{
+    // The rows' distances from the frame with no insets are what every safe area keeps.
+    const char* topRow[] = {"levelText", "timer", "coin", "CoinIcon", "lifeText", "PauseBtn"};
+    const char* bottomRow[] = {"Item_Button", "HPGauge", "HPGauge Icon", "HPGauge Label", "Slider"};
+    const float frameBottom = WorldRenderer::PictureFraction(WorldRenderer::kFrameBottomY);
+    const float frameTop = WorldRenderer::PictureFraction(WorldRenderer::kFrameTopY);
+    auto gaps = [&](const Rect& field, float& above, float& below) {
+        above = below = 1e9f;
+        for (const char* name : topRow)
+            above = std::min(above, RectOf(name).y - (field.y + frameTop * field.height));
+        for (const char* name : bottomRow)
+            below = std::min(below, field.y + frameBottom * field.height - (RectOf(name).y + RectOf(name).height));
+    };
+    const Rect whole{0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight};
+    ASSERT_EQ(FieldRect(1080, 1920, whole, frameBottom, frameTop), whole);
+    float above0, below0;
+    gaps(whole, above0, below0);
+    ASSERT_GT(above0, 0);
+    ASSERT_GT(below0, 0);
+    // left, bottom, right, top insets in canvas pixels
+    const float insets[][4] = {{24, 80, 24, 108}, {0, 68, 0, 94}, {0, 0, 0, 140}, {0, 140, 0, 0}, {120, 0, 120, 0}};
+    for (const auto& in : insets) {
+        const Rect area{in[0], in[1], 1080 - in[0] - in[2], 1920 - in[1] - in[3]};
+        SCOPED_TRACE(testing::Message() << "insets " << in[0] << "," << in[1] << "," << in[2] << "," << in[3]);
+        Open(area);
+        const Rect field = FieldRect(1080, 1920, area, frameBottom, frameTop);
+        EXPECT_GE(field.x, area.x);
+        EXPECT_GE(field.y, area.y);
+        EXPECT_LE(field.x + field.width, area.x + area.width);
+        EXPECT_LE(field.y + field.height, area.y + area.height);
+        EXPECT_NEAR(field.width / field.height, 1080.0f / 1920.0f, 0.002f) << "kept its shape";
+        EXPECT_NEAR(field.x - area.x, area.x + area.width - (field.x + field.width), 1.0f) << "centred across";
+        float above, below;
+        gaps(field, above, below);
+        EXPECT_GE(above, above0 - 1);
+        EXPECT_GE(below, below0 - 1);
+        if (in[1] > 0 && in[3] > 0) { // between both rows: no smaller than it need be
+            EXPECT_NEAR(above, above0, 1.5f);
+            EXPECT_NEAR(below, below0, 1.5f);
+        }
+    }
 }
 
 } // namespace
