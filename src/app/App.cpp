@@ -1005,8 +1005,11 @@ void FrontEnd::PageHidden(bool hidden)
     fingers_.clear();
     input_.Cancel();
     repaint_ = true;
-    if (hidden && store_)
+    if (hidden && store_) {
         store_->CommitSoon();
+        // Also when nothing is new: an earlier copy to the browser's storage may have been refused.
+        browser::SyncSaveFolder();
+    }
     // A stage pauses while the page is hidden and counts in when it is back.
     if (engine_ && inFront_ == hidden) {
         inFront_ = !hidden;

@@ -43,9 +43,18 @@ std::set<std::string> TextIdsTheGameLacks()
 {
     MissingTextIds missing;
     std::unique_ptr<SaveStore> scratch = SaveStore::InMemory();
-    SaveStore* const installed = &SaveStore::Current();
+    // Whatever a builder throws, the player's store and the log are put back before the scratch store goes.
+    struct Restore
+    {
+        SaveStore* store;
+        Log::Sink sink;
+        ~Restore()
+        {
+            Log::SetSink(std::move(sink));
+            SaveStore::SetCurrent(store);
+        }
+    } restore{&SaveStore::Current(), Log::SetSink([](LogLevel, std::string_view) {})};
     SaveStore::SetCurrent(scratch.get());
-    Log::Sink previousSink = Log::SetSink([](LogLevel, std::string_view) {});
     for (const char* scene : {SceneNames::Title, SceneNames::Menu, SceneNames::Play, SceneNames::Complete}) {
         SilentAnalytics analytics;
         Engine engine(Platform{.analytics = &analytics});
@@ -53,8 +62,6 @@ std::set<std::string> TextIdsTheGameLacks()
         engine.LoadSceneNow(scene);
     }
     VideoCardTextsIn(TextColumn::En);
-    Log::SetSink(std::move(previousSink));
-    SaveStore::SetCurrent(installed);
     return missing.ids();
 }
 

@@ -299,7 +299,7 @@ std::map<std::string, int> ValuesOf(sqlite3* db)
     int rc = rows.Prepare(db, "SELECT key, value FROM save");
     while (rc == SQLITE_OK && sqlite3_step(rows.stmt) == SQLITE_ROW)
         if (const unsigned char* key = sqlite3_column_text(rows.stmt, 0))
-            values.emplace(reinterpret_cast<const char*>(key), sqlite3_column_int(rows.stmt, 1));
+            values.emplace(reinterpret_cast<const char*>(key), ClampToInt(sqlite3_column_int64(rows.stmt, 1)));
     return values;
 }
 
@@ -762,7 +762,14 @@ struct SaveStore::Impl
     /// Builds without threads, every frame: what failed is tried again now and then.
     void RetryOnFrame(double now)
     {
-        if (!writing || carried.empty() || now - lastRetry < std::chrono::duration<double>(kRetryInterval).count())
+        const bool due = now - lastRetry >= std::chrono::duration<double>(kRetryInterval).count();
+        if (due && belowFailing && carried.empty() && onCommitted) {
+            // The file took every write; only the copy under it was refused: copy again.
+            lastRetry = now;
+            onCommitted();
+            return;
+        }
+        if (!writing || carried.empty() || !due)
             return;
         lastRetry = now;
         Attempt({});

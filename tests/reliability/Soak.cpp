@@ -7,6 +7,7 @@
 #include "harness/GameHarness.h"
 
 #include "engine/Log.h"
+#include "engine/UiLayout.h"
 #include "sim/lib/Autoplay.h"
 #include "sim/lib/SceneObjects.h"
 #include "sim/lib/StageRun.h"
@@ -60,13 +61,16 @@ bool InItemPanel(const GameObject* o)
     return false;
 }
 
-/// Every button on view that a player could press now (during play, only the item panel's).
+/// Every button on view that a finger could press now, nothing drawn over it
+/// (during play, only the item panel's).
 std::vector<Button*> Pressable(Engine& e, bool itemPanelOnly)
 {
+    UiLayout layout;
+    layout.Build(e, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, e.clock().unscaledTime);
     std::vector<Button*> out;
     for (GameObject* o : e.objects())
         if (!o->isTemplate() && o->activeInHierarchy() && (!itemPanelOnly || InItemPanel(o)))
-            if (auto* b = o->GetComponent<Button>(); b && b->interactable && b->onClick)
+            if (auto* b = o->GetComponent<Button>(); b && b->interactable && b->onClick && layout.Reaches(*o))
                 out.push_back(b);
     return out;
 }
@@ -83,7 +87,7 @@ void PressAround(GameHarness& game, std::mt19937_64& rng, int n, Counts& c, bool
     for (int i = 0; i < n; ++i) {
         auto buttons = Pressable(game.engine(), itemPanelOnly);
         if (!buttons.empty()) {
-            buttons[rng() % buttons.size()]->onClick();
+            buttons[rng() % buttons.size()]->Press();
             ++c.presses;
         }
         const int frames = 2 + static_cast<int>(rng() % 40);
@@ -153,7 +157,7 @@ int main(int argc, char** argv)
                 if (frame % 90 == 80)
                     if (GameObject* close = game.Find("Item_Close"))
                         if (auto* b = close->GetComponent<Button>(); b && b->interactable && b->onClick) {
-                            b->onClick();
+                            b->Press();
                             ++counts.presses;
                         }
                 ended = game.engine().activeScene() != "Play" || game.Read(Keys::IsGameClear) == 1 ||

@@ -240,8 +240,10 @@ async function mainTest(url) {
     }
 
     // The browser's storage refuses the copies (quota, storage cleared): the
-    // player is told, and told again once it takes them.
+    // player is told, the game copies again by itself, and says so once one is taken.
+    // Paused, so that nothing new is written that would make a copy anyway.
     {
+      check(await press(page, "PauseBtn"), "paused for the storage check");
       await page.evaluate(() => {
         window.brickfieldSyncfs = FS.syncfs;
         FS.syncfs = (populate, done) => (typeof populate === "function" ? populate : done)(new Error("quota"));
@@ -249,12 +251,10 @@ async function mainTest(url) {
       });
       const told = await waitFor(page, "the save notice", s => s.notice !== "", 10).catch(() => null);
       check(told && /cannot be saved/.test(told.notice), `storage refused: the player is told (${told && told.notice})`);
-      await page.evaluate(() => {
-        FS.syncfs = window.brickfieldSyncfs;
-        Module._bf_sync_save();
-      });
+      await page.evaluate(() => (FS.syncfs = window.brickfieldSyncfs));
       const back = await waitFor(page, "saving works again", s => /works again/.test(s.notice), 10).catch(() => null);
-      check(back, `storage back: the player is told (${back && back.notice})`);
+      check(back, `storage back: copied again and the player is told (${back && back.notice})`);
+      await press(page, "ResumeBtn");
     }
 
     // Landscape: the portrait canvas letterboxed in the middle.
