@@ -14,6 +14,7 @@
 #include "menu/PlayGameBtn.h"
 #include "menu/SelectStage.h"
 #include "menu/SerectLevel.h"
+#include "menu/ShopTitle.h"
 #include "menu/TitleBtn.h"
 #include "services/SafeAreaCanvas.h"
 #include "services/SceneMusic.h"
@@ -84,13 +85,16 @@ Button& Tr(Button& button, std::string_view id)
 }
 
 /// A full-width screen under the header, above the toggle.
+/// A screen of the menu with its heading (`titleId` empty: the caller fills the heading).
 GameObject& Screen(Engine& e, const std::string& name, GameObject& canvas, std::string_view titleId)
 {
     RectTransform rect;
     rect.anchorMin = {0.03f, kListBottom};
     rect.anchorMax = {0.97f, kListTop};
     auto& screen = kit::Panel(e, name, canvas, rect, kScreen).gameObject();
-    Tr(kit::Label(e, name + " Title", screen, RectTransform::At({0.5f, 0.955f}, {900, 110}), "", 72), titleId);
+    Text& title = kit::Label(e, name + " Title", screen, RectTransform::At({0.5f, 0.955f}, {900, 110}), "", 72);
+    if (!titleId.empty())
+        Tr(title, titleId);
     return screen;
 }
 
@@ -254,7 +258,12 @@ template <class B> B& Buyer(Button& button, int price, Text* coinText, const Sho
 
 void BuildShop(Engine& e, MenuParts& m, ShopRows& rows)
 {
-    GameObject& screen = Screen(e, "BuyItemScreen", *m.canvas, "menu.shop.title");
+    GameObject& screen = Screen(e, "BuyItemScreen", *m.canvas, "");
+    // The shop and the boosts share the screen: its heading says which it is.
+    auto& heading = screen.AddComponent<ShopTitle>();
+    heading.label = screen.FindChild("BuyItemScreen Title")->GetComponent<Text>();
+    heading.items = TextTable::Game().Get("menu.shop.title");
+    heading.boosts = TextTable::Game().Get("menu.boost");
     for (int i = 0; i < 4; ++i)
         rows[static_cast<size_t>(i)] = ShopRow(e, screen, i);
     ShopRowLabels ball = ShopRow(e, screen, 4), life = ShopRow(e, screen, 5);

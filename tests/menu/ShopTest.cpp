@@ -82,6 +82,7 @@ TEST(ItemShop, OpeningWritesLevelLabelsCaptionsAndPricesAfterTheBoostScreen)
         {{Keys::Coin, 100000}, {Keys::LongLevel, 3}, {Keys::UpLevel, 3}, {Keys::DwLevel, 3}, {Keys::BuLevel, 3}})};
     game.RunFrames(1);
     OpenShop(game, "BoostBtn");
+    EXPECT_EQ(game.Label("BuyItemScreen Title"), "BOOST") << "the shared screen says what it sells";
     EXPECT_FALSE(game.Find("AddBall"));
     EXPECT_FALSE(game.Find("HP"));
     game.Click("MenuToggle");
@@ -105,6 +106,8 @@ TEST(ItemShop, OpeningWritesLevelLabelsCaptionsAndPricesAfterTheBoostScreen)
     EXPECT_TRUE(game.Find("HP"));
     EXPECT_EQ(game.Read(Keys::Buy), 1);
     EXPECT_EQ(game.Read(Keys::Boost), 0);
+    game.RunFrames(1);
+    EXPECT_EQ(game.Label("BuyItemScreen Title"), "SHOP");
 }
 
 TEST(Boosts, EachLevelCostsItsPriceAndTheTopLevelHasNone)
