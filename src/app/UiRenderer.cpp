@@ -106,6 +106,23 @@ Color Grey(Color c)
     return {l * 0.8f + c.r * 0.2f, l * 0.8f + c.g * 0.2f, l * 0.8f + c.b * 0.2f, c.a};
 }
 
+float Luminance(Color c)
+{
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+
+/// Light text on a bright plain panel (the yellow of the last stage's end
+/// panel) is drawn dark, so it can still be read; everything else as it is.
+Color ReadableOn(const GameObject& label, Color c)
+{
+    if (Luminance(c) < 0.8f)
+        return c;
+    for (const GameObject* a = label.parent(); a; a = a->parent())
+        if (const auto* image = a->GetComponent<Image>(); image && image->sprite.empty() && image->color.a > 0.9f)
+            return Luminance(image->color) > 0.6f ? Color{0.16f, 0.11f, 0.02f, c.a} : c;
+    return c;
+}
+
 } // namespace
 
 UiRenderer::~UiRenderer()
@@ -409,8 +426,8 @@ void UiRenderer::Draw(const UiLayout& layout, ObjectHandle pressed, int backdrop
             }
         }
         if (const auto* text = o.GetComponent<Text>()) {
-            Label(r, text->capitals ? text->Shown() : text->text, text->fontSize, WithAlpha(text->color, a),
-                  text->align, scale);
+            Label(r, text->capitals ? text->Shown() : text->text, text->fontSize,
+                  WithAlpha(ReadableOn(o, text->color), a), text->align, scale);
         }
     }
     if (scissored)
