@@ -94,12 +94,14 @@ void StoreNoticeOverlay(Engine& e)
         if (id.starts_with("save."))
             notice.translations.emplace(id, texts);
     canvas.AddComponent<SafeAreaCanvas>();
-    Image& plate = Panel(e, "SaveNoticePlate", canvas, RectTransform::At({0.5f, 0.8f}, {960, 190}), {0, 0, 0, 0.78f});
+    Image& plate = Panel(e, "SaveNoticePlate", canvas, RectTransform::At({0.5f, 0.8f}, {960, 220}), {0, 0, 0, 0.78f});
     // The notice tells; it never stands between a finger and the scene's buttons.
     plate.raycastTarget = false;
     notice.plate = &plate.gameObject();
-    notice.label =
-        &Label(e, "SaveNotice", plate.gameObject(), RectTransform{}, "", 40, TextAlign::Center, {1, 0.8f, 0.4f, 1});
+    RectTransform inside; // three lines of the longest translation with room around them
+    inside.offsetMin = {36, 18};
+    inside.offsetMax = {-36, -18};
+    notice.label = &Label(e, "SaveNotice", plate.gameObject(), inside, "", 40, TextAlign::Center, {1, 0.8f, 0.4f, 1});
     notice.Update(); // shown from the scene's first picture
 }
 
