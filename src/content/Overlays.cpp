@@ -95,7 +95,20 @@ bool OnBackKey(Engine& e)
         pause->Back();
         return true;
     }
-    if (auto* confirm = e.FindObjectOfType<LeaveConfirm>()) {
+    auto* confirm = e.FindObjectOfType<LeaveConfirm>();
+    if (confirm && confirm->asking()) {
+        confirm->Back();
+        return true;
+    }
+    // A screen opened from the menu closes first, as its BACK button closes it.
+    if (GameObject* toggle = e.Find("MenuToggle"))
+        for (const char* screen : {"BuyItemScreen", "ItemPoss", "GameDes"})
+            if (e.Find(screen))
+                if (auto* back = toggle->GetComponent<Button>(); back && back->interactable) {
+                    back->Press();
+                    return true;
+                }
+    if (confirm) {
         confirm->Back();
         return true;
     }

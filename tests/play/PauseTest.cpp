@@ -207,6 +207,24 @@ TEST(Pause, OnceTheStageHasEndedThereIsNothingToPause)
     EXPECT_FALSE(game.Find("PausePanel"));
 }
 
+TEST(LeaveQuestion, OnTheMenuTheKeyFirstClosesAnOpenScreen)
+{
+    for (const char* opener : {"BuyItemBtn", "BoostBtn", "ItemPosBtn", "GameInfoBtn"}) {
+        SCOPED_TRACE(opener);
+        GameHarness game{{.scene = SceneNames::Menu}};
+        game.RunFrames(2);
+        game.Click("MenuToggle");
+        game.RunFrames(1);
+        game.Click(opener);
+        game.RunFrames(1);
+        ASSERT_TRUE(game.Find("BuyItemScreen") || game.Find("ItemPoss") || game.Find("GameDes"));
+        ASSERT_TRUE(OnBackKey(game.engine()));
+        game.RunFrames(1);
+        EXPECT_FALSE(game.Find("BuyItemScreen") || game.Find("ItemPoss") || game.Find("GameDes"));
+        EXPECT_FALSE(game.Find("LeavePanel")) << "back, not away";
+    }
+}
+
 TEST(LeaveQuestion, EverySceneOutsideAStageAsksBeforeTheGameIsLeft)
 {
     for (const char* scene : {SceneNames::Title, SceneNames::Menu, SceneNames::Complete}) {
