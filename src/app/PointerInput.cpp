@@ -193,6 +193,8 @@ bool PointerInput::Press(Engine& engine, const UiLayout& layout, const char* nam
     // Where a finger meets a panel over the button (a pause, an open panel), so does this press.
     if (!o || !UiLayout::Interactive(*o) || !layout.Reaches(*o))
         return false;
+    if (const auto* button = o->GetComponent<Button>(); button && !button->interactable)
+        return false; // shown but not pressable yet: a tap would do nothing either
     Activate(*o);
     return true;
 }

@@ -291,14 +291,18 @@ TEST_F(GameBinary, AScriptedPressThatCannotHappenSaysSoOnce)
     {
         const char* presses;
         const char* warning; ///< null: none
+        const char* where = "--stage 1";
     } cases[] = {
         {"--press NoSuch@2", "warning: --press: no shown, pressable button named 'NoSuch' on frame 2\n"},
         {"--press ResumeBtn@2", "warning: --press: no shown, pressable button named 'ResumeBtn' on frame 2\n"},
         {"--press NoSuch@9", "warning: --press: the run ended on frame 3, before frame 9 of the press of 'NoSuch'\n"},
         {"--press PauseBtn@2", nullptr},
+        // Shown, but not pressable yet: the title's play button waits for the video service.
+        {"--press PlayButton@2", "warning: --press: no shown, pressable button named 'PlayButton' on frame 2\n",
+         "--scene title"},
     };
     for (const auto& c : cases) {
-        ASSERT_EQ(Run(std::string("--stage 1 --fixed-step --frames 3 ") + c.presses), 0) << c.presses;
+        ASSERT_EQ(Run(std::string(c.where) + " --fixed-step --frames 3 " + c.presses), 0) << c.presses;
         std::ifstream in(Path("out.txt"));
         const std::string out(std::istreambuf_iterator<char>(in), {});
         const size_t at = out.find("--press");
