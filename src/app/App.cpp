@@ -572,7 +572,7 @@ bool FrontEnd::PressAsTapped(const std::string& name)
     if (ads_.showing())
         return false;
     UiLayout now;
-    now.Build(*engine_, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine_->clock().unscaledTime);
+    now.Build(*engine_);
     return PointerInput::Press(*engine_, now, name.c_str());
 }
 
@@ -659,7 +659,7 @@ void FrontEnd::Draw(int dw, int dh)
 {
     const CanvasViewport view = FitCanvas(dw, dh);
     text_.SetLanguage(ChooseTextColumn(*device_));
-    layout_.Build(*engine_, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine_->clock().unscaledTime);
+    layout_.Build(*engine_);
     // Menus lay an opaque backdrop over everything: the field behind it need
     // not be drawn, and the backdrop itself is the clear.
     const int backdrop = layout_.Backdrop();
@@ -708,18 +708,24 @@ void FrontEnd::DrawField(const CanvasViewport& view, Color clear)
     const int fw = static_cast<int>(at.width), fh = static_cast<int>(at.height);
     const bool inset = fw != view.width || fh != view.height;
     resolution_.SetCanvasHeight(fh);
-    const float scale = resolution_.scale();
-    if (scale >= 1) {
-        // Straight to the screen, the same calls in a dry pass and a painting
-        // one. In software GL a full-screen copy costs about what drawing the
-        // field does, and points land a pixel apart in a layer.
+    auto clearTo = [&clear](GLbitfield buffers) {
         glClearColor(clear.r, clear.g, clear.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(buffers);
+    };
+    auto straight = [&] {
+        clearTo(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (inset)
             glViewport(fx, fy, fw, fh);
         world_.Draw(*engine_, alpha);
         if (inset)
             glViewport(view.x, view.y, view.width, view.height);
+    };
+    const float scale = resolution_.scale();
+    if (scale >= 1) {
+        // Straight to the screen, the same calls in a dry pass and a painting
+        // one. In software GL a full-screen copy costs about what drawing the
+        // field does, and points land a pixel apart in a layer.
+        straight();
         layerValid_ = false;
         fieldPainted_ = !DrawFingerprint::Dry();
         return;
@@ -741,8 +747,7 @@ void FrontEnd::DrawField(const CanvasViewport& view, Color clear)
         glDisable(GL_SCISSOR_TEST);
         layerValid_ = layer_.Begin(width, height);
         if (layerValid_) {
-            glClearColor(clear.r, clear.g, clear.b, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            clearTo(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             world_.Draw(*engine_, alpha);
             layer_.End();
             layerHash_ = field;
@@ -751,20 +756,13 @@ void FrontEnd::DrawField(const CanvasViewport& view, Color clear)
         glViewport(view.x, view.y, view.width, view.height);
         glEnable(GL_SCISSOR_TEST);
     }
-    if (layerValid_ && inset) {
-        // Around the field's smaller picture: the colour it is cleared to.
-        glClearColor(clear.r, clear.g, clear.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
     if (layerValid_) {
+        if (inset)
+            clearTo(GL_COLOR_BUFFER_BIT); // around the field's smaller picture
         layer_.Composite(fx, fy, fw, fh);
     } else {
         // No layer to be had: the field at full size after all.
-        glClearColor(clear.r, clear.g, clear.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glViewport(fx, fy, fw, fh);
-        world_.Draw(*engine_, alpha);
-        glViewport(view.x, view.y, view.width, view.height);
+        straight();
         fieldPainted_ = true;
     }
     DrawFingerprint::EndSection();
@@ -956,7 +954,7 @@ std::string FrontEnd::DescribeState()
         return "null";
     std::string buttons;
     char slider[96] = "null";
-    layout_.Build(*engine_, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine_->clock().unscaledTime);
+    layout_.Build(*engine_);
     for (const UiNode& n : layout_.nodes()) {
         if (n.object->GetComponent<Slider>() && std::string_view(slider) == "null")
             std::snprintf(slider, sizeof slider, "[%.1f,%.1f,%.1f,%.1f]", static_cast<double>(n.rect.x),

@@ -10,11 +10,6 @@
 
 namespace {
 
-bool Inside(const Rect& r, float x, float y)
-{
-    return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height;
-}
-
 void Activate(GameObject& o)
 {
     if (auto* button = o.GetComponent<Button>()) {
@@ -41,31 +36,28 @@ Slider* SteeringSlider(Engine& engine)
 void PointerInput::Down(float x, float y, const UiLayout& layout)
 {
     Cancel();
-    const auto& nodes = layout.nodes();
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        const GameObject& o = *it->object;
-        if (!UiLayout::CatchesPointer(o) || !Inside(it->rect, x, y))
+    // The topmost element takes the touch; its nearest interactive ancestor acts on it.
+    const UiNode* top = layout.TouchedAt(x, y);
+    if (!top)
+        return;
+    const GameObject& o = *top->object;
+    // A finger on a scrolling view (or on a button in it) may be the start of a drag.
+    for (const GameObject* a = &o; a; a = a->parent())
+        if (auto* scroll = a->GetComponent<ScrollRect>()) {
+            scroll_ = a->handle();
+            scroll->velocity = 0;
+            downY_ = lastMoveY_ = y;
+            startOffset_ = lastOffset_ = scroll->offset;
+            break;
+        }
+    for (const GameObject* a = &o; a; a = a->parent()) {
+        if (!UiLayout::Interactive(*a))
             continue;
-        // A finger on a scrolling view (or on a button in it) may be the start of a drag.
-        for (const GameObject* a = &o; a; a = a->parent())
-            if (auto* scroll = a->GetComponent<ScrollRect>()) {
-                scroll_ = a->handle();
-                scroll->velocity = 0;
-                downY_ = lastMoveY_ = y;
-                startOffset_ = lastOffset_ = scroll->offset;
-                break;
-            }
-        // The topmost element takes the touch; its nearest interactive ancestor acts on it.
-        for (const GameObject* a = &o; a; a = a->parent()) {
-            if (!UiLayout::Interactive(*a))
-                continue;
-            if (a->GetComponent<Slider>()) {
-                slider_ = a->handle();
-                DragTo(x, layout);
-            } else {
-                pressed_ = a->handle();
-            }
-            return;
+        if (a->GetComponent<Slider>()) {
+            slider_ = a->handle();
+            DragTo(x, layout);
+        } else {
+            pressed_ = a->handle();
         }
         return;
     }
@@ -98,21 +90,17 @@ void PointerInput::ScrollTo(ScrollRect& scroll, const UiNode& view, float offset
 
 void PointerInput::Wheel(float x, float y, float notches, const UiLayout& layout)
 {
-    const auto& nodes = layout.nodes();
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        if (!UiLayout::CatchesPointer(*it->object) || !Inside(it->rect, x, y))
-            continue;
-        for (GameObject* a = it->object; a; a = a->parent())
-            if (auto* scroll = a->GetComponent<ScrollRect>()) {
-                if (const UiNode* view = layout.Find(a->handle())) {
-                    scroll->velocity = 0;
-                    // One notch moves the list by about one row of stage buttons.
-                    ScrollTo(*scroll, *view, scroll->offset - notches * 200);
-                }
-                return;
+    // The topmost element takes the wheel: a panel over the list keeps it from scrolling.
+    const UiNode* top = layout.TouchedAt(x, y);
+    for (GameObject* a = top ? top->object : nullptr; a; a = a->parent())
+        if (auto* scroll = a->GetComponent<ScrollRect>()) {
+            if (const UiNode* view = layout.Find(a->handle())) {
+                scroll->velocity = 0;
+                // One notch moves the list by about one row of stage buttons.
+                ScrollTo(*scroll, *view, scroll->offset - notches * 200);
             }
-        return; // a panel over the list takes the wheel
-    }
+            return;
+        }
 }
 
 void PointerInput::Scroll(const UiLayout& layout, float dt)
@@ -145,7 +133,7 @@ void PointerInput::Up(float x, float y, const UiLayout& layout, Engine& engine)
     if (!pressed_.IsNull()) {
         GameObject* o = engine.Resolve(pressed_);
         const UiNode* node = layout.Find(pressed_);
-        if (o && node && o->activeInHierarchy() && Inside(node->rect, x, y))
+        if (o && node && o->activeInHierarchy() && node->rect.Contains(x, y))
             Activate(*o);
     }
     if (!slider_.IsNull())

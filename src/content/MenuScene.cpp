@@ -3,6 +3,7 @@
 #include "content/BuildConfig.h"
 #include "content/SceneKit.h"
 #include "content/TextTable.h"
+#include "engine/UiLayout.h"
 #include "menu/AdBtn.h"
 #include "menu/BoostBtn.h"
 #include "menu/BuyBtn.h"
@@ -45,7 +46,6 @@ constexpr int kAddBallPrice = 1000, kLifePrice = 1500;
 constexpr int kStages = 50;
 /// Where the stage list and the screens sit, as fractions of the canvas height.
 constexpr float kListBottom = 0.115f, kListTop = 0.905f;
-constexpr float kCanvasHeight = 1920;
 constexpr int kStageColumns = 4;
 constexpr float kStageButtonW = 220, kStageButtonH = 190, kStagePitchY = 214, kStageListTop = 130;
 
@@ -84,8 +84,8 @@ Button& Tr(Button& button, std::string_view id)
     return button;
 }
 
-/// A full-width screen under the header, above the toggle.
-/// A screen of the menu with its heading (`titleId` empty: the caller fills the heading).
+/// A full-width screen under the header, above the toggle, with its heading
+/// (`titleId` empty: the caller fills the heading).
 GameObject& Screen(Engine& e, const std::string& name, GameObject& canvas, std::string_view titleId)
 {
     RectTransform rect;
@@ -190,7 +190,7 @@ void BuildStageList(Engine& e, MenuParts& m)
     }
     // The list opens with the newest playable stage in view: a player far into the game need not scroll to it.
     const int newest = std::clamp(SaveStore::ReadInt(Keys::CLEAR, 0) + 1, 1, kStages);
-    const float viewHeight = (kListTop - kListBottom) * kCanvasHeight;
+    const float viewHeight = (kListTop - kListBottom) * UiLayout::kCanvasHeight;
     const float rowTop = kStageListTop + kStagePitchY * static_cast<float>((newest - 1) / kStageColumns);
     scroll.offset = std::clamp(rowTop - kStagePitchY * 2, 0.0f, scroll.MaxOffset(viewHeight));
     m.objects.scrollView = ObjectRef(list);

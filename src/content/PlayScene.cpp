@@ -35,17 +35,25 @@ class ShownButtonsCentred final : public Behaviour
 public:
     void Update() override
     {
-        std::vector<RectTransform*> shown;
+        int count = 0;
         for (const ObjectRef& b : buttons)
-            if (GameObject* o = b.get(); o && o->activeSelf())
-                if (auto* rect = o->GetComponent<RectTransform>())
-                    shown.push_back(rect);
-        const float first = 0.5f - spacing * static_cast<float>(shown.size() - 1) / 2;
-        for (size_t i = 0; i < shown.size(); ++i)
-            shown[i]->anchorMin.x = shown[i]->anchorMax.x = first + spacing * static_cast<float>(i);
+            count += Shown(b) != nullptr;
+        float x = 0.5f - spacing * static_cast<float>(count - 1) / 2;
+        for (const ObjectRef& b : buttons)
+            if (RectTransform* rect = Shown(b)) {
+                rect->anchorMin.x = rect->anchorMax.x = x;
+                x += spacing;
+            }
     }
     std::vector<ObjectRef> buttons; ///< left to right
     float spacing = 0;              ///< between the middles of neighbours, as a fraction of the row
+
+private:
+    static RectTransform* Shown(const ObjectRef& button)
+    {
+        GameObject* o = button.get();
+        return o && o->activeSelf() ? o->GetComponent<RectTransform>() : nullptr;
+    }
 };
 
 /// Colours of the five pictures: each hit point its own colour, and the

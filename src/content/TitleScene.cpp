@@ -102,6 +102,17 @@ Text& TitleLabel(Engine& e, const std::string& name, GameObject& parent, Vector2
                          textId);
 }
 
+/// A setting that is on or off, stored as 1 or 0 under `key` (`fallback` before the first change).
+void SettingToggle(Engine& e, GameObject& panel, const char* key, int fallback, float y, const char* textId)
+{
+    auto& object = kit::UiObject(e, key, panel, RectTransform::At({0.5f, y}, {860, 110}));
+    auto& toggle = object.AddComponent<Toggle>();
+    toggle.SetIsOn(SaveStore::ReadInt(key, fallback) == 1);
+    toggle.onValueChanged = [key](bool on) { SaveStore::WriteInt(key, on ? 1 : 0); };
+    TitleLabel(e, std::string(key) + "Label", object, {0.55f, 0.5f}, {700, 90}, textId, 44, {1, 1, 1, 1},
+               TextAlign::Left);
+}
+
 void BonusPanel(Engine& e, GameObject& safe, PlayButton& play)
 {
     auto& panel =
@@ -167,19 +178,8 @@ void SettingPanel(Engine& e, GameObject& safe, Setting& setting)
         volume.group = group_;
     }
 
-    auto& leftObject = kit::UiObject(e, "LeftHanded", p, RectTransform::At({0.5f, 0.19f}, {860, 110}));
-    auto& left = leftObject.AddComponent<Toggle>();
-    left.SetIsOn(SaveStore::ReadInt(Keys::LeftHanded, 0) == 1);
-    left.onValueChanged = [](bool on) { SaveStore::WriteInt(Keys::LeftHanded, on ? 1 : 0); };
-    TitleLabel(e, "LeftHandedLabel", leftObject, {0.55f, 0.5f}, {700, 90}, "settings.lefthand", 44, {1, 1, 1, 1},
-               TextAlign::Left);
-
-    auto& buzzObject = kit::UiObject(e, "Vibration", p, RectTransform::At({0.5f, 0.11f}, {860, 110}));
-    auto& buzz = buzzObject.AddComponent<Toggle>();
-    buzz.SetIsOn(SaveStore::ReadInt(Keys::Vibration, 1) == 1);
-    buzz.onValueChanged = [](bool on) { SaveStore::WriteInt(Keys::Vibration, on ? 1 : 0); };
-    TitleLabel(e, "VibrationLabel", buzzObject, {0.55f, 0.5f}, {700, 90}, "settings.vibration", 44, {1, 1, 1, 1},
-               TextAlign::Left);
+    SettingToggle(e, p, Keys::LeftHanded, 0, 0.19f, "settings.lefthand");
+    SettingToggle(e, p, Keys::Vibration, 1, 0.11f, "settings.vibration");
     setting.settingPanel = ObjectRef(p);
 
     auto& confirm =

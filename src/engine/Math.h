@@ -48,4 +48,9 @@ struct Rect
 {
     float x = 0, y = 0, width = 0, height = 0;
     constexpr bool operator==(const Rect&) const = default;
+    /// Edges included.
+    constexpr bool Contains(float px, float py) const
+    {
+        return px >= x && px <= x + width && py >= y && py <= y + height;
+    }
 };

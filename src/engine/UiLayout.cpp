@@ -66,6 +66,11 @@ void UiLayout::Build(const Engine& engine, const Rect& root, double now)
     }
 }
 
+void UiLayout::Build(const Engine& engine)
+{
+    Build(engine, {0, 0, kCanvasWidth, kCanvasHeight}, engine.clock().unscaledTime);
+}
+
 void UiLayout::Visit(GameObject& o, const Rect& parent, const Frame& frame, float alpha, int depth, bool disabled,
                      double now, const Rect* clip)
 {
@@ -136,8 +141,7 @@ bool UiLayout::CatchesPointer(const GameObject& o)
 const UiNode* UiLayout::TouchedAt(float x, float y) const
 {
     for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
-        const Rect& r = it->rect;
-        if (CatchesPointer(*it->object) && x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height)
+        if (CatchesPointer(*it->object) && it->rect.Contains(x, y))
             return &*it;
     }
     return nullptr;

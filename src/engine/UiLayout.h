@@ -32,6 +32,8 @@ public:
     static constexpr float kCanvasHeight = 1920;
 
     void Build(const Engine& engine, const Rect& root, double now);
+    /// The whole canvas as it stands at the engine's unscaled time.
+    void Build(const Engine& engine);
     const std::vector<UiNode>& nodes() const { return nodes_; }
     const UiNode* Find(ObjectHandle handle) const;
     /// True when an opaque panel hides the whole canvas.

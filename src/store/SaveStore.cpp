@@ -291,7 +291,7 @@ struct Slot
 
 using Batch = std::unordered_map<std::string, int>;
 
-/// The keys a save holds; empty when it cannot be read.
+/// The keys and values a save holds; empty when it cannot be read.
 std::map<std::string, int> ValuesOf(sqlite3* db)
 {
     std::map<std::string, int> values;
@@ -544,7 +544,7 @@ struct SaveStore::Impl
         }
     }
 
-    /// The backup's keys when it is a good save; nullopt when there is none to trust.
+    /// The backup's keys and values when it is a good save; nullopt when there is none to trust.
     std::optional<std::map<std::string, int>> GoodBackup(const fs::path& file)
     {
         fs::path backup = WithSuffix(file, ".bak");
@@ -650,10 +650,10 @@ struct SaveStore::Impl
 
         // A save that is gone or empty while a good backup exists is a loss
         // (a kill mid-restore, a cleaner, a full disk), not a new game.
-        std::optional<std::map<std::string, int>> backupKeys = GoodBackup(file);
+        std::optional<std::map<std::string, int>> backup = GoodBackup(file);
         const bool missing = !fs::exists(file, ec) && !fs::is_symlink(file, ec);
         const bool empty = !missing && fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec;
-        if (backupKeys && !backupKeys->empty() && (missing || empty)) {
+        if (backup && !backup->empty() && (missing || empty)) {
             Warn(file.string() + (missing ? " is missing" : " is empty") + "; restoring the backup");
             if (!ReplaceWithBackup(file, true, kNoticeMissing, kNoticeFresh))
                 return;
@@ -663,14 +663,14 @@ struct SaveStore::Impl
         Verdict verdict = Attach(file, why, !fromElsewhere);
         if (verdict == Verdict::NotASave) {
             Warn(file.string() + " is not a readable save (" + why + ")");
-            if (!ReplaceWithBackup(file, backupKeys.has_value(), kNoticeRecovered, kNoticeFresh))
+            if (!ReplaceWithBackup(file, backup.has_value(), kNoticeRecovered, kNoticeFresh))
                 return;
             verdict = Attach(file, why, !fromElsewhere);
         }
         if (verdict != Verdict::Ours) {
             // Readable but not writable (read-only, locked, a full disk): play on
             // from what it holds and keep trying to write.
-            if (values.empty() && !LoadReadOnly(file) && backupKeys && LoadReadOnly(WithSuffix(file, ".bak"))) {
+            if (values.empty() && !LoadReadOnly(file) && backup && LoadReadOnly(WithSuffix(file, ".bak"))) {
                 // Nothing readable where the save should be: play on from the backup,
                 // all of which goes out once the place can be written.
                 fromElsewhere = true;
@@ -689,8 +689,8 @@ struct SaveStore::Impl
             // Never let a store holding less than the backup (fewer keys, fewer
             // clears or unlocks) replace it before the player has played.
             bool holdsLess = false;
-            if (backupKeys)
-                for (const auto& [key, kept] : *backupKeys) {
+            if (backup)
+                for (const auto& [key, kept] : *backup) {
                     auto it = values.find(key);
                     holdsLess = holdsLess || it == values.end() || (Keys::OnlyGrows(key) && it->second.value < kept);
                 }

@@ -66,7 +66,7 @@ bool InItemPanel(const GameObject* o)
 std::vector<Button*> Pressable(Engine& e, bool itemPanelOnly)
 {
     UiLayout layout;
-    layout.Build(e, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, e.clock().unscaledTime);
+    layout.Build(e);
     std::vector<Button*> out;
     for (GameObject* o : e.objects())
         if (!o->isTemplate() && o->activeInHierarchy() && (!itemPanelOnly || InItemPanel(o)))

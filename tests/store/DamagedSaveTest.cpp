@@ -188,7 +188,7 @@ TEST(SaveNotice, NeverStandsBetweenAFingerAndTheButtonsUnderIt)
             game.RunFrames(2);
             ASSERT_NE(game.Find("SaveNotice"), nullptr);
             UiLayout layout;
-            layout.Build(game.engine(), {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, 0);
+            layout.Build(game.engine());
             const Rect plate = layout.Find(game.Get("SaveNoticePlate").handle())->rect;
             int under = 0;
             for (const UiNode& n : layout.nodes()) {

@@ -32,7 +32,7 @@ bool CanPress(Engine& engine, SceneObjects& names, const std::string& name)
         return false;
     // Built afresh: the press before this one may have opened or closed a panel.
     UiLayout layout;
-    layout.Build(engine, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine.clock().unscaledTime);
+    layout.Build(engine);
     return layout.Reaches(*o);
 }
 

@@ -46,7 +46,7 @@ std::string JsonString(const std::string& s)
 std::string DumpUi(const Engine& engine)
 {
     UiLayout layout;
-    layout.Build(engine, {0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, engine.clock().unscaledTime);
+    layout.Build(engine);
     std::string out = "{\"ui\":[";
     bool first = true;
     for (const GameObject* o : engine.objects()) {
