@@ -7,7 +7,7 @@
 #include "enemies/EnemyHP.h"
 #include "engine/Engine.h"
 #include "play/GameManager.h"
-#include "play/Tags.h"
+#include "vocab/Tags.h"
 #include "sim/lib/Autoplay.h"
 #include "sim/lib/SceneObjects.h"
 #include "sim/lib/StageRun.h"

@@ -4,7 +4,7 @@
 // build compiles it; the desktop's counterparts are SdlDevice and the files.
 #ifdef __EMSCRIPTEN__
 #include "engine/DeviceOptions.h"
-#include "engine/Services.h"
+#include "engine/Platform.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/DeviceOptions.h"
-#include "engine/Services.h"
+#include "engine/Platform.h"
 
 #include <string>
 

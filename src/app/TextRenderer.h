@@ -1,7 +1,7 @@
 #pragma once
 #include "app/GlApi.h"
 #include "engine/Ui.h"
-#include "title/TextLanguage.h"
+#include "vocab/TextLanguage.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -313,13 +313,6 @@ bool UiRenderer::Label(const Rect& r, const std::string& text, float fontSize, C
     return true;
 }
 
-void UiRenderer::SliderTrack(const Rect& r, float& left, float& right, float& handleRadius)
-{
-    handleRadius = std::min(r.height * 0.5f, 70.0f);
-    left = r.x + handleRadius;
-    right = std::max(left, r.x + r.width - handleRadius);
-}
-
 Color UiRenderer::BackdropColor(const UiNode& node)
 {
     const auto* image = node.object->GetComponent<Image>();
@@ -394,7 +387,7 @@ void UiRenderer::Draw(const UiLayout& layout, ObjectHandle pressed, int backdrop
         }
         if (const auto* slider = o.GetComponent<Slider>()) {
             float left, right, handle;
-            SliderTrack(r, left, right, handle);
+            UiLayout::SliderTrack(r, left, right, handle);
             const float cy = r.y + r.height / 2;
             const float trackH = std::max(10.0f, handle * 0.45f);
             Panel({r.x + handle * 0.4f, cy - trackH / 2, r.width - handle * 0.8f, trackH}, trackH / 2,

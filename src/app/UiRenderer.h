@@ -51,9 +51,6 @@ public:
     bool Label(const Rect& r, const std::string& text, float fontSize, Color color, TextAlign align, float scale = 1);
     void Icon(const Rect& r, int layer, Color color);
 
-    /// The track of a slider drawn in `r`: handle centres run from `left` to `right`.
-    static void SliderTrack(const Rect& r, float& left, float& right, float& handleRadius);
-
 private:
     void Quad(const Rect& pixels, int mode);
     /// Draws only inside `r` (canvas units) from now on; null: the whole canvas again.

@@ -2,7 +2,7 @@
 #include "content/SceneKit.h"
 
 #include "menu/TitleBtn.h"
-#include "play/Tags.h"
+#include "vocab/Tags.h"
 #include "services/SafeAreaCanvas.h"
 #include "services/SceneMusic.h"
 #include "title/Endroll.h"

@@ -7,7 +7,7 @@
 #include "enemies/Projectiles.h"
 #include "play/GameManager.h"
 #include "play/LevelController.h"
-#include "play/Tags.h"
+#include "vocab/Tags.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
 

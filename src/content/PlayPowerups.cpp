@@ -2,7 +2,7 @@
 #include "content/SceneKit.h"
 
 #include "play/GameManager.h"
-#include "play/Tags.h"
+#include "vocab/Tags.h"
 #include "powerups/Bullet.h"
 #include "powerups/ItemBlock.h"
 #include "powerups/Item_Button.h"

@@ -15,7 +15,7 @@
 #include "play/LevelController.h"
 #include "play/PanelManager.h"
 #include "play/Player.h"
-#include "play/Tags.h"
+#include "vocab/Tags.h"
 #include "play/WallPost.h"
 #include "services/SafeAreaCanvas.h"
 #include "title/LocalizeText.h"

@@ -18,7 +18,7 @@
 #include "services/VolumeSlider.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
-#include "title/TextLanguage.h"
+#include "vocab/TextLanguage.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
-#include "play/Tags.h"
-#include "title/TextLanguage.h"
+#include "vocab/Tags.h"
+#include "vocab/TextLanguage.h"
 
 #include <string>
 

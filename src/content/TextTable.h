@@ -1,5 +1,5 @@
 #pragma once
-#include "title/TextLanguage.h"
+#include "vocab/TextLanguage.h"
 
 #include <filesystem>
 #include <map>

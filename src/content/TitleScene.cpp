@@ -4,7 +4,7 @@
 #include "content/SceneKit.h"
 #include "engine/Engine.h"
 #include "engine/Ui.h"
-#include "play/Tags.h"
+#include "vocab/Tags.h"
 #include "services/SafeAreaCanvas.h"
 #include "services/SceneMusic.h"
 #include "services/SeManager.h"

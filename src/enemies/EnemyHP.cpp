@@ -1,8 +1,7 @@
 #include "enemies/EnemyHP.h"
 
 #include "engine/Engine.h"
-#include "play/GameManager.h"
-#include "play/Tags.h"
+#include "vocab/Tags.h"
 #include "services/Haptics.h"
 #include "services/SeManager.h"
 
@@ -69,11 +68,10 @@ void HitPoints::OnCollisionEnter(const Collision&)
     if (enemyHP > 0)
         return;
     // The routines go first: none of them may read the position of an enemy that is gone.
-    if (GameObject* gmObject = engine().Find(ObjectNames::GameManager))
-        if (auto* gm = gmObject->GetComponent<GameManager>())
-            for (std::string_view name : traits_.stops)
-                if (!name.empty())
-                    gm->StopRoutine(name);
+    if (GameObject* gm = engine().Find(ObjectNames::GameManager))
+        for (std::string_view name : traits_.stops)
+            if (!name.empty())
+                engine().StopRoutine(*gm, name);
     RemoveEnemy();
 }
 

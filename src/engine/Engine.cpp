@@ -508,6 +508,16 @@ void Engine::StopRoutine(const Behaviour& owner, std::string_view name)
     }
 }
 
+void Engine::StopRoutine(const GameObject& object, std::string_view name)
+{
+    std::vector<const Behaviour*> owners;
+    for (auto& r : routines_)
+        if (!r->stopped && r->name == name && &r->owner->gameObject() == &object)
+            owners.push_back(r->owner);
+    for (const Behaviour* owner : owners)
+        StopRoutine(*owner, name);
+}
+
 void Engine::StopAllRoutines(const Behaviour& owner)
 {
     for (auto& r : routines_) {

@@ -5,7 +5,7 @@
 #include "engine/Physics.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
-#include "engine/Services.h"
+#include "engine/Platform.h"
 
 #include <functional>
 #include <map>
@@ -124,6 +124,9 @@ public:
     // --- routines (used by Behaviour) ---
     void StartRoutine(Behaviour& owner, std::string name, Routine routine);
     void StopRoutine(const Behaviour& owner, std::string_view name);
+    /// Stops the routines of that name of every behaviour on `object`, so a
+    /// caller can stop another object's routine without knowing its class.
+    void StopRoutine(const GameObject& object, std::string_view name);
     void StopAllRoutines(const Behaviour& owner);
     int RunningRoutines(const Behaviour& owner, std::string_view name) const;
     /// Names of running routines, for state hashes and debugging.

@@ -177,3 +177,10 @@ int UiLayout::Backdrop() const
     }
     return -1;
 }
+
+void UiLayout::SliderTrack(const Rect& r, float& left, float& right, float& handleRadius)
+{
+    handleRadius = std::min(r.height * 0.5f, 70.0f);
+    left = r.x + handleRadius;
+    right = std::max(left, r.x + r.width - handleRadius);
+}

@@ -51,6 +51,9 @@ public:
     /// True when a tap on the middle of `o` reaches it, not a panel drawn over it.
     bool Reaches(const GameObject& o) const;
 
+    /// The track of a slider laid out in `r`: handle centres run from `left` to `right`.
+    static void SliderTrack(const Rect& r, float& left, float& right, float& handleRadius);
+
     /// Scale, fade and flash of an element whose Animator fired a trigger lately.
     static void Animation(const GameObject& o, double now, float& scale, float& alpha, float& flash);
 

@@ -5,7 +5,7 @@
 #include "services/SeManager.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
-#include "title/TextLanguage.h"
+#include "vocab/TextLanguage.h"
 
 void ItemScene::Start()
 {

@@ -1,7 +1,7 @@
 #include "menu/PlayItemScene.h"
 
 #include "engine/Engine.h"
-#include "play/Tags.h"
+#include "vocab/Tags.h"
 #include "services/SeManager.h"
 
 void PlayItemScene::OnClick()

@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "play/PanelManager.h"
-#include "play/Tags.h"
+#include "vocab/Tags.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
 

@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
-#include "play/Tags.h"
+#include "vocab/Tags.h"
 #include "services/SeManager.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"

@@ -2,7 +2,7 @@
 #include "play/GameManager.h"
 
 #include "engine/Engine.h"
-#include "play/Tags.h"
+#include "vocab/Tags.h"
 #include "services/SeManager.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"

@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Format.h"
 #include "play/GameManager.h"
-#include "play/Tags.h"
+#include "vocab/Tags.h"
 #include "services/AnalyticsManager.h"
 #include "services/BGM.h"
 #include "services/SeManager.h"

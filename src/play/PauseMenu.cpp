@@ -1,7 +1,7 @@
 #include "play/PauseMenu.h"
 
 #include "engine/Engine.h"
-#include "play/Tags.h"
+#include "vocab/Tags.h"
 #include "services/SeManager.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"

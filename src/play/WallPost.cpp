@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
-#include "play/Tags.h"
+#include "vocab/Tags.h"
 
 void WallPost::OnCollisionEnter(const Collision& collision)
 {

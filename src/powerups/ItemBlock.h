@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/Behaviour.h"
-#include "play/Tags.h"
+#include "vocab/Tags.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "powerups/Pickup.h"
 
 #include "engine/Engine.h"
-#include "play/Tags.h"
+#include "vocab/Tags.h"
 #include "services/SeManager.h"
 #include "store/SaveStore.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/Behaviour.h"
-#include "title/TextLanguage.h"
+#include "vocab/TextLanguage.h"
 
 #include <map>
 #include <string>

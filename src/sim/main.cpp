@@ -1,5 +1,5 @@
 // brickfield-sim: the game without a window, at a fixed step.
-#include "app/OfflineAdvertising.h"
+#include "platform/OfflineAdvertising.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"

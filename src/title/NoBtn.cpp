@@ -1,7 +1,7 @@
 #include "title/NoBtn.h"
 
 #include "engine/Engine.h"
-#include "play/Tags.h"
+#include "vocab/Tags.h"
 #include "services/SeManager.h"
 
 void NoBtn::OnClick()

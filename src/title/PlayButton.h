@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/Behaviour.h"
-#include "engine/Services.h"
+#include "engine/Platform.h"
 #include "engine/Ui.h"
 
 #include <cstdint>

@@ -2,11 +2,11 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "play/Tags.h"
+#include "vocab/Tags.h"
 #include "services/SeManager.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
-#include "title/TextLanguage.h"
+#include "vocab/TextLanguage.h"
 
 #include <string_view>
 

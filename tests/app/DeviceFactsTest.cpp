@@ -1,5 +1,5 @@
 #include "app/SdlDevice.h"
-#include "title/TextLanguage.h"
+#include "vocab/TextLanguage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // How the field's internal resolution follows what frames cost.
-#include "app/FieldResolution.h"
+#include "platform/FieldResolution.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Layout of the interface from anchors and offsets, and the phone-like
 // pointer rules on top of it. No window or GL needed.
-#include "app/PointerInput.h"
+#include "platform/PointerInput.h"
 #include "engine/UiLayout.h"
 #include "engine/Engine.h"
 #include "engine/Ui.h"

@@ -1,7 +1,7 @@
 // The advertising service of the offline build: answers arrive on the frame
 // loop, a video completes after its second, and answers for listeners that
 // went with their scene are dropped.
-#include "app/OfflineAdvertising.h"
+#include "platform/OfflineAdvertising.h"
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
 

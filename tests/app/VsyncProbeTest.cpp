@@ -1,5 +1,5 @@
 // Whether presents wait for the display, judged from timed frames.
-#include "app/VsyncProbe.h"
+#include "platform/VsyncProbe.h"
 
 #include <gtest/gtest.h>
 

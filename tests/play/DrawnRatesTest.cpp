@@ -4,7 +4,7 @@
 #include "enemies/EnemyFixture.h"
 #include "powerups/PowerupsFixture.h"
 
-#include "play/Tags.h"
+#include "vocab/Tags.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "play/Ball.h"
 #include "play/GameOver.h"
 #include "play/PauseMenu.h"
-#include "play/Tags.h"
+#include "vocab/Tags.h"
 #include "store/Keys.h"
 
 #include <gtest/gtest.h>

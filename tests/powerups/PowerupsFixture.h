@@ -6,7 +6,7 @@
 #include "play/GameManager.h"
 #include "play/GameOver.h"
 #include "play/LevelController.h"
-#include "play/Tags.h"
+#include "vocab/Tags.h"
 
 #include <gtest/gtest.h>
 

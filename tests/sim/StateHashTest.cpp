@@ -1,7 +1,7 @@
 #include "harness/GameHarness.h"
 
 #include "play/GameManager.h"
-#include "play/Tags.h"
+#include "vocab/Tags.h"
 #include "sim/lib/StateHash.h"
 #include "store/SaveStore.h"
 

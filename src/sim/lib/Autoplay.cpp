@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Ui.h"
-#include "play/Tags.h"
+#include "vocab/Tags.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
 

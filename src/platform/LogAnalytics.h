@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/Compat.h"
-#include "engine/Services.h"
+#include "engine/Platform.h"
 
 #include <mutex>
 #include <thread>

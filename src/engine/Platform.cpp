@@ -1,4 +1,4 @@
-#include "engine/Services.h"
+#include "engine/Platform.h"
 
 #include <chrono>
 #include <mutex>

@@ -1,7 +1,6 @@
-#include "app/PointerInput.h"
+#include "platform/PointerInput.h"
 
 #include "engine/UiLayout.h"
-#include "app/UiRenderer.h"
 #include "engine/Engine.h"
 #include "engine/Ui.h"
 
@@ -158,7 +157,7 @@ void PointerInput::DragTo(float x, const UiLayout& layout)
     if (!slider)
         return;
     float left, right, radius;
-    UiRenderer::SliderTrack(node->rect, left, right, radius);
+    UiLayout::SliderTrack(node->rect, left, right, radius);
     const float t = right > left ? std::clamp((x - left) / (right - left), 0.0f, 1.0f) : 0.5f;
     slider->SetValue(slider->minValue() + t * (slider->maxValue() - slider->minValue()));
 }

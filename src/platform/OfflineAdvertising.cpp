@@ -1,4 +1,4 @@
-#include "app/OfflineAdvertising.h"
+#include "platform/OfflineAdvertising.h"
 
 #include "engine/Component.h"
 #include "engine/Engine.h"

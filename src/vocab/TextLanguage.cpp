@@ -1,6 +1,6 @@
-#include "title/TextLanguage.h"
+#include "vocab/TextLanguage.h"
 
-#include "engine/Services.h"
+#include "engine/Platform.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
 

@@ -1,4 +1,4 @@
-#include "app/FieldResolution.h"
+#include "platform/FieldResolution.h"
 
 #include <algorithm>
 #include <cmath>

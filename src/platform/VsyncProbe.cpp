@@ -1,4 +1,4 @@
-#include "app/VsyncProbe.h"
+#include "platform/VsyncProbe.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/LogAnalytics.h"
+#include "platform/LogAnalytics.h"
 
 #include "engine/Log.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/Handle.h"
-#include "engine/Services.h"
+#include "engine/Platform.h"
 
 #include <string>
 #include <vector>
