@@ -4,11 +4,26 @@
 
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
+namespace {
+
+/// A closed terminal ends the game as SIGTERM does: SDL turns that into a
+/// quit, and the store flushes on the way out.
+void HangUp(int)
+{
+    std::raise(SIGTERM);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    std::signal(SIGHUP, HangUp);
+    // A write past the file-size limit then fails like a full disk (the store tells the player) instead of killing.
+    std::signal(SIGXFSZ, SIG_IGN);
     AppOptions o;
     CLI::App cli{"Brickfield: a brick-breaking game for one finger, in a portrait window."};
     std::string size = "540x960";

@@ -13,6 +13,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -67,6 +68,8 @@ void AppendCommit(const std::string& file, const SaveStore& store)
 
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit then fails with its reason instead of killing the run.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"brickfield-sim: plays the game headless at a fixed 1/60 s step and prints one JSON line per stage"};
     uint64_t seed = 1;
     int stage = 1;
@@ -257,6 +260,11 @@ int main(int argc, char** argv)
     std::unique_ptr<SaveStore> carried;
     if (!savePath.empty()) {
         carried = SaveStore::Open(savePath);
+        if (carried->status().kind == StoreStatus::Kind::InUse) {
+            std::fprintf(stderr, "brickfield-sim: %s: the save is open in another game; close it first\n",
+                         savePath.c_str());
+            return 2;
+        }
         if (!carried->status().notice.empty())
             Log::Warning(carried->status().notice);
     }
