@@ -1,7 +1,11 @@
 #include "app/App.h"
+#include "app/TextRenderer.h"
+#include "cli/FilePlaces.h"
 #include "cli/OptionChecks.h"
 #include "cli/SharedOptions.h"
+#include "engine/Format.h"
 #include "engine/Log.h"
+#include "store/SaveStore.h"
 
 #include <CLI/CLI.hpp>
 
@@ -53,11 +57,19 @@ int main(int argc, char** argv)
                          "a " + std::to_string(o.width) + "x" + std::to_string(o.height) + " window");
         if (!o.screenshot.empty() && shared.frames == 0)
             throw CLI::ValidationError("--screenshot", "needs --frames N");
+        if (!o.screenshot.empty()) {
+            const std::string save = shared.savePath.empty() ? SaveStore::DefaultPath().string() : shared.savePath;
+            if (std::string problem = opt::CheckOutputPlace(o.screenshot, save, {}); !problem.empty())
+                throw CLI::ValidationError("--screenshot", problem);
+        }
+        if (!o.fontDir.empty())
+            if (std::string lacked = TextRenderer::FontsLackedBy(o.fontDir); !lacked.empty())
+                throw CLI::ValidationError("--font-dir", "'" + Echoed(o.fontDir) + "' " + lacked);
     } catch (const CLI::CallForHelp&) {
         std::fputs(cli.help().c_str(), stdout);
         return 0;
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "brickfield: %s (see --help)\n", e.what());
+        std::fprintf(stderr, "brickfield: %s (see --help)\n", opt::ShownError(e.what()).c_str());
         return 2;
     }
     o.seed = shared.seed;
