@@ -124,7 +124,7 @@ int main(int argc, char** argv)
     app.add_option("--press", pressTexts,
                    "press the button named NAME on frame FRAME (repeatable), as the game binary does: NAME@FRAME");
     bool dumpUi = false;
-    app.add_flag("--dump-ui", dumpUi, "print every interface object on view at exit: name, text, pressable (JSON)");
+    app.add_flag("--dump-ui", dumpUi, "print every object on view at exit: name, text, pressable, rectangles (JSON)");
     bool adSkip = false;
     app.add_flag("--ad-skip", adSkip, "rewarded videos end early, as if the player closed them");
     std::string adFail;
