@@ -42,7 +42,6 @@ constexpr Color kMuted{0.72f, 0.76f, 0.9f, 1};
 
 // Prices charged per item, in the item table's order. The four boostable rows agree with the labels the
 // item shop writes (500, 500, 500, 1000); an extra ball and a life are worth more.
-constexpr int kStages = 50;
 constexpr std::array<int, kItemKindCount> kItemPrices = {500, 500, 500, 1000, 1000, 1500};
 constexpr int PriceOf(ItemKind kind)
 {
@@ -143,7 +142,7 @@ void BuildStageList(Engine& e, MenuParts& m)
     rect.anchorMax = {0.97f, kListTop};
     auto& list = kit::Panel(e, "ScrollView", *m.canvas, rect, {0.09f, 0.12f, 0.26f, 1}).gameObject();
     auto& scroll = list.AddComponent<ScrollRect>();
-    const int rows = (kStages + kStageColumns - 1) / kStageColumns;
+    const int rows = (kStageCount + kStageColumns - 1) / kStageColumns;
     scroll.contentHeight = kStageListTop + rows * kStagePitchY + 30;
     RectTransform contentRect;
     contentRect.anchorMin = {0, 1};
@@ -155,7 +154,7 @@ void BuildStageList(Engine& e, MenuParts& m)
     Tr(kit::Label(e, "StageListTitle", content, titleRect, "", 68), "menu.stages");
 
     auto& select = list.AddComponent<SelectStage>();
-    for (int n = 1; n <= kStages; ++n) {
+    for (int n = 1; n <= kStageCount; ++n) {
         const int row = (n - 1) / kStageColumns, col = (n - 1) % kStageColumns;
         const float y = kStageListTop + kStagePitchY * static_cast<float>(row);
         const bool boss = n % 10 == 0;
@@ -175,7 +174,7 @@ void BuildStageList(Engine& e, MenuParts& m)
         select.lockMarks.emplace_back(lock);
     }
     // The list opens with the newest playable stage in view: a player far into the game need not scroll to it.
-    const int newest = std::clamp(SaveStore::ReadInt(Keys::CLEAR, 0) + 1, 1, kStages);
+    const int newest = std::clamp(SaveStore::ReadInt(Keys::CLEAR, 0) + 1, 1, kStageCount);
     const float viewHeight = (kListTop - kListBottom) * UiLayout::kCanvasHeight;
     const float rowTop = kStageListTop + kStagePitchY * static_cast<float>((newest - 1) / kStageColumns);
     scroll.offset = std::clamp(rowTop - kStagePitchY * 2, 0.0f, scroll.MaxOffset(viewHeight));

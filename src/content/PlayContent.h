@@ -25,7 +25,7 @@ struct PlaySceneRefs
     Slider* slider = nullptr;
     Text* lifeText = nullptr;
     Text* timerText = nullptr;
-    std::array<GameObject*, 50> layouts{};
+    std::array<GameObject*, kStageCount> layouts{};
     /// The pickup templates by kind; set by BuildPowerups.
     std::array<GameObject*, kItemKindCount> pickupTemplates{};
 };

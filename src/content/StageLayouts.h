@@ -59,7 +59,6 @@ public:
     std::string message; ///< what() without the place
 };
 
-inline constexpr int kStageCount = 50;
 inline constexpr int kGridColumns = 11, kGridRows = 16;
 /// A layout with its title and comments fits in well under this.
 inline constexpr long kMaxStageFileBytes = 8192;
