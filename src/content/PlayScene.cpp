@@ -229,22 +229,19 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
                                        {0.2f, 0.65f, 0.3f, 1}, 64);
     // The stage-clear tally writes "NEXT STAGE" here: the scene's caption is set once, not on start.
     kit::TranslateOnce(e, kit::CaptionOf(con), "play.continue");
-    auto& conBehaviour = con.gameObject().AddComponent<Con_Button>();
+    auto& conBehaviour = kit::OnClick<Con_Button>(con);
     conBehaviour.lifeText = &lifeText;
-    con.onClick = [&conBehaviour] { conBehaviour.OnClick(); };
     pm.Con_Button = ObjectRef(con.gameObject());
 
     auto& title = kit::ButtonWithCaption(e, "Title_Button", p, RectTransform::At({0.27f, 0.1f}, {400, 130}), "TITLE",
                                          {0.3f, 0.35f, 0.5f, 1}, 52);
     kit::Localize(kit::CaptionOf(title), "play.totitle");
-    auto& toTitle = title.gameObject().AddComponent<TitleBtn>();
-    title.onClick = [&toTitle] { toTitle.OnClick(); };
+    kit::OnClick<TitleBtn>(title);
     pm.Title_Button = ObjectRef(title.gameObject());
     auto& shop = kit::ButtonWithCaption(e, "ITemBuyBtn", p, RectTransform::At({0.73f, 0.1f}, {400, 130}), "ITEM SHOP",
                                         {0.75f, 0.5f, 0.15f, 1}, 52);
     kit::Localize(kit::CaptionOf(shop), "play.shop");
-    auto& toMenu = shop.gameObject().AddComponent<PlayItemScene>();
-    shop.onClick = [&toMenu] { toMenu.OnClick(); };
+    kit::OnClick<PlayItemScene>(shop);
     pm.ITemBuyBtn = ObjectRef(shop.gameObject());
     for (GameObject* o : {&con.gameObject(), &title.gameObject(), &shop.gameObject()})
         o->SetActive(false);
