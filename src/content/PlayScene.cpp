@@ -1,4 +1,5 @@
 #include "content/PlayContent.h"
+#include "content/BlockLooks.h"
 #include "content/Overlays.h"
 #include "content/SceneKit.h"
 #include "content/TextTable.h"
@@ -55,14 +56,6 @@ private:
         return o && o->activeSelf() ? o->GetComponent<RectTransform>() : nullptr;
     }
 };
-
-/// Colours of the five pictures: each hit point its own colour, and the
-/// picture carries the number too, so colour is never the only cue.
-constexpr Color kBlockColors[] = {
-    {0.35f, 0.8f, 0.45f, 1}, {0.3f, 0.6f, 0.95f, 1}, {0.95f, 0.85f, 0.3f, 1},
-    {0.95f, 0.55f, 0.2f, 1}, {0.9f, 0.25f, 0.3f, 1},
-};
-constexpr Color kSturdyColor{0.6f, 0.62f, 0.68f, 1};
 
 /// The layouts are read once per process: reloading the Play scene must stay cheap.
 /// A stage whose file cannot be used is left out (no blocks, no clear watch):
@@ -169,7 +162,7 @@ void BuildLayouts(PlaySceneRefs& refs, GameObject* itemButton)
         watcher.Item_Ball = ObjectRef(itemButton);
         for (const BlockSpec& cell : layouts[n - 1]->blocks) {
             int hp = cell.hp;
-            Color color = hp >= 1 && hp <= 5 ? kBlockColors[hp - 1] : kSturdyColor;
+            Color color = hp >= 1 && hp <= 5 ? kHitPointLooks[static_cast<size_t>(hp - 1)].tint : kSturdyLook.tint;
             auto& block = kit::WorldBox(e, "Block", Tags::Block, {cell.x, cell.y, 0}, {kBlockWidth, kBlockHeight},
                                         "block", color, Layer::Block, BodyType::Static, &layout);
             if (cell.kind != BlockKind::Plain) {
