@@ -409,6 +409,8 @@ void BuildMenuScene(Engine& e)
     ad.coinText = m.coinText;
     ad.adText = objects.adText->GetComponent<Text>();
     kit::OnClick(*objects.adBtn->GetComponent<Button>(), ad);
+    // It waits for its video to load: a press on the frame the menu opens must find it shut too.
+    objects.adBtn->GetComponent<Button>()->interactable = false;
 
     // On load only the stage list, the toggle and the coin label are on view.
     for (const ObjectRef* hidden :

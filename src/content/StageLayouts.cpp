@@ -1,6 +1,9 @@
 #include "content/StageLayouts.h"
 
+#include "engine/Format.h"
+
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,7 +86,12 @@ std::string ReadTitle(std::string_view line, const std::string& fileName, int li
     while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9')
         ++digits;
     if (digits > i && digits < line.size() && line[digits] == ':') {
-        const int named = std::atoi(std::string(line.substr(i, digits - i)).c_str());
+        const std::string_view number = line.substr(i, digits - i);
+        int named = 0;
+        if (auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), named); ec != std::errc{})
+            throw LayoutError(fileName, lineNo, static_cast<int>(i) + 1,
+                              "title names stage " + Echoed(number) + ", a number too large (this file is stage " +
+                                  std::to_string(stage) + ")");
         if (named != stage)
             throw LayoutError(fileName, lineNo, static_cast<int>(i) + 1,
                               "title names stage " + std::to_string(named) + " (this file is stage " +
