@@ -43,6 +43,14 @@ std::optional<std::pair<long, long>> ParseRange(const std::string& text, long lo
     return std::pair{*first, *last};
 }
 
+/// The scene table is the game's; ask it rather than keep a copy of the names.
+bool IsGameScene(std::string_view name)
+{
+    Engine probe;
+    RegisterGameScenes(probe);
+    return probe.HasScene(name);
+}
+
 void DumpStore(const SaveStore& store)
 {
     std::string out = "{";
@@ -79,7 +87,8 @@ int main(int argc, char** argv)
                                .scene = "Scene to start in (default Play)",
                                .frames = "Stop each stage after this many frames",
                                .save = "Save file, carried from stage to stage (default: an in-memory store per stage)",
-                               .screen = "the 1080x1920 screen"});
+                               .screen = "the 1080x1920 screen",
+                               .isScene = IsGameScene});
     std::string stages, seeds;
     std::string recordPath, replayPath;
     double maxSeconds = 600;
