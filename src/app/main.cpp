@@ -11,7 +11,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 int main(int argc, char** argv)
@@ -96,5 +98,11 @@ int main(int argc, char** argv)
     o.bot = shared.autoplay;
     o.verbose = shared.verbose;
     Log::SetQuiet(!o.verbose);
-    return RunApp(o);
+    const int code = RunApp(o);
+    // What was asked for on the console (--frame-stats) lost to a full disk is a failed run.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "brickfield: the output could not be written in full: %s\n", std::strerror(errno));
+        return code ? code : 1;
+    }
+    return code;
 }

@@ -17,7 +17,9 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -328,6 +330,11 @@ int main(int argc, char** argv)
         }
         if (dumpStore)
             DumpStore(*final);
+    }
+    // The summaries are the run's main output: one lost to a full disk is a failed run.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "brickfield-sim: the output could not be written in full: %s\n", std::strerror(errno));
+        exitCode = exitCode ? exitCode : 1;
     }
     return exitCode;
 }
