@@ -36,22 +36,10 @@ std::optional<Cell> CellFor(char ch)
     const bool oneHit = ch >= 'a' && ch <= 'z';
     const char upper = oneHit ? static_cast<char>(ch - 'a' + 'A') : ch;
     const int hp = oneHit ? 1 : 2;
-    switch (upper) {
-    case 'B':
-        return Cell{BlockKind::ItemBall, hp};
-    case 'U':
-        return Cell{BlockKind::ItemSpeedUP, hp};
-    case 'D':
-        return Cell{BlockKind::ItemSpeedDW, hp};
-    case 'L':
-        return Cell{BlockKind::ItemLong, hp};
-    case 'S':
-        return Cell{BlockKind::ItemBullet, hp};
-    case 'H':
-        return Cell{BlockKind::ItemLife, hp};
-    default:
-        return std::nullopt;
-    }
+    for (const ItemKindInfo& item : ItemKinds::All)
+        if (item.layoutLetter == upper)
+            return Cell{BlockOf(item.kind), hp};
+    return std::nullopt;
 }
 
 /// Bytes taken by the character starting at i, so that a stray UTF-8 character counts as one column.

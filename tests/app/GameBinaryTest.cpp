@@ -379,6 +379,18 @@ TEST_F(GameBinary, AScriptedPressThatCannotHappenSaysSoOnce)
     }
 }
 
+TEST_F(GameBinary, ARefusedPressDoesNothing)
+{
+    // The menu opens and its video button, waiting for a video that never loads, is pressed in the same frame.
+    ASSERT_EQ(Run("--scene menu --ad-fail load --fixed-step --frames 10 --press MenuToggle@5 --press AdBtn@5"), 0);
+    std::ifstream in(Path("out.txt"));
+    const std::string out(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(out.find("warning: --press: no shown, pressable button named 'AdBtn' on frame 5\n"), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("'MenuToggle'"), std::string::npos) << out;
+    EXPECT_EQ(SaveStore::Open(Path("save.db"))->Read("Coin", 0), 0) << out;
+}
+
 TEST_F(GameBinary, HelpExitsWithZero)
 {
     EXPECT_EQ(Run("--help"), 0);

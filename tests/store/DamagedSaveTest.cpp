@@ -194,11 +194,11 @@ TEST(SaveNotice, NeverStandsBetweenAFingerAndTheButtonsUnderIt)
             for (const UiNode& n : layout.nodes()) {
                 const Button* b = n.object->GetComponent<Button>();
                 const float x = n.rect.x + n.rect.width / 2, y = n.rect.y + n.rect.height / 2;
-                if (!b || !b->interactable || x < plate.x || x > plate.x + plate.width || y < plate.y ||
+                if (!b || n.inDisabledButton || x < plate.x || x > plate.x + plate.width || y < plate.y ||
                     y > plate.y + plate.height)
                     continue;
                 ++under;
-                EXPECT_TRUE(layout.Reaches(*n.object)) << n.object->name;
+                EXPECT_TRUE(layout.CanPress(*n.object)) << n.object->name;
             }
             if (std::string(scene) == "menu") {
                 EXPECT_GT(under, 0) << "the stage list's first row lies under the notice";
