@@ -3,7 +3,8 @@
 #include "services/Singleton.h"
 
 /// Plays the music pieces through the audio source on its object. Nothing
-/// loops; a piece plays once through.
+/// loops; a piece plays once through. A piece started while another plays
+/// replaces it: two pieces never sound together.
 class BGM final : public SingletonBehaviour<BGM>
 {
 public:

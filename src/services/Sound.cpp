@@ -92,6 +92,11 @@ void BGM::Start()
 void BGM::Play(const AudioClip& clip)
 {
     if (AudioSource* s = SourceOf(*this, audioSourceSE)) {
+        // One piece at a time, whoever starts the next: a scene that leaves
+        // without stopping the music (the menu's NEXT STAGE) must not lay the
+        // stage's piece over the one still playing.
+        if (!lastPiece_.empty())
+            s->Stop();
         s->PlayOneShot(clip, 1.0f);
         lastPiece_ = clip.name;
     }
