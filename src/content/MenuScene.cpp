@@ -1,7 +1,7 @@
 #include "content/MenuScene.h"
 
-#include "content/BuildConfig.h"
 #include "content/SceneKit.h"
+#include "content/Scenes.h"
 #include "content/TextTable.h"
 #include "engine/UiLayout.h"
 #include "menu/AdBtn.h"
@@ -309,7 +309,7 @@ IteminpoBtn& BuildOwnedItems(Engine& e, MenuParts& m)
     return own;
 }
 
-void BuildDescription(Engine& e, MenuParts& m)
+void BuildDescription(Engine& e, MenuParts& m, const WebAddresses& addresses)
 {
     GameObject& panel = Screen(e, "GameDes", *m.canvas, "menu.info");
     Tr(kit::Label(e, "GameDesText", panel, RectTransform::At({0.5f, 0.57f}, {940, 1000}), "", 44), "menu.howto.text");
@@ -317,13 +317,13 @@ void BuildDescription(Engine& e, MenuParts& m)
                                               "", {0.3f, 0.35f, 0.5f, 1}, 48),
                        "menu.privacy");
     auto& p = privacy.gameObject().AddComponent<PrivacyBtn>();
-    p.privacyUrl = BuildConfig::kPrivacyUrl;
+    p.privacyUrl = addresses.privacy.empty() ? kShippedPrivacyPage : addresses.privacy;
     privacy.onClick = [&p] { p.onClick(); };
     m.objects.gameDes = ObjectRef(panel);
     m.objects.poricyBtn = ObjectRef(privacy.gameObject());
 }
 
-void BuildReviewPrompt(Engine& e, MenuParts& m)
+void BuildReviewPrompt(Engine& e, MenuParts& m, const WebAddresses& addresses)
 {
     auto& backdrop = kit::Panel(e, "ReviewBackdrop", *m.canvas, RectTransform{}, {0, 0, 0, 0.62f}).gameObject();
     auto& prompt =
@@ -339,7 +339,7 @@ void BuildReviewPrompt(Engine& e, MenuParts& m)
     auto& review = yes.gameObject().AddComponent<ReviewButton>();
     review.reviewPanel = ObjectRef(prompt);
     review.panel = ObjectRef(backdrop);
-    review.storeUrl = BuildConfig::kStoreUrl;
+    review.storeUrl = addresses.store;
     yes.onClick = [&review] { review.onClick(); };
     auto& no = Tr(kit::ButtonWithCaption(e, "NoBtn", prompt, RectTransform::At({0.5f, 0.14f}, {600, 110}), "",
                                          {0.3f, 0.35f, 0.5f, 1}, 48),
@@ -368,7 +368,7 @@ void SetToggleTexts(ItemScene& toggle)
 
 } // namespace
 
-void BuildMenuScene(Engine& e)
+void BuildMenuScene(Engine& e, const WebAddresses& addresses)
 {
     kit::EnsureServices(e);
     e.CreateObject("Music").AddComponent<SceneMusic>(SceneMusic::Piece::Title, true);
@@ -384,19 +384,20 @@ void BuildMenuScene(Engine& e)
     ShopRows rows;
     BuildShop(e, m, rows);
     IteminpoBtn& own = BuildOwnedItems(e, m);
-    BuildDescription(e, m);
+    BuildDescription(e, m, addresses);
 
     auto& toggleButton =
         kit::ButtonWithCaption(e, "MenuToggle", *m.canvas, RectTransform::At({0.5f, 0.056f}, {640, 140}), "MENU",
                                {0.85f, 0.52f, 0.15f, 1}, 64);
     m.toggleCaption = toggleButton.gameObject().GetComponentInChildren<Text>();
-    BuildReviewPrompt(e, m);
+    BuildReviewPrompt(e, m, addresses);
 
     const MenuObjects& objects = m.objects;
     auto& manager = e.CreateObject("MenuManager").AddComponent<MenuManager>();
     manager.menu = objects;
     manager.button_Text = m.toggleCaption;
     manager.coinText = m.coinText;
+    manager.storePage = !addresses.store.empty();
 
     auto& toggle = toggleButton.gameObject().AddComponent<ItemScene>();
     toggle.menu = objects;
