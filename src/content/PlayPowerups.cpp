@@ -81,9 +81,10 @@ U& UseRow(Engine& e, GameObject& panel, int row, const char* caption, const char
     kit::Localize(kit::Label(e, std::string(buttonName) + " Name", panel, RectTransform::At({0.3f, y}, {460, 110}), "",
                              54, TextAlign::Left),
                   caption);
-    label = &kit::Label(e, labelName, panel, RectTransform::At({0.62f, y}, {150, 110}), "0", 60);
-    button = &kit::ButtonWithCaption(e, buttonName, panel, RectTransform::At({0.84f, y}, {230, 110}), "",
-                                     {0.2f, 0.6f, 0.35f, 1}, 50);
+    // The count is a few digits; the use button gets the room a long verb needs (ru "ПРИМЕНИТЬ").
+    label = &kit::Label(e, labelName, panel, RectTransform::At({0.585f, y}, {90, 110}), "0", 60);
+    button = &kit::ButtonWithCaption(e, buttonName, panel, RectTransform::At({0.805f, y}, {290, 110}), "",
+                                     {0.2f, 0.6f, 0.35f, 1}, 44);
     kit::Localize(kit::CaptionOf(*button), "play.use");
     auto& use = button->gameObject().AddComponent<U>();
     button->onClick = [&use] { use.OnClick(); };
