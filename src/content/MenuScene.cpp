@@ -235,6 +235,7 @@ ShopRowLabels ShopRow(Engine& e, GameObject& screen, int index)
     ShopRowLabels labels;
     labels.levelText =
         &kit::Label(e, prefix + "LevelText", row, FromTop(600, 22, 150, 70), "", 38, TextAlign::Right, kMuted);
+    labels.levelText->numberApart = true; // the long-paddle row's LEVEL3 beside the others' LEVEL 3
     labels.coinText =
         &kit::Label(e, prefix + "CoinText", row, FromTop(560, 100, 190, 80), "", 48, TextAlign::Right, kGold);
     auto& button =
@@ -441,4 +442,7 @@ void BuildMenuScene(Engine& e, const WebAddresses& addresses)
           &objects.playGameBtn, &objects.gameInfoBtn, &objects.titleBtn, &objects.buyItemScreen, &objects.itemPoss,
           &objects.gameDes, &objects.poricyBtn, &objects.reviewPanel, &objects.panel})
         hidden->SetActive(false);
+    // A right-to-left reader gets the whole menu mirrored: rows, icon before label, the stage list from the right.
+    if (kit::RightToLeft(e))
+        kit::MirrorForRightToLeft(*m.canvas);
 }

@@ -125,6 +125,8 @@ void BuildItemPanel(PlaySceneRefs& refs, Item_Button& ib)
     kit::Localize(kit::CaptionOf(close), "play.close");
     close.onClick = [&ib] { ib.OnClick(); };
 
+    if (kit::RightToLeft(e))
+        kit::MirrorForRightToLeft(p); // its rows read from the right; the item button keeps its corner
     ib.Item_Panel = ObjectRef(p);
     p.SetActive(false);
 }
