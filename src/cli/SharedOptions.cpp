@@ -1,6 +1,8 @@
 #include "cli/SharedOptions.h"
 
+#include "cli/FilePlaces.h"
 #include "cli/OptionChecks.h"
+#include "engine/Format.h"
 #include "vocab/Tags.h"
 
 namespace {
@@ -14,7 +16,7 @@ CLI::Validator SceneName()
             for (const char* scene : kScenes)
                 if (text == scene)
                     return "";
-            return "no scene named '" + text + "' (title, menu, Play or Complete)";
+            return "no scene named '" + Echoed(text) + "' (title, menu, Play or Complete)";
         },
         "title, menu, Play or Complete");
 }
@@ -25,7 +27,7 @@ CLI::Validator AdFailure()
         [](std::string& text) -> std::string {
             return text == "init" || text == "load" || text == "show"
                        ? ""
-                       : "expected init, load or show, got '" + text + "'";
+                       : "expected init, load or show, got '" + Echoed(text) + "'";
         },
         "init, load or show");
 }
@@ -38,7 +40,8 @@ SharedOptionSet::SharedOptionSet(CLI::App& app, SharedOptions& into, const Share
         ->check(opt::Whole(0, opt::kMaxSeed));
     app.add_option("--stage", into.stage, words.stage)->check(opt::Whole(1, 50));
     app.add_option("--scene", into.scene, words.scene)->check(SceneName());
-    app.add_option("--save", into.savePath, words.save)->check(opt::NonEmpty());
+    // Only the default save's folder is made: a typing error in a path must not make folders.
+    app.add_option("--save", into.savePath, words.save)->check(opt::NonEmpty() & opt::FilePlace());
     app.add_option("--frames", into.frames, words.frames)->check(opt::Whole(1, opt::kMaxFrames));
     app.add_flag("--autoplay", into.autoplay,
                  "Let the bot play: it meets the ball, aims at what is left, catches pickups, uses items");
@@ -81,6 +84,7 @@ void SharedOptionSet::Finish(int width, int height, const std::string& screen)
         into_.device.emulateCutOuts = true;
         const Insets& in = into_.device.insets;
         if (in.left + in.right >= width || in.top + in.bottom >= height)
-            throw CLI::ValidationError("--safe-area", "the insets '" + insets_ + "' leave nothing of " + screen);
+            throw CLI::ValidationError("--safe-area",
+                                       "the insets '" + Echoed(insets_) + "' leave nothing of " + screen);
     }
 }
