@@ -135,7 +135,8 @@ void PointerInput::Up(float x, float y, const UiLayout& layout, Engine& engine)
     if (!pressed_.IsNull()) {
         // Clicked where the finger lifts, if it still meets the control there.
         GameObject* o = engine.Resolve(pressed_);
-        if (o && layout.CanPress(*o, x, y))
+        // The layout is this frame's: the control may have been hidden since.
+        if (o && o->activeInHierarchy() && layout.CanPress(*o, x, y))
             Activate(*o);
     }
     if (!slider_.IsNull())

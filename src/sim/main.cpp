@@ -18,7 +18,10 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -42,6 +45,14 @@ std::optional<std::pair<long, long>> ParseRange(const std::string& text, long lo
     if (!first || !last || *first < lo || *last > hi || *first > *last)
         return std::nullopt;
     return std::pair{*first, *last};
+}
+
+/// The scene table is the game's; ask it rather than keep a copy of the names.
+bool IsGameScene(std::string_view name)
+{
+    Engine probe;
+    RegisterGameScenes(probe);
+    return probe.HasScene(name);
 }
 
 void DumpStore(const SaveStore& store)
@@ -69,6 +80,8 @@ bool AppendCommit(const std::string& file, const SaveStore& store, std::string& 
 
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit then fails with its reason instead of killing the run.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"brickfield-sim: plays the game headless at a fixed 1/60 s step and prints one JSON line per stage"};
     SharedOptions shared;
     shared.seed = 1;
@@ -80,7 +93,8 @@ int main(int argc, char** argv)
                                .scene = "Scene to start in (default Play)",
                                .frames = "Stop each stage after this many frames",
                                .save = "Save file, carried from stage to stage (default: an in-memory store per stage)",
-                               .screen = "the 1080x1920 screen"});
+                               .screen = "the 1080x1920 screen",
+                               .isScene = IsGameScene});
     std::string stages, seeds;
     std::string recordPath, replayPath;
     double maxSeconds = 600;
@@ -222,6 +236,11 @@ int main(int argc, char** argv)
     std::unique_ptr<SaveStore> carried;
     if (!savePath.empty()) {
         carried = SaveStore::Open(savePath);
+        if (carried->status().kind == StoreStatus::Kind::InUse) {
+            std::fprintf(stderr, "brickfield-sim: %s: the save is open in another game; close it first\n",
+                         savePath.c_str());
+            return 2;
+        }
         if (!carried->status().notice.empty())
             Log::Warning(carried->status().notice);
     }
@@ -321,6 +340,11 @@ int main(int argc, char** argv)
         }
         if (dumpStore)
             DumpStore(*final);
+    }
+    // The summaries are the run's main output: one lost to a full disk is a failed run.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "brickfield-sim: the output could not be written in full: %s\n", std::strerror(errno));
+        exitCode = exitCode ? exitCode : 1;
     }
     return exitCode;
 }

@@ -3,6 +3,7 @@
 #include "store/SaveStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -13,8 +14,10 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -314,16 +317,27 @@ TEST_F(GameBinary, ATextTableLackingARowTheScenesShowIsRefusedBeforeTheSave)
     EXPECT_EQ(bytes(Path("save.db")), saved);
 }
 
-TEST_F(GameBinary, AScreenshotCutShortByAFullDiskFailsTheRunAndSaysWhy)
+TEST_F(GameBinary, AnOutputCutShortByAFullDiskFailsTheRunAndSaysWhy)
 {
-    // A file-size limit (its signal ignored) stands for a disk that fills: the title's picture is larger.
-    ASSERT_EQ(Run("--frames 2 --fixed-step --screenshot '" + Path("x.png").string() + "'", "save.db",
-                  "trap '' XFSZ; ulimit -f 80; "),
-              1);
-    std::ifstream in(Path("out.txt"));
-    const std::string out(std::istreambuf_iterator<char>(in), {});
-    EXPECT_NE(out.find("could not write " + Path("x.png").string() + ": only "), std::string::npos) << out;
-    EXPECT_NE(out.find("File too large"), std::string::npos) << out;
+    const std::string png = Path("x.png").string();
+    const struct
+    {
+        std::string before; ///< shell words before the game's command
+        std::string args;
+        std::string says;
+    } cases[] = {
+        // A file-size limit (its signal ignored) stands for a disk that fills: the title's picture is larger.
+        {"trap '' XFSZ; ulimit -f 80; ", "--frames 2 --fixed-step --screenshot '" + png + "'",
+         "could not write " + png + ": only "},
+        {"(", "--frames 2 --fixed-step --frame-stats >/dev/full)",
+         "the output could not be written in full: No space left on device"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.args, "save.db", c.before), 1) << c.args;
+        std::ifstream in(Path("out.txt"));
+        const std::string out(std::istreambuf_iterator<char>(in), {});
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    }
 }
 
 TEST_F(GameBinary, TheConsoleStaysQuietUnlessAskedToBeVerbose)
@@ -386,3 +400,52 @@ TEST_F(GameBinary, HelpExitsWithZero)
 }
 
 } // namespace
+
+namespace {
+
+/// A value as another reader of the file sees it, without taking the game's save.
+int ReadStoreValue(const fs::path& file, const char* key)
+{
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM save WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(stmt) == SQLITE_ROW)
+                value = sqlite3_column_int(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+} // namespace
+
+TEST_F(GameBinary, AHangUpClosesLikeATerminateSavingFirst)
+{
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal == SIGHUP ? "SIGHUP" : "SIGTERM");
+        const fs::path save = Path(signal == SIGHUP ? "hup.db" : "term.db");
+        const std::string command =
+            "exec env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+            "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 '" BRICKFIELD_GAME_BINARY "' --save '" +
+            save.string() + "' --stage 4 --set Coin=4321 >/dev/null 2>&1";
+        const pid_t game = fork();
+        ASSERT_GE(game, 0);
+        if (game == 0) {
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Playing once the stage's start is on the disk.
+        for (int i = 0; i < 600 && ReadStoreValue(save, "StageLevel") != 4; ++i)
+            usleep(50 * 1000);
+        kill(game, signal);
+        int status = 0;
+        waitpid(game, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_FALSE(fs::exists(save.string() + "-wal")) << "the store was closed, not left open";
+        EXPECT_EQ(SaveStore::Open(save)->Read("Coin", 0), 4321);
+    }
+}
