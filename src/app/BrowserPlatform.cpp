@@ -1,7 +1,9 @@
-#ifdef __EMSCRIPTEN__
+// The browser's side of the front end: the device facts from the page, the
+// save folder on IndexedDB, the canvas sized to the screen.
 #include "app/BrowserPlatform.h"
 
 #include "app/CanvasFit.h"
+#include "app/PlatformPart.h"
 #include "app/SdlDevice.h"
 #include "engine/Log.h"
 #include "store/SaveStore.h"
@@ -209,4 +211,59 @@ bool FitCanvasToPage(double maxPixelRatio)
 }
 
 } // namespace browser
-#endif
+
+namespace {
+
+/// Device pixels per CSS pixel at most: beyond it the fill rate costs more
+/// frame time than the sharper picture is worth.
+constexpr double kMaxPixelRatio = 2.0;
+
+} // namespace
+
+namespace PlatformPart {
+
+uint32_t WindowFlags()
+{
+    return 0; // the page sizes the canvas to the screen's pixels itself (FitDrawable)
+}
+
+void DrawableSize(SDL_Window*, int* width, int* height)
+{
+    // The canvas's own size: SDL would answer with its window size times its own ratio.
+    emscripten_get_canvas_element_size("#canvas", width, height);
+}
+
+std::unique_ptr<SaveStore> OpenSave(const AppOptions& options)
+{
+    // A browser that keeps nothing for the page (private mode, storage refused) will not keep a save later either.
+    std::unique_ptr<SaveStore> store =
+        !options.saveStored && options.savePath.empty()
+            ? SaveStore::NotKept()
+            : SaveStore::Open(options.savePath.empty() ? std::filesystem::path(browser::kSaveFolder) / "save.db"
+                                                       : std::filesystem::path(options.savePath));
+    // Commits land in the page's memory; the browser's storage gets a copy after each.
+    store->SetOnCommit(browser::SyncSaveFolder);
+    return store;
+}
+
+std::unique_ptr<Device> MakeDevice(SDL_Window*, const DeviceOverrides& overrides)
+{
+    return std::make_unique<BrowserDevice>(overrides);
+}
+
+bool BackKeyLeaves(const Device&)
+{
+    return false; // the page stays; the browser's own back button leaves it
+}
+
+bool FitDrawable()
+{
+    return browser::FitCanvasToPage(kMaxPixelRatio);
+}
+
+void KeepSave()
+{
+    browser::SyncSaveFolder();
+}
+
+} // namespace PlatformPart

@@ -2,7 +2,6 @@
 // The browser's side of the platform: device facts from the page, the save
 // folder on IndexedDB, the canvas sized to the screen. Only the WebAssembly
 // build compiles it; the desktop's counterparts are SdlDevice and the files.
-#ifdef __EMSCRIPTEN__
 #include "engine/DeviceOptions.h"
 #include "engine/Platform.h"
 
@@ -52,4 +51,3 @@ void SyncSaveFolder();
 bool FitCanvasToPage(double maxPixelRatio);
 
 } // namespace browser
-#endif

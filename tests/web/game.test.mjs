@@ -74,6 +74,8 @@ async function phonePage(browser, ratio, errors) {
 }
 
 const state = page => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._bf_state())));
+/// The names of what a press would reach now, from the interface dump in the state.
+const pressable = s => s.ui.filter(o => o.pressable).map(o => o.name);
 const press = (page, name) => page.evaluate(n => Module.ccall("bf_press", "number", ["string"], [n]), name);
 
 async function waitFor(page, what, test, seconds) {
@@ -107,9 +109,10 @@ async function toStageOne(page) {
   for (;;) {
     if (Date.now() > end) throw new Error(`no way to the menu; state ${JSON.stringify(await state(page))}`);
     const s = await state(page);
-    if (s.scene === "menu" && s.buttons.some(b => /stage0*1$/i.test(b))) break;
-    const no = s.buttons.find(b => decline.test(b));
-    const play = s.buttons.find(b => /^play/i.test(b));
+    const buttons = pressable(s);
+    if (s.scene === "menu" && buttons.some(b => /stage0*1$/i.test(b))) break;
+    const no = buttons.find(b => decline.test(b));
+    const play = buttons.find(b => /^play/i.test(b));
     if (no) await press(page, no);
     else if (s.scene === "title" && play && !pressedPlay) pressedPlay = await press(page, play) === 1;
     await sleep(300);
@@ -117,7 +120,7 @@ async function toStageOne(page) {
   check(pressedPlay, "title: pressed its play button");
   await page.screenshot({ path: path.join(shots, "web_menu.png") });
   const s = await state(page);
-  const stage = s.buttons.find(b => /stage0*1$/i.test(b));
+  const stage = pressable(s).find(b => /stage0*1$/i.test(b));
   check(await press(page, stage) === 1, `menu: pressed ${stage}`);
   return waitFor(page, "stage 1", s => s.scene === "Play" && s.slider, 30);
 }
