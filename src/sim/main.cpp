@@ -9,6 +9,7 @@
 #include "sim/lib/UiDump.h"
 #include "store/SaveStore.h"
 #include "cli/OptionChecks.h"
+#include "cli/SharedOptions.h"
 
 #include <CLI/CLI.hpp>
 
@@ -68,85 +69,57 @@ void AppendCommit(const std::string& file, const SaveStore& store)
 int main(int argc, char** argv)
 {
     CLI::App app{"brickfield-sim: plays the game headless at a fixed 1/60 s step and prints one JSON line per stage"};
-    uint64_t seed = 1;
-    int stage = 1;
+    SharedOptions shared;
+    shared.seed = 1;
+    shared.stage = 1;
+    shared.scene = SceneNames::Play;
+    SharedOptionSet sharedSet(app, shared,
+                              {.seed = "default 1",
+                               .stage = "Stage to play (default 1)",
+                               .scene = "Scene to start in (default Play)",
+                               .frames = "Stop each stage after this many frames",
+                               .save = "Save file, carried from stage to stage (default: an in-memory store per stage)",
+                               .screen = "the 1080x1920 screen"});
     std::string stages, seeds;
-    bool autoplay = false;
-    std::string recordPath, replayPath, savePath;
+    std::string recordPath, replayPath;
     double maxSeconds = 600;
-    long frames = 0;
-    std::vector<std::string> setTexts;
     bool dumpStore = false;
     std::string commitLog;
-    std::string scene = SceneNames::Play;
-    bool verbose = false;
-    app.add_option("--seed", seed, "seed of the game's random numbers (and the bot's)")
-        ->check(opt::Whole(0, opt::kMaxSeed));
-    app.add_option("--stage", stage, "stage to play")->check(opt::Whole(1, 50));
-    app.add_option("--stages", stages, "stages to play one after the other, as N or FIRST-LAST within 1-50")
+    app.add_option("--stages", stages, "Stages to play one after the other, as N or FIRST-LAST within 1-50")
         ->check(opt::NonEmpty());
     app.add_option("--seeds", seeds,
-                   "seeds to play every stage with, as S or FIRST-LAST within 0-" + std::to_string(kMaxSeedInRange) +
+                   "Seeds to play every stage with, as S or FIRST-LAST within 0-" + std::to_string(kMaxSeedInRange) +
                        " (at most " + std::to_string(kMaxRuns) + " runs in all)")
         ->check(opt::NonEmpty());
-    app.add_flag("--autoplay", autoplay, "let the bot play: steer, catch pickups, use items");
     AutoplayOptions bot;
-    app.add_option("--bot-error", bot.aimError, "the bot's misjudgement of the landing point, world units")
+    app.add_option("--bot-error", bot.aimError, "The bot's misjudgement of the landing point, world units")
         ->check(opt::Number(0, 20));
-    app.add_option("--bot-slip", bot.slipChance, "the bot's chance per approach of a five times larger one")
+    app.add_option("--bot-slip", bot.slipChance, "The bot's chance per approach of a five times larger one")
         ->check(opt::Number(0, 1));
-    app.add_option("--bot-reaction", bot.reactionSeconds, "seconds between the bot's looks at the field")
+    app.add_option("--bot-reaction", bot.reactionSeconds, "Seconds between the bot's looks at the field")
         ->check(opt::Number(0.001, 10));
-    app.add_option("--bot-drag", bot.dragSpeed, "how fast the bot drags the slider, units per second")
+    app.add_option("--bot-drag", bot.dragSpeed, "How fast the bot drags the slider, units per second")
         ->check(opt::Number(0.01, 10000));
     bool table = false;
-    app.add_flag("--table", table, "print a Markdown balance table of the runs instead of one line per stage");
-    app.add_option("--record", recordPath, "write every frame's input (and the final state hash) to FILE")
+    app.add_flag("--table", table, "Print a Markdown balance table of the runs instead of one line per stage");
+    app.add_option("--record", recordPath, "Write every frame's input (and the final state hash) to FILE")
         ->check(opt::NonEmpty());
-    app.add_option("--replay", replayPath, "play the inputs of a recording instead; its stages and seeds are used")
+    app.add_option("--replay", replayPath, "Play the inputs of a recording instead; its stages and seeds are used")
         ->check(opt::NonEmpty());
-    app.add_option("--max-seconds", maxSeconds, "simulated seconds before a stage counts as a timeout")
+    app.add_option("--max-seconds", maxSeconds, "Simulated seconds before a stage counts as a timeout")
         ->check(opt::Number(0.1, static_cast<double>(opt::kMaxFrames) / 60));
-    app.add_option("--frames", frames, "stop each stage after this many frames")->check(opt::Whole(1, opt::kMaxFrames));
-    app.add_option("--save", savePath, "save file, carried from stage to stage (default: an in-memory store per stage)")
-        ->check(opt::NonEmpty());
-    app.add_option("--set", setTexts,
-                   "KEY=VALUE written to the store before the scene starts (repeatable; with --save, before the "
-                   "first run only); a key the game stores, with a value in its range");
-    app.add_flag("--dump-store", dumpStore, "print every key and value of the store at exit, as JSON");
+    app.add_flag("--dump-store", dumpStore, "Print every key and value of the store at exit, as JSON");
     app.add_option("--commit-log", commitLog,
-                   "with --save: after each stage, wait until the save is on disk and append its keys to FILE "
+                   "With --save: after each stage, wait until the save is on disk and append its keys to FILE "
                    "(what a kill must never take back)")
         ->check(opt::NonEmpty());
-    app.add_option("--scene", scene, "scene to start in");
-    app.add_flag("--verbose", verbose, "print the game's information lines too");
-    std::vector<std::string> pressTexts;
-    app.add_option("--press", pressTexts,
-                   "press the button named NAME on frame FRAME (repeatable), as the game binary does: NAME@FRAME");
     bool dumpUi = false;
-    app.add_flag("--dump-ui", dumpUi, "print every interface object on view at exit: name, text, pressable (JSON)");
+    app.add_flag("--dump-ui", dumpUi, "Print every interface object on view at exit: name, text, pressable (JSON)");
     bool adSkip = false;
-    app.add_flag("--ad-skip", adSkip, "rewarded videos end early, as if the player closed them");
-    std::string adFail;
-    app.add_option("--ad-fail", adFail, "make the rewarded video fail at this step: init, load or show");
-    DeviceOverrides device;
-    std::string insets;
-    app.add_option("--language", device.language,
-                   "device language as a locale code (ja, en, ru, zh-TW, ko, es, ar, pt, or another)")
-        ->check(opt::LanguageCode());
-    app.add_flag("--offline", device.offline, "report no internet connection");
-    app.add_option("--day", device.day, "day of the month the device reports (default 1)")->check(opt::DayOfMonth());
-    app.add_option("--safe-area", insets, "cut-out insets L,T,R,B in pixels of the 1080x1920 screen")
-        ->check(opt::SafeAreaInsets());
+    app.add_flag("--ad-skip", adSkip, "Rewarded videos end early, as if the player closed them");
     try {
         app.parse(argc, argv);
-        if (!insets.empty()) {
-            ParseInsets(insets, device.insets);
-            device.emulateCutOuts = true;
-            if (device.insets.left + device.insets.right >= 1080 || device.insets.top + device.insets.bottom >= 1920)
-                throw CLI::ValidationError("--safe-area",
-                                           "the insets '" + insets + "' leave nothing of the 1080x1920 screen");
-        }
+        sharedSet.Finish(1080, 1920, "the 1080x1920 screen");
     } catch (const CLI::CallForHelp&) {
         std::fputs(app.help().c_str(), stdout);
         return 0;
@@ -154,42 +127,27 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "brickfield-sim: %s\n", e.what());
         return 2;
     }
+    const bool verbose = shared.verbose;
+    const std::string& scene = shared.scene;
+    const std::string& savePath = shared.savePath;
+    long frames = shared.frames;
+    const DeviceOverrides& device = shared.device;
+    const auto& sets = shared.sets;
+    const auto& presses = shared.presses;
     Log::SetQuiet(!verbose);
 
     if (std::string problem = CheckGameAssets(); !problem.empty()) {
         std::fprintf(stderr, "brickfield-sim: %s\n", problem.c_str());
         return 2;
     }
-    std::vector<std::pair<std::string, int>> sets;
-    for (const std::string& text : setTexts) {
-        std::string error;
-        auto set = opt::ParseStoreSet(text, error);
-        if (!set) {
-            std::fprintf(stderr, "brickfield-sim: --set: %s\n", error.c_str());
-            return 2;
-        }
-        sets.push_back(*set);
-    }
-    std::vector<std::pair<std::string, long>> presses;
-    for (const std::string& text : pressTexts) {
-        std::string error;
-        auto press = opt::ParsePress(text, error);
-        if (!press) {
-            std::fprintf(stderr, "brickfield-sim: --press: %s\n", error.c_str());
-            return 2;
-        }
-        presses.push_back(*press);
-    }
     OfflineAdvertising::Config adConfig{.answerSeconds = 0, .videoSeconds = 0, .skip = adSkip};
-    if (!adFail.empty() && !OfflineAdvertising::ParseFailure(adFail, adConfig.failure)) {
-        std::fprintf(stderr, "brickfield-sim: --ad-fail %s: expected init, load or show\n", adFail.c_str());
-        return 2;
-    }
+    if (!shared.adFailure.empty())
+        OfflineAdvertising::ParseFailure(shared.adFailure, adConfig.failure);
     // Driving menus: every frame is played, through scene loads, for --frames (one second unless given).
     const bool driven = !presses.empty() || dumpUi || scene != SceneNames::Play;
     if (driven && frames == 0)
         frames = 60;
-    std::pair<long, long> range{stage, stage};
+    std::pair<long, long> range{shared.stage, shared.stage};
     if (!stages.empty()) {
         auto parsed = ParseRange(stages, 1, 50);
         if (!parsed) {
@@ -198,7 +156,7 @@ int main(int argc, char** argv)
         }
         range = *parsed;
     }
-    std::pair<long, long> seedRange{static_cast<long>(seed), static_cast<long>(seed)};
+    std::pair<long, long> seedRange{static_cast<long>(shared.seed), static_cast<long>(shared.seed)};
     if (!seeds.empty()) {
         auto parsed = ParseRange(seeds, 0, kMaxSeedInRange);
         if (!parsed) {
@@ -215,16 +173,6 @@ int main(int argc, char** argv)
     }
     if (frames > 0)
         maxSeconds = static_cast<double>(frames) / 60.0;
-    {
-        // The scene table is the game's; ask it rather than keep a copy of the names.
-        Engine probe;
-        RegisterGameScenes(probe);
-        if (!probe.HasScene(scene)) {
-            std::fprintf(stderr, "brickfield-sim: no scene named '%s'\n", scene.c_str());
-            return 2;
-        }
-    }
-
     std::vector<RunRecording> replay;
     if (!replayPath.empty()) {
         try {
@@ -281,7 +229,7 @@ int main(int argc, char** argv)
                 // written once, before the first run, or each run would undo
                 // what the last one spent or earned.
                 o.sets = carried && !runs.empty() ? decltype(sets){} : sets;
-                o.autoplay = autoplay;
+                o.autoplay = shared.autoplay;
                 o.bot = bot;
                 o.presses = presses;
                 o.allFrames = driven;

@@ -122,7 +122,7 @@ protected:
 TEST_F(GameBinary, DrawsTheTitleAndAStageWithItsPlayfield)
 {
     ASSERT_EQ(Run("--frames 20 --fixed-step --screenshot '" + Path("title.png").string() + "'"), 0);
-    ASSERT_EQ(Run("--stage 1 --seed 7 --autoplay --frames 320 --fixed-step --screenshot '" +
+    ASSERT_EQ(Run("--stage 1 --seed 7 --chase-ball --frames 320 --fixed-step --screenshot '" +
                   Path("stage.png").string() + "'"),
               0);
     const Picture title = Load(Path("title.png"));
@@ -161,7 +161,7 @@ TEST_F(GameBinary, OnlyFramesThatChangeThePictureArePresented)
     const std::string panel = "--stage 12 --seed 3 --set Long_Qua=3 --press Item_Button@320 --frames ";
     EXPECT_LE(Presented(panel + "600") - Presented(panel + "400"), 2);
     // A ball in play moves every frame.
-    EXPECT_GE(Presented("--stage 1 --seed 7 --autoplay --frames 600"), 300);
+    EXPECT_GE(Presented("--stage 1 --seed 7 --chase-ball --frames 600"), 300);
 }
 
 TEST_F(GameBinary, StageOptionStartsTheStageAndTheSaveSurvivesTheExit)

@@ -371,10 +371,11 @@ protected:
 
     /// Opened while writing is impossible: progress loaded, player told, play
     /// kept in memory; once `mend` runs, the writes reach the file.
-    static void PlaysOnAndSavesOnceMended(const Place& p, const std::function<void()>& mend)
+    static void PlaysOnAndSavesOnceMended(const Place& p, const std::function<void()>& mend,
+                                          const StoreOptions& options = {})
     {
         const std::string backupBefore = ReadBytes(p.backup());
-        auto store = SaveStore::Open(p.file);
+        auto store = SaveStore::Open(p.file, options);
         EXPECT_EQ(store->status().kind, Kind::Unwritable);
         EXPECT_TRUE(store->status().savingFails);
         Expect(*store, "loaded although it cannot be written");
@@ -401,17 +402,24 @@ protected:
     Place place;
 };
 
-TEST_F(UnwritableSave, LockedByAnotherProcess)
+TEST_F(UnwritableSave, LockedByAnotherProgram)
 {
-    MakeGoodSave(place);
-    sqlite3* holder = nullptr;
-    ASSERT_EQ(sqlite3_open(place.file.c_str(), &holder), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    PlaysOnAndSavesOnceMended(place, [&] {
-        sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(holder);
-    });
+    for (const bool threaded : {true, false}) {
+        SCOPED_TRACE(threaded ? "threaded" : "inline");
+        for (const char* suffix : {"", "-wal", "-shm", ".bak"})
+            fs::remove(place.file.string() + suffix);
+        MakeGoodSave(place);
+        sqlite3* holder = nullptr;
+        ASSERT_EQ(sqlite3_open(place.file.c_str(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        PlaysOnAndSavesOnceMended(place,
+                                  [&] {
+                                      sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+                                      sqlite3_close(holder);
+                                  },
+                                  {.threaded = threaded, .busyTimeout = 50ms, .retryInterval = 50ms});
+    }
 }
 
 TEST_F(UnwritableSave, ReadOnlyFolder)
