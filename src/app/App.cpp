@@ -147,6 +147,9 @@ void AppSession::SetInFront(bool inFront)
     if (inFront == inFront_ || !engine_)
         return;
     inFront_ = inFront;
+    // The device itself stops: nothing is heard from a game that is not in front.
+    if (mixer_)
+        mixer_->SetPaused(!inFront);
     OnInFront(*engine_, inFront);
 }
 

@@ -179,3 +179,48 @@ TEST(MixerAudio, TheGroupVolumeTurnsWhatPlaysDownAtOnceAndWhatStartsLater)
     audio.SetGroupVolume(AudioGroup::Music, 1.0f);
     EXPECT_EQ(playingVolume(music), fullMusic) << "turned back up to where it was";
 }
+
+TEST(MixerAudio, APausedDeviceIsSilentAndPlaysOnWhenResumed)
+{
+    const std::string file = testing::TempDir() + "mixer_audio_pause." + std::to_string(getpid()) + ".raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    {
+        MixerAudio audio;
+        ASSERT_TRUE(audio.ok());
+        audio.Prefetch("boss3");
+        ASSERT_TRUE(WaitFor([&] { return audio.Ready("boss3"); }));
+        audio.PlayOneShot(AudioGroup::Music, "boss3", 1.0f);
+        std::this_thread::sleep_for(300ms);
+        audio.SetPaused(true);
+        // What the game starts while away is held too.
+        audio.PlayOneShot(AudioGroup::Effects, "coin", 1.0f);
+        std::this_thread::sleep_for(600ms);
+        EXPECT_TRUE(audio.paused());
+        audio.SetPaused(false);
+        std::this_thread::sleep_for(300ms);
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::int16_t> mix;
+    std::int16_t s;
+    while (in.read(reinterpret_cast<char*>(&s), sizeof s))
+        mix.push_back(s);
+    std::remove(file.c_str());
+    // The pause is the one long silence of the mix; music plays on both sides of it.
+    size_t longest = 0, end = 0, run = 0;
+    for (size_t i = 0; i < mix.size(); ++i) {
+        run = mix[i] == 0 ? run + 1 : 0;
+        if (run > longest) {
+            longest = run;
+            end = i + 1;
+        }
+    }
+    EXPECT_GT(longest, static_cast<size_t>(kClipSampleRate) * 4 / 10) << "no silence while paused";
+    int before = 0, after = 0;
+    for (size_t i = 0; i + longest < end; ++i)
+        before = std::max(before, std::abs(static_cast<int>(mix[i])));
+    for (size_t i = end; i < mix.size(); ++i)
+        after = std::max(after, std::abs(static_cast<int>(mix[i])));
+    EXPECT_GT(before, 2000) << "no music before the pause";
+    EXPECT_GT(after, 2000) << "no sound after the pause";
+}

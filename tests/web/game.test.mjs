@@ -78,6 +78,29 @@ const state = page => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module.
 const pressable = s => s.ui.filter(o => o.pressable).map(o => o.name);
 const press = (page, name) => page.evaluate(n => Module.ccall("bf_press", "number", ["string"], [n]), name);
 
+/// The loudest sample the game's audio put out since the last call, and the
+/// blocks of output it made; null while there is no audio device.
+const loudness = page => page.evaluate(() => {
+  const node = Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;
+  if (!node) return null;
+  if (!node.bfMeasured) {
+    const play = node.onaudioprocess;
+    node.onaudioprocess = e => {
+      play(e);
+      let peak = 0;
+      for (let c = 0; c < e.outputBuffer.numberOfChannels; ++c)
+        for (const v of e.outputBuffer.getChannelData(c)) peak = Math.max(peak, Math.abs(v));
+      window.bfPeak = Math.max(window.bfPeak || 0, peak);
+      window.bfBlocks = (window.bfBlocks || 0) + 1;
+    };
+    node.bfMeasured = true;
+  }
+  const heard = { peak: window.bfPeak || 0, blocks: window.bfBlocks || 0 };
+  window.bfPeak = 0;
+  window.bfBlocks = 0;
+  return heard;
+});
+
 async function waitFor(page, what, test, seconds) {
   const end = Date.now() + seconds * 1000;
   let s = null;
@@ -214,14 +237,27 @@ async function mainTest(url) {
     }, hidden);
     // The page hidden (another app, the home screen): the game stands still and
     // the stage counts in 3-2-1 when the page is back.
+    await loudness(page);
+    await sleep(500);
+    const playing = await loudness(page);
+    check(playing && playing.blocks > 0 && playing.peak > 0.01, `the stage is heard (peak ${playing && playing.peak.toFixed(3)})`);
     await visibility(true);
     const away = await state(page);
-    await sleep(500);
+    await sleep(200); // what the device had queued plays out
+    await loudness(page);
+    await sleep(800);
+    const hidden = await loudness(page);
     check((await state(page)).frame === away.frame && away.held === 1, "the game holds while the page is hidden");
+    check(hidden && hidden.blocks > 0 && hidden.peak === 0,
+      `silence while the page is hidden (peak ${hidden && hidden.peak}, ${hidden && hidden.blocks} blocks)`);
     await visibility(false);
     await sleep(300);
     check((await state(page)).held === 1, "back on the page: the stage counts in");
     await page.screenshot({ path: path.join(shots, "web_count_in.png") });
+    await loudness(page);
+    await sleep(500);
+    const back = await loudness(page);
+    check(back && back.peak > 0.01, `heard again on the page (peak ${back && back.peak.toFixed(3)})`);
     await waitFor(page, "play to go on", s => s.held === 0, 10);
 
     // A finger keeps the paddle on the side away from the ball (left alone, a ball
