@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -191,6 +192,7 @@ TEST(MixerAudio, APausedDeviceIsSilentAndPlaysOnWhenResumed)
         audio.Prefetch("boss3");
         ASSERT_TRUE(WaitFor([&] { return audio.Ready("boss3"); }));
         audio.PlayOneShot(AudioGroup::Music, "boss3", 1.0f);
+        ASSERT_TRUE(WaitFor([&] { return CountPlaying(audio.Channels(AudioGroup::Music)) > 0; }));
         std::this_thread::sleep_for(300ms);
         audio.SetPaused(true);
         // What the game starts while away is held too.
@@ -206,21 +208,19 @@ TEST(MixerAudio, APausedDeviceIsSilentAndPlaysOnWhenResumed)
     while (in.read(reinterpret_cast<char*>(&s), sizeof s))
         mix.push_back(s);
     std::remove(file.c_str());
-    // The pause is the one long silence of the mix; music plays on both sides of it.
-    size_t longest = 0, end = 0, run = 0;
-    for (size_t i = 0; i < mix.size(); ++i) {
-        run = mix[i] == 0 ? run + 1 : 0;
+    // Music, then the pause as the one long silence of the mix, then sound again.
+    const auto loud = [](std::int16_t v) { return std::abs(static_cast<int>(v)) > 2000; };
+    const auto first = std::find_if(mix.begin(), mix.end(), loud);
+    ASSERT_NE(first, mix.end()) << "no music before the pause";
+    std::ptrdiff_t longest = 0, run = 0;
+    auto end = first;
+    for (auto it = first; it != mix.end(); ++it) {
+        run = *it == 0 ? run + 1 : 0;
         if (run > longest) {
             longest = run;
-            end = i + 1;
+            end = it + 1;
         }
     }
-    EXPECT_GT(longest, static_cast<size_t>(kClipSampleRate) * 4 / 10) << "no silence while paused";
-    int before = 0, after = 0;
-    for (size_t i = 0; i + longest < end; ++i)
-        before = std::max(before, std::abs(static_cast<int>(mix[i])));
-    for (size_t i = end; i < mix.size(); ++i)
-        after = std::max(after, std::abs(static_cast<int>(mix[i])));
-    EXPECT_GT(before, 2000) << "no music before the pause";
-    EXPECT_GT(after, 2000) << "no sound after the pause";
+    EXPECT_GT(longest, kClipSampleRate * 4 / 10) << "no silence while paused";
+    EXPECT_NE(std::find_if(end, mix.end(), loud), mix.end()) << "no sound after the pause";
 }
