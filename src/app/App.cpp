@@ -272,6 +272,7 @@ FrameOutcome AppSession::Step()
     }
     if (PlatformPart::FitDrawable())
         repaint_ = true;
+    field_.SetCeiling(PlatformPart::FieldScaleCeiling());
     const bool scripted = options_.frames > 0;
     const bool exposed = input_.TakeExposed();
     // A window in the background stands still and resumes where it stood.

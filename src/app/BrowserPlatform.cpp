@@ -195,11 +195,11 @@ void SyncSaveFolder()
     bf_save_sync();
 }
 
-bool FitCanvasToPage(double maxPixelRatio)
+bool FitCanvasToPage(double maxPixelRatio, double& ratio)
 {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
-    const double ratio = std::min(emscripten_get_device_pixel_ratio(), maxPixelRatio);
+    ratio = std::min(emscripten_get_device_pixel_ratio(), maxPixelRatio);
     const int w = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     int cw = 0, ch = 0;
@@ -214,9 +214,14 @@ bool FitCanvasToPage(double maxPixelRatio)
 
 namespace {
 
-/// Device pixels per CSS pixel at most: beyond it the fill rate costs more
-/// frame time than the sharper picture is worth.
-constexpr double kMaxPixelRatio = 2.0;
+/// Device pixels per CSS pixel at most for the canvas: the interface and its
+/// text are drawn at the screen's own resolution up to here.
+constexpr double kMaxPixelRatio = 3.0;
+/// The field's pixels per CSS pixel at most: beyond it the fill rate costs
+/// more frame time than the sharper 3D picture is worth, so a finer screen
+/// gets the field drawn smaller and scaled up under a crisp interface.
+constexpr double kMaxFieldRatio = 2.0;
+double canvasRatio = 1; ///< device pixels per CSS pixel of the canvas, as last fitted
 
 } // namespace
 
@@ -258,7 +263,12 @@ bool BackKeyLeaves(const Device&)
 
 bool FitDrawable()
 {
-    return browser::FitCanvasToPage(kMaxPixelRatio);
+    return browser::FitCanvasToPage(kMaxPixelRatio, canvasRatio);
+}
+
+float FieldScaleCeiling()
+{
+    return canvasRatio > kMaxFieldRatio ? static_cast<float>(kMaxFieldRatio / canvasRatio) : 1.0f;
 }
 
 void KeepSave()

@@ -47,7 +47,8 @@ void LoadSaveFolder(void (*ready)(bool stored));
 void SyncSaveFolder();
 
 /// Sizes the canvas to its place on the page in device pixels, at most
-/// `maxPixelRatio` per CSS pixel. True when the size changed.
-bool FitCanvasToPage(double maxPixelRatio);
+/// `maxPixelRatio` per CSS pixel (the ratio used goes to `ratio`). True when
+/// the size changed.
+bool FitCanvasToPage(double maxPixelRatio, double& ratio);
 
 } // namespace browser

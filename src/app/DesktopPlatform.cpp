@@ -39,6 +39,11 @@ bool FitDrawable()
     return false; // the window system resizes the drawable with the window
 }
 
+float FieldScaleCeiling()
+{
+    return 1; // the field's resolution follows the frame cost alone
+}
+
 void KeepSave() {}
 
 } // namespace PlatformPart

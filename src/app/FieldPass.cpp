@@ -46,7 +46,7 @@ void FieldPass::Draw(const Engine& engine, WorldRenderer& world, const CanvasVie
         if (inset)
             glViewport(view.x, view.y, view.width, view.height);
     };
-    const float scale = resolution_.scale();
+    const float scale = std::min(resolution_.scale(), ceiling_);
     if (scale >= 1) {
         // Straight to the screen, the same calls in a dry pass and a painting
         // one. In software GL a full-screen copy costs about what drawing the

@@ -25,6 +25,8 @@ public:
     /// insets, on `clear`. The caller has set the viewport and scissor to
     /// `view`; they are as before afterwards.
     void Draw(const Engine& engine, WorldRenderer& world, const CanvasViewport& view, const Rect& safe, Color clear);
+    /// The field is never drawn finer than this share of the canvas's resolution.
+    void SetCeiling(float scale) { ceiling_ = scale; }
     /// Before a frame's passes.
     void BeginFrame() { painted_ = false; }
     /// After the frame was shown, in `seconds`: the field's cost steers its resolution.
@@ -36,4 +38,5 @@ private:
     uint64_t layerHash_ = 0; ///< of the field the layer holds
     bool layerValid_ = false;
     bool painted_ = false; ///< this frame drew the field
+    float ceiling_ = 1;
 };

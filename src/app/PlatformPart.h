@@ -26,6 +26,9 @@ std::unique_ptr<Device> MakeDevice(SDL_Window* window, const DeviceOverrides& ov
 bool BackKeyLeaves(const Device& device);
 /// Before each frame: fits the drawable to where it is shown; true when its size changed.
 bool FitDrawable();
+/// The largest share of the drawable's resolution the 3D field is drawn at;
+/// the interface always gets the whole of it.
+float FieldScaleCeiling();
 /// The game went out of sight (or may be going for good): what is saved goes
 /// to where the platform keeps it, even when nothing is new.
 void KeepSave();

@@ -321,6 +321,24 @@ async function mainTest(url) {
       rmSync(profile, { recursive: true, force: true });
     }
   }
+  // A phone at ratio 3: the canvas takes every device pixel, so the text is as
+  // sharp as the screen; the field alone is drawn smaller and scaled up.
+  {
+    const profile = mkdtempSync(path.join(tmpdir(), "brickfield-chromium-"));
+    const browser = await launch(profile);
+    try {
+      const page = await phonePage(browser, 3, errors);
+      await open(page, url);
+      const s = await waitFor(page, "the title", s => s.scene === "title", 30);
+      check(s.drawable[0] === 1080 && s.drawable[1] === 1920, `ratio 3: the canvas at the device pixels (${s.drawable})`);
+      await sleep(1000);
+      // The tagline and the logo's blocks behind it, at the screen's own pixels.
+      await page.screenshot({ path: path.join(shots, "web_ratio3_text.png"), clip: { x: 20, y: 190, width: 320, height: 110 } });
+    } finally {
+      await browser.close();
+      rmSync(profile, { recursive: true, force: true });
+    }
+  }
   check(errors.length === 0, `no console errors${errors.length ? ": " + errors.slice(0, 5).join(" | ") : ""}`);
 }
 
