@@ -21,7 +21,7 @@
 
 namespace {
 
-bool WriteScreenshot(const std::string& path, int width, int height)
+bool WriteScreenshot(const std::string& path, int width, int height, std::string& error)
 {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
     glFinish();
@@ -34,7 +34,7 @@ bool WriteScreenshot(const std::string& path, int width, int height)
         std::copy_n(&pixels[static_cast<size_t>(height - 1 - y) * row], row, &flipped[static_cast<size_t>(y) * row]);
     for (size_t i = 3; i < flipped.size(); i += 4)
         flipped[i] = 255;
-    return WritePng(path, width, height, flipped.data());
+    return WritePng(path, width, height, flipped.data(), error);
 }
 
 OfflineAdvertising::Config AdConfig(const AppOptions& options)
@@ -324,8 +324,8 @@ FrameOutcome AppSession::Step()
     }
     const double renderEnd = SecondsNow();
 
-    if (screenshot && !WriteScreenshot(options_.screenshot, dw, dh)) {
-        std::fprintf(stderr, "brickfield: could not write %s\n", options_.screenshot.c_str());
+    if (std::string error; screenshot && !WriteScreenshot(options_.screenshot, dw, dh, error)) {
+        std::fprintf(stderr, "brickfield: could not write %s: %s\n", options_.screenshot.c_str(), error.c_str());
         exitCode_ = 1;
     }
     if (paint) {

@@ -21,27 +21,52 @@ TextRenderer::~TextRenderer()
         }
 }
 
+namespace {
+
+struct WantedFace
+{
+    TextRenderer::Face face;
+    std::vector<const char*> files; ///< first found wins; bold reads better at small sizes
+    int index;
+};
+
+const std::vector<WantedFace>& WantedFaces()
+{
+    static const std::vector<WantedFace> wanted = {
+        {TextRenderer::Latin, {"NotoSans-Bold.ttf", "NotoSans-Regular.ttf"}, 0},
+        {TextRenderer::Arabic, {"NotoSansArabic-Bold.ttf", "NotoSansArabic-Regular.ttf"}, 0},
+        {TextRenderer::Japanese, {"NotoSansCJK-Bold.ttc", "NotoSansCJK-Regular.ttc"}, 0},
+        {TextRenderer::Korean, {"NotoSansCJK-Bold.ttc", "NotoSansCJK-Regular.ttc"}, 1},
+        {TextRenderer::Chinese, {"NotoSansCJK-Bold.ttc", "NotoSansCJK-Regular.ttc"}, 3},
+    };
+    return wanted;
+}
+
+} // namespace
+
+std::string TextRenderer::FontsLackedBy(const std::filesystem::path& dir)
+{
+    std::string names;
+    for (const WantedFace& w : WantedFaces())
+        for (const char* file : w.files) {
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(dir / file, ec))
+                return "";
+            if (names.find(file) == std::string::npos)
+                names += std::string(names.empty() ? "" : ", ") + file;
+        }
+    return "holds none of the fonts the game draws with: " + names;
+}
+
 bool TextRenderer::Open(const std::filesystem::path& fontDir, std::string* error)
 {
-    struct Wanted
-    {
-        Face face;
-        std::vector<const char*> files; ///< first found wins; bold reads better at small sizes
-        int index;
-    };
-    const Wanted wanted[] = {
-        {Latin, {"NotoSans-Bold.ttf", "NotoSans-Regular.ttf"}, 0},
-        {Arabic, {"NotoSansArabic-Bold.ttf", "NotoSansArabic-Regular.ttf"}, 0},
-        {Japanese, {"NotoSansCJK-Bold.ttc", "NotoSansCJK-Regular.ttc"}, 0},
-        {Korean, {"NotoSansCJK-Bold.ttc", "NotoSansCJK-Regular.ttc"}, 1},
-        {Chinese, {"NotoSansCJK-Bold.ttc", "NotoSansCJK-Regular.ttc"}, 3},
-    };
+    const std::vector<WantedFace>& wanted = WantedFaces();
     std::vector<std::filesystem::path> dirs;
     if (!fontDir.empty())
         dirs.push_back(fontDir);
     dirs.emplace_back("/usr/share/fonts/truetype/noto");
     dirs.emplace_back("/usr/share/fonts/opentype/noto");
-    for (const Wanted& w : wanted) {
+    for (const WantedFace& w : wanted) {
         for (const char* file : w.files) {
             for (const auto& dir : dirs) {
                 std::filesystem::path p = dir / file;

@@ -35,6 +35,8 @@ public:
 
     /// Opens the Noto faces from `fontDir` when given, else from the Debian font folders.
     bool Open(const std::filesystem::path& fontDir, std::string* error);
+    /// Empty when `dir` holds one of the faces Open looks for, else which it lacks.
+    static std::string FontsLackedBy(const std::filesystem::path& dir);
 
     /// A shaped text block: white coverage in the red channel, tinted when
     /// drawn, and its drop shadow (down and right by `shadowShift`) in the green.
@@ -75,7 +77,7 @@ public:
     void EndFrame(long frame);
     size_t cachedBlocks() const { return cache_.size(); }
 
-private:
+    /// The faces Open loads, one per script family.
     enum Face
     {
         Latin,
@@ -85,6 +87,8 @@ private:
         Chinese,
         FaceCount
     };
+
+private:
     struct Run
     {
         std::u32string text;

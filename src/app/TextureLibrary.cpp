@@ -1,6 +1,8 @@
 #include "app/TextureLibrary.h"
 
 #include "app/TextRenderer.h"
+#include "content/BlockLooks.h"
+#include "vocab/ItemKinds.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -186,14 +188,10 @@ void TextureLibrary::Build(TextRenderer& text)
     white.Shape([](float, float) { return -1.0f; }, [](float, float) { return Rgb{1, 1, 1}; });
     layers_.erase("");
 
-    // Blocks by hit points left: colour and number both tell.
-    const Rgb hpColors[5] = {
-        {0.36f, 0.82f, 0.40f}, {0.25f, 0.62f, 0.98f}, {0.98f, 0.80f, 0.22f},
-        {0.98f, 0.50f, 0.18f}, {0.90f, 0.22f, 0.38f},
-    };
     for (int hp = 1; hp <= 5; ++hp) {
         Canvas& c = add("block_hp" + std::to_string(hp), false);
-        Rgb face = hpColors[hp - 1];
+        const Color& paint = kHitPointLooks[static_cast<size_t>(hp - 1)].picture;
+        Rgb face{paint.r, paint.g, paint.b};
         Bevelled(c, face, 22);
         // Pips along the left edge repeat the count for a quick glance.
         for (int i = 0; i < hp; ++i) {
@@ -207,18 +205,8 @@ void TextureLibrary::Build(TextRenderer& text)
         c.Stamp(digit, W / 2 + 10, H / 2 + 2, {1, 1, 1}, {0.08f, 0.08f, 0.12f}, 7);
     }
 
-    struct Item
-    {
-        const char* kind;
-        const char* mark; ///< empty: a heart
-        Rgb color;
-    };
-    const Item items[] = {
-        {"ball", "B", {0.30f, 0.75f, 1.0f}},       {"speedup", "+", {1.0f, 0.45f, 0.25f}},
-        {"speeddown", "-", {0.45f, 0.85f, 0.55f}}, {"long", "L", {0.75f, 0.50f, 1.0f}},
-        {"shots", "S", {1.0f, 0.85f, 0.25f}},      {"life", "", {1.0f, 0.35f, 0.55f}},
-    };
-    auto drawMark = [&](Canvas& c, const Item& item, float cx, float cy, float size, Rgb fill, Rgb outline) {
+    auto badgeOf = [](const ItemKindInfo& item) { return Rgb{item.badge.r, item.badge.g, item.badge.b}; };
+    auto drawMark = [&](Canvas& c, const ItemKindInfo& item, float cx, float cy, float size, Rgb fill, Rgb outline) {
         if (*item.mark) {
             std::string mark = item.mark;
             if (mark == "-")
@@ -233,15 +221,16 @@ void TextureLibrary::Build(TextRenderer& text)
         }
     };
     // Item blocks: a silver block with a coloured badge carrying the item's mark.
-    for (const Item& item : items) {
-        Canvas& c = add(std::string("item_") + item.kind, false);
+    for (const ItemKindInfo& item : ItemKinds::All) {
+        const Rgb badge = badgeOf(item);
+        Canvas& c = add(item.blockPicture, false);
         Bevelled(c, {0.86f, 0.87f, 0.92f}, 22);
         c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 59); },
                 [&](float, float) {
                     return Rgb{0.1f, 0.1f, 0.14f};
                 });
         c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 53); },
-                [&](float, float y) { return Mix(Scale(item.color, 1.15f), Scale(item.color, 0.8f), y / H); });
+                [&](float, float y) { return Mix(Scale(badge, 1.15f), Scale(badge, 0.8f), y / H); });
         drawMark(c, item, W / 2, H / 2, 104, {1, 1, 1}, {0.1f, 0.1f, 0.14f});
         // Corner studs set item blocks apart from hit-point blocks at a glance.
         for (float sx : {22.0f, W - 22})
@@ -252,14 +241,15 @@ void TextureLibrary::Build(TextRenderer& text)
                         });
     }
     // Falling pickups: a round badge in the middle square.
-    for (const Item& item : items) {
-        Canvas& c = add(std::string("pickup_") + item.kind, true);
+    for (const ItemKindInfo& item : ItemKinds::All) {
+        const Rgb badge = badgeOf(item);
+        Canvas& c = add(item.pickupModel, true);
         c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 63); },
                 [](float, float) {
                     return Rgb{0.95f, 0.95f, 1.0f};
                 });
         c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 55); },
-                [&](float, float y) { return Mix(Scale(item.color, 1.2f), Scale(item.color, 0.75f), y / H); });
+                [&](float, float y) { return Mix(Scale(badge, 1.2f), Scale(badge, 0.75f), y / H); });
         drawMark(c, item, W / 2, H / 2, 96, {1, 1, 1}, {0.08f, 0.08f, 0.12f});
     }
     // Interface marks, in the middle square: a gold coin and the paddle's heart.
@@ -297,7 +287,7 @@ void TextureLibrary::Build(TextRenderer& text)
     // Blocks beyond five hit points: riveted steel with hazard stripes.
     {
         Canvas& c = add("block_sturdy", false);
-        Bevelled(c, {0.62f, 0.64f, 0.7f}, 18);
+        Bevelled(c, {kSturdyLook.picture.r, kSturdyLook.picture.g, kSturdyLook.picture.b}, 18);
         c.Shape([&](float x, float y) { return RoundedBox(x, y, W / 2, H / 2, W / 2 - 30, H / 2 - 34, 10); },
                 [&](float x, float y) {
                     bool dark = static_cast<int>(std::floor((x + y) / 22)) % 2 == 0;

@@ -1,15 +1,38 @@
 #include "app/App.h"
+#include "app/TextRenderer.h"
+#include "cli/FilePlaces.h"
 #include "cli/OptionChecks.h"
 #include "cli/SharedOptions.h"
+#include "content/Scenes.h"
+#include "engine/Engine.h"
+#include "engine/Format.h"
 #include "engine/Log.h"
+#include "store/SaveStore.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+namespace {
+
+/// A closed terminal ends the game as SIGTERM does: SDL turns that into a
+/// quit, and the store flushes on the way out.
+void HangUp(int)
+{
+    std::raise(SIGTERM);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    std::signal(SIGHUP, HangUp);
+    // A write past the file-size limit then fails like a full disk (the store tells the player) instead of killing.
+    std::signal(SIGXFSZ, SIG_IGN);
     AppOptions o;
     CLI::App cli{"Brickfield: a brick-breaking game for one finger, in a portrait window."};
     SharedOptions shared;
@@ -19,7 +42,13 @@ int main(int argc, char** argv)
                                .scene = "Start in this scene",
                                .frames = "Run N frames, then exit",
                                .save = "Save file (default: $XDG_DATA_HOME/brickfield/save.db)",
-                               .screen = "the window"});
+                               .screen = "the window",
+                               .isScene = [](std::string_view name) {
+                                   // The scene table is the game's; ask it rather than keep a copy of the names.
+                                   Engine probe;
+                                   RegisterGameScenes(probe);
+                                   return probe.HasScene(name);
+                               }});
     std::string size = "540x960";
     cli.add_option("--size", size,
                    "Window size in pixels, WxH from 90x160 to 8192x8192 (the 9:16 canvas is letterboxed in)")
@@ -53,11 +82,19 @@ int main(int argc, char** argv)
                          "a " + std::to_string(o.width) + "x" + std::to_string(o.height) + " window");
         if (!o.screenshot.empty() && shared.frames == 0)
             throw CLI::ValidationError("--screenshot", "needs --frames N");
+        if (!o.screenshot.empty()) {
+            const std::string save = shared.savePath.empty() ? SaveStore::DefaultPath().string() : shared.savePath;
+            if (std::string problem = opt::CheckOutputPlace(o.screenshot, save, {}); !problem.empty())
+                throw CLI::ValidationError("--screenshot", problem);
+        }
+        if (!o.fontDir.empty())
+            if (std::string lacked = TextRenderer::FontsLackedBy(o.fontDir); !lacked.empty())
+                throw CLI::ValidationError("--font-dir", "'" + Echoed(o.fontDir) + "' " + lacked);
     } catch (const CLI::CallForHelp&) {
         std::fputs(cli.help().c_str(), stdout);
         return 0;
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "brickfield: %s (see --help)\n", e.what());
+        std::fprintf(stderr, "brickfield: %s (see --help)\n", opt::ShownError(e.what()).c_str());
         return 2;
     }
     o.seed = shared.seed;
@@ -76,5 +113,11 @@ int main(int argc, char** argv)
     o.bot = shared.autoplay;
     o.verbose = shared.verbose;
     Log::SetQuiet(!o.verbose);
-    return RunApp(o);
+    const int code = RunApp(o);
+    // What was asked for on the console (--frame-stats) lost to a full disk is a failed run.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "brickfield: the output could not be written in full: %s\n", std::strerror(errno));
+        return code ? code : 1;
+    }
+    return code;
 }

@@ -4,6 +4,7 @@
 #include "engine/Ui.h"
 
 #include <string>
+#include <type_traits>
 #include <string_view>
 
 /// Small builders shared by the scene contents.
@@ -49,6 +50,22 @@ Text& Localize(Text& label, std::string_view id);
 Text& TranslateOnce(Engine& e, Text& label, std::string_view id);
 /// The caption label of a button made by ButtonWithCaption.
 Text& CaptionOf(Button& button);
+
+/// Binds a press of `button` to `operation` of `behaviour`, as a scene editor's click list would; returns `behaviour`.
+template <class B> B& OnClick(Button& button, B& behaviour, void (std::type_identity_t<B>::*operation)())
+{
+    button.onClick = [&behaviour, operation] { (behaviour.*operation)(); };
+    return behaviour;
+}
+template <class B> B& OnClick(Button& button, B& behaviour)
+{
+    return OnClick(button, behaviour, &B::OnClick);
+}
+/// Adds a `B` to the button's object and binds the press to its `OnClick`.
+template <class B> B& OnClick(Button& button)
+{
+    return OnClick(button, button.gameObject().AddComponent<B>());
+}
 Image& Panel(Engine& e, const std::string& name, GameObject& parent, const RectTransform& rect, Color color);
 
 /// A static or kinematic box in the playfield.

@@ -9,18 +9,24 @@
 #include "sim/lib/UiDump.h"
 #include "store/SaveStore.h"
 #include "cli/OptionChecks.h"
+#include "cli/FilePlaces.h"
 #include "cli/SharedOptions.h"
+#include "engine/FileIo.h"
+#include "engine/Format.h"
 
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
 
 constexpr long kMaxSeedInRange = 4'294'967'295;
-constexpr long kMaxRuns = 1'000'000;
+constexpr long kRunLimit = static_cast<long>(kMaxRuns);
 
 /// "N" or "FIRST-LAST" within [lo, hi].
 std::optional<std::pair<long, long>> ParseRange(const std::string& text, long lo, long hi)
@@ -40,6 +46,14 @@ std::optional<std::pair<long, long>> ParseRange(const std::string& text, long lo
     return std::pair{*first, *last};
 }
 
+/// The scene table is the game's; ask it rather than keep a copy of the names.
+bool IsGameScene(std::string_view name)
+{
+    Engine probe;
+    RegisterGameScenes(probe);
+    return probe.HasScene(name);
+}
+
 void DumpStore(const SaveStore& store)
 {
     std::string out = "{";
@@ -51,23 +65,22 @@ void DumpStore(const SaveStore& store)
     std::printf("%s}\n", out.c_str());
 }
 
-/// One "commit" line, then "KEY VALUE" lines, written in one go.
-void AppendCommit(const std::string& file, const SaveStore& store)
+/// One "commit" line, then "KEY VALUE" lines, written in one go; false with `error` set when not all of it landed.
+bool AppendCommit(const std::string& file, const SaveStore& store, std::string& error)
 {
     std::string text = "commit\n";
     for (auto& [key, value] : store.Entries())
         text += key + " " + std::to_string(value) + "\n";
     text += "end\n"; // a kill mid-write leaves a block without it
-    if (FILE* out = std::fopen(file.c_str(), "a")) {
-        std::fwrite(text.data(), 1, text.size(), out);
-        std::fclose(out);
-    }
+    return WriteFileBytes(file, text, true, error);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit then fails with its reason instead of killing the run.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"brickfield-sim: plays the game headless at a fixed 1/60 s step and prints one JSON line per stage"};
     SharedOptions shared;
     shared.seed = 1;
@@ -79,7 +92,8 @@ int main(int argc, char** argv)
                                .scene = "Scene to start in (default Play)",
                                .frames = "Stop each stage after this many frames",
                                .save = "Save file, carried from stage to stage (default: an in-memory store per stage)",
-                               .screen = "the 1080x1920 screen"});
+                               .screen = "the 1080x1920 screen",
+                               .isScene = IsGameScene});
     std::string stages, seeds;
     std::string recordPath, replayPath;
     double maxSeconds = 600;
@@ -89,7 +103,7 @@ int main(int argc, char** argv)
         ->check(opt::NonEmpty());
     app.add_option("--seeds", seeds,
                    "Seeds to play every stage with, as S or FIRST-LAST within 0-" + std::to_string(kMaxSeedInRange) +
-                       " (at most " + std::to_string(kMaxRuns) + " runs in all)")
+                       " (at most " + std::to_string(kRunLimit) + " runs in all)")
         ->check(opt::NonEmpty());
     AutoplayOptions bot;
     app.add_option("--bot-error", bot.aimError, "The bot's misjudgement of the landing point, world units")
@@ -114,17 +128,30 @@ int main(int argc, char** argv)
                    "(what a kill must never take back)")
         ->check(opt::NonEmpty());
     bool dumpUi = false;
-    app.add_flag("--dump-ui", dumpUi, "Print every interface object on view at exit: name, text, pressable (JSON)");
+    app.add_flag("--dump-ui", dumpUi, "Print every object on view at exit: name, text, pressable, rectangles (JSON)");
     bool adSkip = false;
     app.add_flag("--ad-skip", adSkip, "Rewarded videos end early, as if the player closed them");
     try {
         app.parse(argc, argv);
         sharedSet.Finish(1080, 1920, "the 1080x1920 screen");
+        // An output never lands on the save, beside it, on the recording played or on another output.
+        const std::pair<std::string, std::string> files[] = {
+            {"--replay", replayPath}, {"--record", recordPath}, {"--commit-log", commitLog}};
+        for (const auto& [option, path] : files) {
+            if (path.empty() || option == std::string("--replay"))
+                continue;
+            std::vector<std::pair<std::string, std::string>> others;
+            for (const auto& other : files)
+                if (other.first != option)
+                    others.push_back(other);
+            if (std::string problem = opt::CheckOutputPlace(path, shared.savePath, others); !problem.empty())
+                throw CLI::ValidationError(option, problem);
+        }
     } catch (const CLI::CallForHelp&) {
         std::fputs(app.help().c_str(), stdout);
         return 0;
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "brickfield-sim: %s\n", e.what());
+        std::fprintf(stderr, "brickfield-sim: %s\n", opt::ShownError(e.what()).c_str());
         return 2;
     }
     const bool verbose = shared.verbose;
@@ -151,7 +178,8 @@ int main(int argc, char** argv)
     if (!stages.empty()) {
         auto parsed = ParseRange(stages, 1, 50);
         if (!parsed) {
-            std::fprintf(stderr, "brickfield-sim: --stages %s: expected N or FIRST-LAST within 1-50\n", stages.c_str());
+            std::fprintf(stderr, "brickfield-sim: --stages %s: expected N or FIRST-LAST within 1-50\n",
+                         Echoed(stages).c_str());
             return 2;
         }
         range = *parsed;
@@ -160,15 +188,15 @@ int main(int argc, char** argv)
     if (!seeds.empty()) {
         auto parsed = ParseRange(seeds, 0, kMaxSeedInRange);
         if (!parsed) {
-            std::fprintf(stderr, "brickfield-sim: --seeds %s: expected S or FIRST-LAST within 0-%ld\n", seeds.c_str(),
-                         kMaxSeedInRange);
+            std::fprintf(stderr, "brickfield-sim: --seeds %s: expected S or FIRST-LAST within 0-%ld\n",
+                         Echoed(seeds).c_str(), kMaxSeedInRange);
             return 2;
         }
         seedRange = *parsed;
     }
-    if ((seedRange.second - seedRange.first + 1) * (range.second - range.first + 1) > kMaxRuns) {
+    if ((seedRange.second - seedRange.first + 1) * (range.second - range.first + 1) > kRunLimit) {
         std::fprintf(stderr, "brickfield-sim: %ld seeds times %ld stages is more than %ld runs\n",
-                     seedRange.second - seedRange.first + 1, range.second - range.first + 1, kMaxRuns);
+                     seedRange.second - seedRange.first + 1, range.second - range.first + 1, kRunLimit);
         return 2;
     }
     if (frames > 0)
@@ -179,9 +207,10 @@ int main(int argc, char** argv)
             replay = ReadRecordingFile(replayPath);
         } catch (const RecordingError& e) {
             if (e.line > 0)
-                std::fprintf(stderr, "brickfield-sim: %s:%d: %s\n", replayPath.c_str(), e.line, e.message.c_str());
+                std::fprintf(stderr, "brickfield-sim: %s:%d: %s\n", Echoed(replayPath).c_str(), e.line,
+                             e.message.c_str());
             else
-                std::fprintf(stderr, "brickfield-sim: %s\n", e.message.c_str());
+                std::fprintf(stderr, "brickfield-sim: %s: %s\n", Echoed(replayPath).c_str(), e.message.c_str());
             return 2;
         }
         Engine probe;
@@ -189,13 +218,13 @@ int main(int argc, char** argv)
         for (const RunRecording& r : replay) {
             if (!probe.HasScene(r.scene)) {
                 std::fprintf(stderr, "brickfield-sim: %s: a run of stage %d starts in '%s', which is no scene\n",
-                             replayPath.c_str(), r.stage, r.scene.c_str());
+                             Echoed(replayPath).c_str(), r.stage, Echoed(r.scene).c_str());
                 return 2;
             }
             for (const auto& [key, value] : r.sets) {
                 std::string error;
                 if (!opt::ParseStoreSet(key + "=" + std::to_string(value), error)) {
-                    std::fprintf(stderr, "brickfield-sim: %s: %s\n", replayPath.c_str(), error.c_str());
+                    std::fprintf(stderr, "brickfield-sim: %s: %s\n", Echoed(replayPath).c_str(), error.c_str());
                     return 2;
                 }
             }
@@ -205,6 +234,11 @@ int main(int argc, char** argv)
     std::unique_ptr<SaveStore> carried;
     if (!savePath.empty()) {
         carried = SaveStore::Open(savePath);
+        if (carried->status().kind == StoreStatus::Kind::InUse) {
+            std::fprintf(stderr, "brickfield-sim: %s: the save is open in another game; close it first\n",
+                         savePath.c_str());
+            return 2;
+        }
         if (!carried->status().notice.empty())
             Log::Warning(carried->status().notice);
     }
@@ -242,6 +276,7 @@ int main(int argc, char** argv)
     std::unique_ptr<SaveStore> last;
     std::vector<StageSummary> summaries;
     int exitCode = 0;
+    bool commitLogFailed = false;
     for (size_t i = 0; i < runs.size(); ++i) {
         if (!recordPath.empty())
             runs[i].record = &recorded[i];
@@ -257,8 +292,15 @@ int main(int argc, char** argv)
         std::unique_ptr<SaveStore> fresh = carried ? nullptr : SaveStore::InMemory();
         SaveStore& store = carried ? *carried : *fresh;
         StageSummary s = RunStage(runs[i], store);
-        if (carried && !commitLog.empty() && carried->Flush())
-            AppendCommit(commitLog, *carried);
+        if (carried && !commitLog.empty() && !commitLogFailed && carried->Flush()) {
+            std::string error;
+            if (!AppendCommit(commitLog, *carried, error)) {
+                // A log that lost a commit proves nothing: no more lines go to it.
+                std::fprintf(stderr, "brickfield-sim: --commit-log %s: %s\n", Echoed(commitLog).c_str(), error.c_str());
+                commitLogFailed = true;
+                exitCode = 1;
+            }
+        }
         runs[i].ads = nullptr;
         if (table) {
             summaries.push_back(s);
@@ -284,18 +326,23 @@ int main(int argc, char** argv)
     if (!recordPath.empty()) {
         std::string error;
         if (!WriteRecordingFile(recordPath, recorded, error)) {
-            std::fprintf(stderr, "brickfield-sim: %s\n", error.c_str());
-            exitCode = 2;
+            std::fprintf(stderr, "brickfield-sim: --record %s\n", error.c_str());
+            exitCode = 1;
         }
     }
     SaveStore* final = carried ? carried.get() : last.get();
     if (final) {
         if (!final->Flush() && carried) {
-            std::fprintf(stderr, "brickfield-sim: %s: the last changes could not be saved\n", savePath.c_str());
+            std::fprintf(stderr, "brickfield-sim: %s: the last changes could not be saved\n", Echoed(savePath).c_str());
             exitCode = exitCode ? exitCode : 1;
         }
         if (dumpStore)
             DumpStore(*final);
+    }
+    // The summaries are the run's main output: one lost to a full disk is a failed run.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "brickfield-sim: the output could not be written in full: %s\n", std::strerror(errno));
+        exitCode = exitCode ? exitCode : 1;
     }
     return exitCode;
 }

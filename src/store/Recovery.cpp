@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -45,6 +46,39 @@ void Tell(StoreStatus& status, const Notice& notice)
 {
     status.notice = notice.text;
     status.noticeId = notice.id;
+}
+
+/// Beside the save while a restore has not been told: the notice's id and where the file was put.
+fs::path RestoreNote(const fs::path& file)
+{
+    return WithSuffix(file, ".restored");
+}
+
+void NoteRestore(const fs::path& file, const Notice& notice, const std::string& aside)
+{
+    WriteAtomically(RestoreNote(file), WithSuffix(RestoreNote(file), ".tmp"), [&](const fs::path& temporary) {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << notice.id << '\n' << aside << '\n';
+        return static_cast<bool>(out.flush());
+    });
+}
+
+/// A restore an earlier run made and did not live to tell: told now.
+void RecallRestore(Opened& opened, const fs::path& file)
+{
+    std::ifstream in(RestoreNote(file), std::ios::binary);
+    std::string id, aside;
+    if (!in || !std::getline(in, id))
+        return;
+    std::getline(in, aside);
+    for (const Notice& notice : {kNoticeRecovered, kNoticeMissing})
+        if (id == notice.id) {
+            Warn("the last run restored " + file.string() + " from its backup and may not have said so");
+            opened.status.kind = StoreStatus::Kind::RecoveredFromBackup;
+            opened.status.movedAside = aside;
+            Tell(opened.status, notice);
+            opened.noticePasses = true;
+        }
 }
 
 /// A readable copy of a save we may not lock or write: the file with its -wal,
@@ -84,14 +118,25 @@ std::optional<std::map<std::string, int>> GoodBackup(const fs::path& file, std::
     std::error_code ec;
     if (!fs::is_regular_file(backup, ec))
         return std::nullopt;
-    Database from;
+    Verdict verdict = Verdict::CannotAccess;
     std::string why;
-    if (OpenDatabase(backup, SQLITE_OPEN_READONLY, busyTimeout, from) != SQLITE_OK ||
-        Inspect(from.db, why) != Verdict::Ours) {
-        Warn("the backup " + backup.string() + " is no good: " + why);
-        return std::nullopt;
+    {
+        Database from;
+        const int rc = OpenDatabase(backup, SQLITE_OPEN_READONLY, busyTimeout, from);
+        verdict = rc == SQLITE_OK ? Inspect(from.db, why) : FromError(rc);
+        if (rc != SQLITE_OK)
+            why = from.Error();
+        if (verdict == Verdict::Ours)
+            return ValuesOf(from.db);
     }
-    return ValuesOf(from.db);
+    Warn("the backup " + backup.string() + " is no good: " + why);
+    if (verdict == Verdict::NotASave) {
+        // Kept like a damaged save, before a new backup can take its name.
+        std::string moveError;
+        const fs::path aside = MoveAside(backup, moveError);
+        Warn(aside.empty() ? "cannot move it aside: " + moveError : "moved it to " + aside.string());
+    }
+    return std::nullopt;
 }
 
 /// Puts a copy of the backup at `file`; a kill mid-way leaves no half save and the backup untouched.
@@ -126,7 +171,7 @@ bool ReplaceWithBackup(Opened& opened, Writer& writer, bool haveBackup, const No
     const fs::path backup = WithSuffix(file, ".bak");
     const auto wait = writer.options().busyTimeout;
     std::error_code ec;
-    if (fs::exists(file, ec)) {
+    if (fs::exists(file, ec) || fs::is_symlink(file, ec)) {
         std::string moveError;
         fs::path aside = MoveAside(file, moveError);
         if (aside.empty()) {
@@ -139,7 +184,12 @@ bool ReplaceWithBackup(Opened& opened, Writer& writer, bool haveBackup, const No
         Warn("moved it to " + aside.string());
         opened.status.movedAside = aside.string();
     }
+    // Noted first: a kill right after the restore must not leave the next start silent.
+    if (haveBackup)
+        NoteRestore(file, recovered, opened.status.movedAside);
     const bool restored = haveBackup && RestoreBackup(file, wait);
+    if (haveBackup && !restored)
+        ForgetRestore(file);
     if (haveBackup && !restored) {
         // Play on from the backup in memory; every key goes out with the first commit that works.
         opened.values.clear();
@@ -165,10 +215,15 @@ bool WriteAtomically(const fs::path& target, const fs::path& temporary,
                      const std::function<bool(const fs::path&)>& build, const std::function<void()>& beforeRename)
 {
     std::error_code ec;
+    auto clear = [&] {
+        for (const char* suffix : kCompanions)
+            fs::remove(WithSuffix(temporary, suffix), ec);
+    };
     fs::remove(temporary, ec);
-    fs::remove(WithSuffix(temporary, "-journal"), ec);
+    clear();
     // The new file must be on the disk before its name replaces the old one.
     bool ok = build(temporary) && SyncPath(temporary, O_RDONLY);
+    clear();
     if (ok) {
         if (beforeRename)
             beforeRename();
@@ -234,13 +289,22 @@ void WriteBackup(sqlite3* db, const fs::path& file, std::chrono::milliseconds bu
     const fs::path backup = WithSuffix(file, ".bak");
     auto copy = [&](const fs::path& temporary) {
         Database out;
-        // A backup stands alone: no -wal to lose on the way.
+        // A backup stands alone: no -wal to lose on the way. The copy comes
+        // over in WAL mode; held exclusively, its way out of it needs no -shm
+        // (room a nearly full disk may not have).
         return OpenDatabase(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busyTimeout, out) == SQLITE_OK &&
+               sqlite3_exec(out.db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK &&
                CopyDatabase(db, out.db) &&
                sqlite3_exec(out.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
     };
     if (!WriteAtomically(backup, WithSuffix(file, ".bak.tmp"), copy))
         Warn("could not write the backup " + backup.string());
+}
+
+void ForgetRestore(const fs::path& file)
+{
+    std::error_code ec;
+    fs::remove(RestoreNote(file), ec);
 }
 
 void GoUnwritable(Opened& opened, Writer& writer, const std::string& why)
@@ -272,13 +336,28 @@ Opened OpenSave(const fs::path& file, Writer& writer)
         }
     }
 
+    writer.lock = SaveLock(file);
+    if (writer.lock.state() == SaveLock::State::InUse) {
+        // Two games writing one save undo each other's progress: the second only reads.
+        Warn(file.string() + " is open in another game; playing on without saving");
+        opened.status.kind = StoreStatus::Kind::InUse;
+        Tell(opened.status, kNoticeInUse);
+        if (auto values = ReadOnlyValues(file, wait))
+            opened.values = std::move(*values);
+        else if (auto kept = ReadOnlyValues(backupFile, wait))
+            opened.values = std::move(*kept);
+        return opened;
+    }
+
     // A save that is gone or empty while a good backup exists is a loss
     // (a kill mid-restore, a cleaner, a full disk), not a new game.
     std::optional<std::map<std::string, int>> backup = GoodBackup(file, wait);
-    const bool missing = !fs::exists(file, ec) && !fs::is_symlink(file, ec);
+    const bool link = fs::is_symlink(file, ec);
+    const bool missing = !fs::exists(file, ec);
     const bool empty = !missing && fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec;
-    if (backup && !backup->empty() && (missing || empty)) {
-        Warn(file.string() + (missing ? " is missing" : " is empty") + "; restoring the backup");
+    if (backup && !backup->empty() && (missing || empty || HoldsNothing(file, wait))) {
+        Warn(file.string() + (missing ? (link ? " points to nothing" : " is missing") : " holds nothing") +
+             "; restoring the backup");
         if (!ReplaceWithBackup(opened, writer, true, kNoticeMissing, kNoticeFresh))
             return opened;
     }
@@ -312,6 +391,8 @@ Opened OpenSave(const fs::path& file, Writer& writer)
         return opened;
     }
     writer.mayRetry = true;
+    if (opened.status.kind == StoreStatus::Kind::Ok)
+        RecallRestore(opened, file);
     if (opened.status.kind == StoreStatus::Kind::Ok) {
         // Never let a store holding less than the backup (fewer keys, fewer
         // clears or unlocks) replace it before the player has played.

@@ -33,6 +33,8 @@ constexpr Notice kNoticeFresh = {"save.fresh",
 constexpr Notice kNoticeMissing = {"save.missing", "Your save was missing or empty; the last backup was loaded."};
 constexpr Notice kNoticeFailing = {"save.failing",
                                    "Progress cannot be saved right now; the game keeps trying. Play on."};
+constexpr Notice kNoticeInUse = {"save.in_use", "Brickfield is already open with this save; nothing here is saved. "
+                                                "Play in the other one."};
 constexpr Notice kNoticeWorksAgain = {"save.works_again", "Saving works again; your progress is safe."};
 
 /// The store's lines in the debug log.
@@ -71,6 +73,10 @@ struct Opened
 /// restores the backup where the save is lost, falls back to memory where
 /// nothing can be written. Never writes over a file it could not read.
 Opened OpenSave(const std::filesystem::path& file, Writer& writer);
+
+/// The restore the last open made has been told to the player (its notice
+/// passed, or the game closed): the next start need not tell it again.
+void ForgetRestore(const std::filesystem::path& file);
 
 /// The store plays on in memory from now on; `why` goes to the log.
 void GoUnwritable(Opened& opened, Writer& writer, const std::string& why);

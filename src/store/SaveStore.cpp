@@ -119,11 +119,20 @@ struct SaveStore::Impl
         return !Failing();
     }
 
+    /// The passing notice has been on screen, or the game closes with it: told.
+    void RestoreTold()
+    {
+        if (status.kind == StoreStatus::Kind::RecoveredFromBackup && writer && committer)
+            ForgetRestore(writer->path);
+    }
+
     void Stop()
     {
         HandOver();
-        if (committer)
+        if (committer) {
             committer->Stop();
+            RestoreTold();
+        }
         committer.reset();
     }
 
@@ -149,6 +158,7 @@ struct SaveStore::Impl
             if (noticeUntil < 0 || now < noticeUntil - kPassingNoticeSeconds)
                 noticeUntil = now + kPassingNoticeSeconds;
             else if (now >= noticeUntil) {
+                RestoreTold();
                 status.notice.clear();
                 status.noticeId.clear();
                 noticePasses = false;

@@ -22,6 +22,7 @@ struct StoreStatus
         RecoveredFromBackup, ///< the file was unreadable, moved aside; the last good backup was loaded
         StartedFresh,        ///< the file was unreadable, moved aside; no backup, starting from nothing
         Unwritable,          ///< the location cannot be written; playing on in memory
+        InUse,               ///< another game has the save open; this one plays on in memory and saves nothing
     };
     Kind kind = Kind::InMemory;
     std::string notice;       ///< one line for the player, empty when all is well

@@ -1,4 +1,5 @@
 #pragma once
+#include "store/SaveLock.h"
 #include "store/SaveStore.h"
 #include "store/SqliteFile.h"
 
@@ -28,6 +29,7 @@ public:
     const StoreOptions& options() const { return options_; }
 
     std::filesystem::path path;
+    SaveLock lock; ///< held from the open to the last commit
     SaveFile file;
     bool mayRetry = false;  ///< reattach to the file when it could not be written (never over a broken one)
     bool backupDue = false; ///< write the backup after the first commit of play

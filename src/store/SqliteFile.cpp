@@ -171,6 +171,20 @@ bool CopyDatabase(sqlite3* from, sqlite3* to)
     return rc == SQLITE_DONE;
 }
 
+bool HoldsNothing(const fs::path& file, std::chrono::milliseconds busyTimeout)
+{
+    Database db;
+    std::string why;
+    if (OpenDatabase(file, SQLITE_OPEN_READONLY, busyTimeout, db) != SQLITE_OK)
+        return false;
+    const Verdict verdict = Inspect(db.db, why);
+    if (verdict == Verdict::Empty)
+        return true;
+    Statement count;
+    return verdict == Verdict::Ours && count.Prepare(db.db, "SELECT EXISTS (SELECT 1 FROM save)") == SQLITE_OK &&
+           sqlite3_step(count.stmt) == SQLITE_ROW && sqlite3_column_int(count.stmt, 0) == 0;
+}
+
 std::map<std::string, int> ValuesOf(sqlite3* db)
 {
     std::map<std::string, int> values;
@@ -290,8 +304,13 @@ bool SaveFile::Commit(const std::map<std::string, int>& carried, const Batch& ba
         ok = ok && Put(key, value);
     for (const auto& [key, value] : batch)
         ok = ok && Put(key, value);
-    if (ok && Step(commit_.stmt))
+    if (ok && Step(commit_.stmt)) {
+        // Emptied after every commit, the -wal never needs more room than one
+        // commit: a nearly full disk still takes the next one, and a full one
+        // takes it again once a little room comes back.
+        sqlite3_wal_checkpoint_v2(db_.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         return true;
+    }
     if (!sqlite3_get_autocommit(db_.db))
         Step(rollback_.stmt);
     return false;

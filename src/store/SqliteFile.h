@@ -56,6 +56,9 @@ Verdict FromError(int rc);
 Verdict Inspect(sqlite3* db, std::string& why);
 /// Copies the whole of `from` over the database `to` (both open).
 bool CopyDatabase(sqlite3* from, sqlite3* to);
+/// A database that opens and is empty, or ours with no row: what a lost save
+/// leaves behind (no new game ever writes the backup of one).
+bool HoldsNothing(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout);
 /// The keys and values a save holds; empty when it cannot be read.
 std::map<std::string, int> ValuesOf(sqlite3* db);
 

@@ -24,7 +24,7 @@ TEST(Singletons, SurviveSceneLoadsAndASecondObjectRemovesItself)
     auto& intruder = game.engine().CreateObject("SeManager");
     intruder.AddComponent<AudioSource>();
     auto& second = intruder.AddComponent<SeManager>();
-    second.btnSound = {"otherClick"};
+    second.clips[SeClip::btnSound] = {"otherClick"};
     game.RunFrames(1);
     EXPECT_FALSE(game.Find("SeManager") != se && game.Find("SeManager"));
     EXPECT_EQ(SeManager::Live(), se->GetComponent<SeManager>());

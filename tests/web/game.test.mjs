@@ -296,6 +296,20 @@ async function mainTest(url) {
       await press(page, "ResumeBtn");
     }
 
+    // A second tab on the same save: told at once, and nothing it does is kept.
+    {
+      const second = await phonePage(browser, 2, errors);
+      await open(second, url);
+      const s = await waitFor(second, "the title in a second tab", s => s.scene === "title", 30);
+      check(/already open/.test(s.notice), `a second tab: the player is told (${s.notice})`);
+      await sleep(1000);
+      const later = await state(second);
+      check(later.commits === 0 && /already open/.test(later.notice), `a second tab commits nothing (${later.commits})`);
+      await second.close();
+      const shown = (await state(page)).notice;
+      check(!/already open/.test(shown), `the first tab plays on, not told it is the second (${shown})`);
+    }
+
     // Landscape: the portrait canvas letterboxed in the middle.
     await page.setViewport({ width: 800, height: 400, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
     await sleep(800);

@@ -2,9 +2,11 @@
 
 #include "engine/Engine.h"
 #include "engine/Ui.h"
+#include "engine/UiLayout.h"
 #include "vocab/Tags.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
+#include "vocab/ItemKinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,8 +42,11 @@ Slider* ActiveSlider(Engine& engine, SceneObjects& names)
 bool Pressable(Engine& engine, SceneObjects& names, std::string_view name)
 {
     GameObject* o = names.Active(engine, name);
-    auto* b = o ? o->GetComponent<Button>() : nullptr;
-    return b && b->interactable;
+    if (!o)
+        return false;
+    UiLayout layout;
+    layout.Build(engine);
+    return layout.CanPress(*o);
 }
 
 bool PanelOpen(Engine& engine, SceneObjects& names)
@@ -72,6 +77,38 @@ std::vector<Faller> Falling(Engine& engine, const char* tag)
 }
 
 } // namespace
+
+BallChaser::BallChaser(uint64_t seed, float spread) : spread_(spread), rng_(seed * 0x9E3779B97F4A7C15ull + 0xC4A5E) {}
+
+double BallChaser::Uniform()
+{
+    return static_cast<double>(rng_() >> 11) * (1.0 / 9007199254740992.0);
+}
+
+GameObject* BallChaser::Lowest(Engine& engine)
+{
+    GameObject* lowest = nullptr;
+    for (GameObject* b : engine.FindGameObjectsWithTag(Tags::Ball))
+        if (!b->destroyed() && (!lowest || b->transform().position().y < lowest->transform().position().y))
+            lowest = b;
+    return lowest;
+}
+
+FrameInput BallChaser::Decide(Engine& engine)
+{
+    FrameInput input;
+    GameObject* slider = engine.Find("Slider");
+    GameObject* ball = Lowest(engine);
+    if (!slider || !slider->GetComponent<Slider>() || !ball)
+        return input;
+    const auto* rb = ball->GetComponent<RigidBody>();
+    const bool falling = rb && rb->velocity().y < 0;
+    if (falling && !wasFalling_ && spread_ > 0)
+        landAt_ = static_cast<float>(Uniform() * 2 - 1) * spread_;
+    wasFalling_ = falling;
+    input.slider = ball->transform().position().x - landAt_;
+    return input;
+}
 
 Autoplayer::Autoplayer(uint64_t seed, AutoplayOptions options)
     : options_(options), rng_(seed * 0x9E3779B97F4A7C15ull + 0x5EED)
@@ -205,12 +242,9 @@ void Autoplayer::Plan(Engine& engine, SceneObjects& names, float halfWidth)
         approachLanding_ = landing;
         target_ = landing + error_ + aimOffset_;
     } else if (!balls.empty()) {
-        // Nothing coming down: drift under the lowest ball.
-        const Ball* lowest = &balls.front();
-        for (const Ball& b : balls)
-            if (b.y < lowest->y)
-                lowest = &b;
-        target_ = 0.3f * finger_ + 0.7f * lowest->x;
+        // Nothing coming down: drift towards the chase point under the lowest ball.
+        if (const FrameInput chase = drift_.Decide(engine); chase.slider)
+            target_ = 0.3f * finger_ + 0.7f * *chase.slider;
     }
 
     if (options_.catchPickups) {
@@ -320,24 +354,27 @@ bool Autoplayer::PlanItems(Engine& engine, SceneObjects& names)
     auto idle = [](const char* flag) { return SaveStore::ReadInt(flag, 0) != 1; };
     int balls = engine.CountWithTag(Tags::Ball);
     std::vector<std::string> wanted;
-    if (stock(Keys::AddBall_Qua) && idle(Keys::AddBall) && balls <= 1)
-        wanted.push_back("AddBall_Btn");
-    if (stock(Keys::Long_Qua) && idle(Keys::Long_Time))
-        wanted.push_back("Long_Btn");
-    if (stock(Keys::Bullet_Qua) && idle(Keys::Bullet))
-        wanted.push_back("Bullet_Btn");
-    if (stock(Keys::SpDW_Qua) && idle(Keys::BallSPDW) && idle(Keys::BallSPUP))
-        wanted.push_back("SPDW_Btn");
+    auto running = [&](ItemKind kind) { return !idle(ItemKinds::Of(kind).runningFlag); };
+    auto ready = [&](ItemKind kind) { return stock(ItemKinds::Of(kind).stockKey) && !running(kind); };
+    auto use = [&](ItemKind kind) { wanted.push_back(ItemKinds::Of(kind).useButton); };
+    if (ready(ItemKind::AddBall) && balls <= 1)
+        use(ItemKind::AddBall);
+    if (ready(ItemKind::Long))
+        use(ItemKind::Long);
+    if (ready(ItemKind::Bullet))
+        use(ItemKind::Bullet);
+    if (ready(ItemKind::SpeedDW) && !running(ItemKind::SpeedUP))
+        use(ItemKind::SpeedDW);
     // The life item refills the paddle's hit points: worth it once they run low.
-    if (stock(Keys::HP_Qua) && now - lastLifeItem_ > 2)
+    if (stock(ItemKinds::Of(ItemKind::HP).stockKey) && now - lastLifeItem_ > 2)
         if (GameObject* g = names.Active(engine, "HPGauge"))
             if (auto* gauge = g->GetComponent<Gauge>(); gauge && gauge->Fraction() < 0.4f) {
-                wanted.push_back("HPBtn");
+                use(ItemKind::HP);
                 lastLifeItem_ = now;
             }
-    if (stock(Keys::SpUP_Qua) && idle(Keys::BallSPUP) && idle(Keys::BallSPDW) && engine.CountWithTag(Tags::BOSS) == 0 &&
+    if (ready(ItemKind::SpeedUP) && !running(ItemKind::SpeedDW) && engine.CountWithTag(Tags::BOSS) == 0 &&
         engine.CountWithTag(Tags::Block) <= 6)
-        wanted.push_back("SPUP_Btn");
+        use(ItemKind::SpeedUP);
     if (wanted.empty())
         return false;
 
