@@ -104,17 +104,30 @@ Text& TitleLabel(Engine& e, const std::string& name, GameObject& parent, Vector2
 
 /// The settings panel's height, and one row of it: a fingertip (44 px on a 360-px-wide phone).
 constexpr float kPanelHeight = 1440;
-constexpr float kRow = 132;
+constexpr float kRow = 132, kRowMargin = 60;
 
 /// A setting that is on or off, stored as 1 or 0 under `key` (`fallback` before the first change).
+/// A band across `parent` at height `y` (a fraction of it), `margin` in from either side.
+RectTransform Band(float y, float height, float margin)
+{
+    RectTransform r = RectTransform::At({0.5f, y}, {0, height});
+    r.anchorMin.x = 0;
+    r.anchorMax.x = 1;
+    r.offsetMin.x = margin;
+    r.offsetMax.x = -margin;
+    return r;
+}
+
 void SettingToggle(Engine& e, GameObject& panel, const char* key, int fallback, float y, const char* textId)
 {
-    auto& object = kit::UiObject(e, key, panel, RectTransform::At({0.5f, y}, {860, kRow}));
+    auto& object = kit::UiObject(e, key, panel, Band(y, kRow, kRowMargin));
     auto& toggle = object.AddComponent<Toggle>();
     toggle.SetIsOn(SaveStore::ReadInt(key, fallback) == 1);
     toggle.onValueChanged = [key](bool on) { SaveStore::WriteInt(key, on ? 1 : 0); };
-    TitleLabel(e, std::string(key) + "Label", object, {0.55f, 0.5f}, {700, 90}, textId, 44, {1, 1, 1, 1},
-               TextAlign::Left);
+    RectTransform label = Band(0.5f, 90, 0);
+    label.offsetMin.x = 123; // after the box
+    label.offsetMax.x = -37;
+    kit::Localize(kit::Label(e, std::string(key) + "Label", object, label, "", 44, TextAlign::Left), textId);
 }
 
 void BonusPanel(Engine& e, GameObject& safe, PlayButton& play)
@@ -147,8 +160,8 @@ void BonusPanel(Engine& e, GameObject& safe, PlayButton& play)
 
 void SettingPanel(Engine& e, GameObject& safe, Setting& setting)
 {
-    auto& panel = kit::Panel(e, "SettingPanel", safe, RectTransform::At({0.5f, 0.56f}, {980, kPanelHeight}),
-                             {0.1f, 0.13f, 0.3f, 0.96f});
+    // As wide as the safe area less a margin, so side cut-outs narrow its rows rather than hide their ends.
+    auto& panel = kit::Panel(e, "SettingPanel", safe, Band(0.56f, kPanelHeight, 50), {0.1f, 0.13f, 0.3f, 0.96f});
     GameObject& p = panel.gameObject();
     TitleLabel(e, "SettingTitle", p, {0.5f, 0.95f}, {900, 100}, "settings.title", 70, {1, 0.85f, 0.35f, 1});
     TitleLabel(e, "LanguageLabel", p, {0.5f, 0.885f}, {900, 70}, "settings.language", 44, {0.75f, 0.85f, 1, 1});
@@ -161,13 +174,20 @@ void SettingPanel(Engine& e, GameObject& safe, Setting& setting)
         // Rows a finger high, edge to edge, top down from under the heading.
         const Vector2 anchor{i % 2 == 0 ? 0.27f : 0.73f,
                              (1240 - kRow * (0.5f + static_cast<float>(i / 2))) / kPanelHeight};
-        auto& o = kit::UiObject(e, "Toggle" + std::string(kLanguages[i].code), groupObject,
-                                RectTransform::At(anchor, {440, kRow}));
+        // Each in its half of the panel.
+        RectTransform half = RectTransform::At(anchor, {0, kRow});
+        half.anchorMin.x = i % 2 == 0 ? 0 : 0.5f;
+        half.anchorMax.x = i % 2 == 0 ? 0.5f : 1;
+        half.offsetMin.x = 25;
+        half.offsetMax.x = -25;
+        auto& o = kit::UiObject(e, "Toggle" + std::string(kLanguages[i].code), groupObject, half);
         auto& toggle = o.AddComponent<Toggle>();
         toggle.SetGroup(&group);
         *fields[i] = &toggle;
-        auto name = RectTransform::At({0.5f, 0.5f}, {330, 90});
-        name.anchorMin.x = name.anchorMax.x = 0.58f;
+        // From just after the mark to the code, however wide the half.
+        RectTransform name = Band(0.5f, 90, 0);
+        name.offsetMin.x = 90;
+        name.offsetMax.x = -20;
         kit::Label(e, "Name", o, name, std::string(kLanguages[i].name), 46, TextAlign::Left);
         kit::Label(e, "Local", o, RectTransform::At({0.93f, 0.5f}, {60, 50}), std::string(kLanguages[i].code), 26,
                    TextAlign::Right, {0.6f, 0.68f, 0.85f, 1});
@@ -176,9 +196,10 @@ void SettingPanel(Engine& e, GameObject& safe, Setting& setting)
     for (const auto& [group_, id, y] : {std::tuple{AudioGroup::Music, "settings.music", 574 / kPanelHeight},
                                         std::tuple{AudioGroup::Effects, "settings.effects", 370 / kPanelHeight}}) {
         const std::string name = group_ == AudioGroup::Music ? "MusicVolume" : "EffectsVolume";
-        TitleLabel(e, name + "Label", p, {0.5f, y + 102 / kPanelHeight}, {860, 64}, id, 42, {1, 1, 1, 1},
-                   TextAlign::Left);
-        auto& sliderObject = kit::UiObject(e, name, p, RectTransform::At({0.5f, y}, {860, kRow}));
+        kit::Localize(
+            kit::Label(e, name + "Label", p, Band(y + 102 / kPanelHeight, 64, kRowMargin), "", 42, TextAlign::Left),
+            id);
+        auto& sliderObject = kit::UiObject(e, name, p, Band(y, kRow, kRowMargin));
         auto& slider = sliderObject.AddComponent<Slider>();
         slider.SetRange(0, 100);
         auto& volume = sliderObject.AddComponent<VolumeSlider>();
