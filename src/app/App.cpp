@@ -23,6 +23,7 @@
 #include "app/WorldRenderer.h"
 #include "content/Overlays.h"
 #include "content/Scenes.h"
+#include "content/StageLayouts.h"
 #include "engine/Compat.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -47,6 +48,17 @@
 #endif
 
 namespace {
+
+/// A drag below the blocks' grid, or on the strip, steers the paddle one to
+/// one: a canvas unit of finger travel is a canvas unit of paddle travel at depth 0.
+PointerInput SteeringInput()
+{
+    PointerInput input;
+    const float blocksBottom = RowY(kGridRows - 1) - 0.25f;
+    input.SetSteerField({.top = WorldRenderer::PictureFraction(blocksBottom) * UiLayout::kCanvasHeight,
+                         .valuePerUnit = WorldRenderer::kViewHeight / UiLayout::kCanvasHeight});
+    return input;
+}
 
 double Now()
 {
@@ -277,7 +289,7 @@ private:
     LogAnalytics analytics_;
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<Engine> engine_;
-    PointerInput input_;
+    PointerInput input_ = SteeringInput();
     UiLayout layout_;
 
     bool running_ = true;
@@ -452,10 +464,18 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
     case SDL_KEYUP: {
         const bool down = ev.type == SDL_KEYDOWN;
         const SDL_Scancode sc = ev.key.keysym.scancode;
-        // Esc and the back key pause a stage or ask on the title; elsewhere they leave.
-        if (down && !ev.key.repeat && (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) &&
-            !OnBackKey(*engine_) && (sc == SDL_SCANCODE_ESCAPE || (sdlDevice_ && sdlDevice_->backButtonLeavesApp())))
-            running_ = false;
+        // Esc and the back key close what is on top; with nothing the game has open they leave.
+        if (down && !ev.key.repeat && (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK)) {
+            std::function<void()> closeVideo;
+            if (ads_.showing())
+                closeVideo = [this] {
+                    Log::Info("ads: video closed early");
+                    ads_.Close();
+                };
+            if (!OnBackKey(*engine_, closeVideo) &&
+                (sc == SDL_SCANCODE_ESCAPE || (sdlDevice_ && sdlDevice_->backButtonLeavesApp())))
+                running_ = false;
+        }
         if (down && sc == SDL_SCANCODE_F11 && !ev.key.repeat) {
             fullscreen_ = !fullscreen_;
             SDL_SetWindowFullscreen(window_.window, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -515,7 +535,7 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
         auto finger = std::find_if(fingers_.begin(), fingers_.end(),
                                    [&](const Finger& f) { return f.id == ev.tfinger.fingerId; });
         if (ev.type == SDL_FINGERDOWN && finger == fingers_.end() && !held && fingers_.size() < kMaxFingers) {
-            fingers_.push_back({ev.tfinger.fingerId, {}});
+            fingers_.push_back({ev.tfinger.fingerId, SteeringInput()});
             fingers_.back().input.Down(x, y, layout_);
         } else if (finger != fingers_.end()) {
             if (ev.type == SDL_FINGERMOTION) {
@@ -556,11 +576,14 @@ void FrontEnd::HandleEvent(const SDL_Event& ev)
             exposed_ = true;
             break;
         }
-        // A stage left in the background pauses and counts in when it is back;
-        // scripted runs keep going whatever the window manager does.
+        // A stage left in the background opens its pause overlay, drawn once
+        // so the still window shows it; scripted runs keep going whatever the
+        // window manager does.
         if (const bool inFront = focused_ && !minimised_; inFront != inFront_ && options_.frames == 0) {
             inFront_ = inFront;
             OnInFront(*engine_, inFront);
+            if (!inFront)
+                exposed_ = true;
         }
         break;
     }
@@ -1008,7 +1031,7 @@ void FrontEnd::PageHidden(bool hidden)
         // Also when nothing is new: an earlier copy to the browser's storage may have been refused.
         browser::SyncSaveFolder();
     }
-    // A stage pauses while the page is hidden and counts in when it is back.
+    // A hidden page opens the stage's pause overlay: the player comes back to it and resumes.
     if (engine_ && inFront_ == hidden) {
         inFront_ = !hidden;
         OnInFront(*engine_, !hidden);
