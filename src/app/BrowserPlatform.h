@@ -2,7 +2,6 @@
 // The browser's side of the platform: device facts from the page, the save
 // folder on IndexedDB, the canvas sized to the screen. Only the WebAssembly
 // build compiles it; the desktop's counterparts are SdlDevice and the files.
-#ifdef __EMSCRIPTEN__
 #include "engine/DeviceOptions.h"
 #include "engine/Platform.h"
 
@@ -48,8 +47,8 @@ void LoadSaveFolder(void (*ready)(bool stored));
 void SyncSaveFolder();
 
 /// Sizes the canvas to its place on the page in device pixels, at most
-/// `maxPixelRatio` per CSS pixel. True when the size changed.
-bool FitCanvasToPage(double maxPixelRatio);
+/// `maxPixelRatio` per CSS pixel (the ratio used goes to `ratio`). True when
+/// the size changed.
+bool FitCanvasToPage(double maxPixelRatio, double& ratio);
 
 } // namespace browser
-#endif

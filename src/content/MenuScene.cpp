@@ -1,7 +1,7 @@
 #include "content/MenuScene.h"
 
-#include "content/BuildConfig.h"
 #include "content/SceneKit.h"
+#include "content/Scenes.h"
 #include "content/TextTable.h"
 #include "engine/UiLayout.h"
 #include "menu/AdBtn.h"
@@ -219,6 +219,7 @@ ShopRowLabels ShopRow(Engine& e, GameObject& screen, ItemKind kind)
     ShopRowLabels labels;
     labels.levelText =
         &kit::Label(e, prefix + "LevelText", row, FromTop(600, 22, 150, 70), "", 38, TextAlign::Right, kMuted);
+    labels.levelText->numberApart = true; // the long-paddle row's LEVEL3 beside the others' LEVEL 3
     labels.coinText =
         &kit::Label(e, prefix + "CoinText", row, FromTop(560, 100, 190, 80), "", 48, TextAlign::Right, kGold);
     auto& button =
@@ -287,7 +288,7 @@ IteminpoBtn& BuildOwnedItems(Engine& e, MenuParts& m)
     return own;
 }
 
-void BuildDescription(Engine& e, MenuParts& m)
+void BuildDescription(Engine& e, MenuParts& m, const WebAddresses& addresses)
 {
     GameObject& panel = Screen(e, "GameDes", *m.canvas, "menu.info");
     Tr(kit::Label(e, "GameDesText", panel, RectTransform::At({0.5f, 0.57f}, {940, 1000}), "", 44), "menu.howto.text");
@@ -295,13 +296,13 @@ void BuildDescription(Engine& e, MenuParts& m)
                                               "", {0.3f, 0.35f, 0.5f, 1}, 48),
                        "menu.privacy");
     auto& p = privacy.gameObject().AddComponent<PrivacyBtn>();
-    p.privacyUrl = BuildConfig::kPrivacyUrl;
+    p.privacyUrl = addresses.privacy.empty() ? kShippedPrivacyPage : addresses.privacy;
     kit::OnClick(privacy, p, &PrivacyBtn::onClick);
     m.objects.gameDes = ObjectRef(panel);
     m.objects.poricyBtn = ObjectRef(privacy.gameObject());
 }
 
-void BuildReviewPrompt(Engine& e, MenuParts& m)
+void BuildReviewPrompt(Engine& e, MenuParts& m, const WebAddresses& addresses)
 {
     auto& backdrop = kit::Panel(e, "ReviewBackdrop", *m.canvas, RectTransform{}, {0, 0, 0, 0.62f}).gameObject();
     auto& prompt =
@@ -317,7 +318,7 @@ void BuildReviewPrompt(Engine& e, MenuParts& m)
     auto& review = yes.gameObject().AddComponent<ReviewButton>();
     review.reviewPanel = ObjectRef(prompt);
     review.panel = ObjectRef(backdrop);
-    review.storeUrl = BuildConfig::kStoreUrl;
+    review.storeUrl = addresses.store;
     kit::OnClick(yes, review, &ReviewButton::onClick);
     auto& no = Tr(kit::ButtonWithCaption(e, "NoBtn", prompt, RectTransform::At({0.5f, 0.14f}, {600, 110}), "",
                                          {0.3f, 0.35f, 0.5f, 1}, 48),
@@ -345,7 +346,7 @@ void SetToggleTexts(ItemScene& toggle)
 
 } // namespace
 
-void BuildMenuScene(Engine& e)
+void BuildMenuScene(Engine& e, const WebAddresses& addresses)
 {
     kit::EnsureServices(e);
     e.CreateObject("Music").AddComponent<SceneMusic>(SceneMusic::Piece::Title, true);
@@ -361,19 +362,20 @@ void BuildMenuScene(Engine& e)
     ShopRows rows;
     BuildShop(e, m, rows);
     IteminpoBtn& own = BuildOwnedItems(e, m);
-    BuildDescription(e, m);
+    BuildDescription(e, m, addresses);
 
     auto& toggleButton =
         kit::ButtonWithCaption(e, "MenuToggle", *m.canvas, RectTransform::At({0.5f, 0.056f}, {640, 140}), "MENU",
                                {0.85f, 0.52f, 0.15f, 1}, 64);
     m.toggleCaption = toggleButton.gameObject().GetComponentInChildren<Text>();
-    BuildReviewPrompt(e, m);
+    BuildReviewPrompt(e, m, addresses);
 
     const MenuObjects& objects = m.objects;
     auto& manager = e.CreateObject("MenuManager").AddComponent<MenuManager>();
     manager.menu = objects;
     manager.button_Text = m.toggleCaption;
     manager.coinText = m.coinText;
+    manager.storePage = !addresses.store.empty();
 
     auto& toggle = kit::OnClick<ItemScene>(toggleButton);
     toggle.menu = objects;
@@ -418,4 +420,7 @@ void BuildMenuScene(Engine& e)
           &objects.playGameBtn, &objects.gameInfoBtn, &objects.titleBtn, &objects.buyItemScreen, &objects.itemPoss,
           &objects.gameDes, &objects.poricyBtn, &objects.reviewPanel, &objects.panel})
         hidden->SetActive(false);
+    // A right-to-left reader gets the whole menu mirrored: rows, icon before label, the stage list from the right.
+    if (kit::RightToLeft(e))
+        kit::MirrorForRightToLeft(*m.canvas);
 }

@@ -21,6 +21,7 @@
 #include "services/SafeAreaCanvas.h"
 #include "title/LocalizeText.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -242,6 +243,11 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
     auto& row = pm.gameObject().AddComponent<ShownButtonsCentred>();
     row.buttons = {ObjectRef(title.gameObject()), ObjectRef(shop.gameObject())};
     row.spacing = 0.46f;
+    // The panel reads from the right in a right-to-left language; the field and the controls stay as they are.
+    if (kit::RightToLeft(e)) {
+        kit::MirrorForRightToLeft(p);
+        std::reverse(row.buttons.begin(), row.buttons.end());
+    }
 
     // The banner that the stage-clear tally animates.
     auto& banner =

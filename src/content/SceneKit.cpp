@@ -70,6 +70,32 @@ Image& Panel(Engine& e, const std::string& name, GameObject& parent, const RectT
     return img;
 }
 
+bool RightToLeft(Engine& e)
+{
+    return ChooseTextColumn(e.device()) == TextColumn::Ar;
+}
+
+void MirrorForRightToLeft(GameObject& root)
+{
+    if (auto* r = root.GetComponent<RectTransform>()) {
+        const RectTransform was = *r;
+        r->anchorMin.x = 1 - was.anchorMax.x;
+        r->anchorMax.x = 1 - was.anchorMin.x;
+        r->offsetMin.x = -was.offsetMax.x;
+        r->offsetMax.x = -was.offsetMin.x;
+    }
+    if (auto* t = root.GetComponent<Text>()) {
+        if (t->align == TextAlign::Left)
+            t->align = TextAlign::Right;
+        else if (t->align == TextAlign::Right)
+            t->align = TextAlign::Left;
+    }
+    if (auto* toggle = root.GetComponent<Toggle>())
+        toggle->markOnRight = !toggle->markOnRight;
+    for (GameObject* child : root.children())
+        MirrorForRightToLeft(*child);
+}
+
 GameObject& WorldBox(Engine& e, const std::string& name, const char* tag, Vector3 position, Vector2 size,
                      const char* model, Color color, uint16_t category, BodyType type, GameObject* parent)
 {

@@ -68,6 +68,13 @@ template <class B> B& OnClick(Button& button)
 }
 Image& Panel(Engine& e, const std::string& name, GameObject& parent, const RectTransform& rect, Color color);
 
+/// Whether the scene's labels are in a language read right to left (Arabic).
+bool RightToLeft(Engine& e);
+/// Lays an interface subtree out for a right-to-left reader: every rectangle
+/// placed as in a mirror of its parent, every left or right alignment swapped,
+/// so rows read from the right and an icon stays before its label.
+void MirrorForRightToLeft(GameObject& root);
+
 /// A static or kinematic box in the playfield.
 GameObject& WorldBox(Engine& e, const std::string& name, const char* tag, Vector3 position, Vector2 size,
                      const char* model, Color color, uint16_t category, BodyType type = BodyType::Static,

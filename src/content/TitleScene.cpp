@@ -115,8 +115,9 @@ void SettingToggle(Engine& e, GameObject& panel, const char* key, int fallback, 
 
 void BonusPanel(Engine& e, GameObject& safe, PlayButton& play)
 {
+    // Opaque: the tagline's strip stays on view under it.
     auto& panel =
-        kit::Panel(e, "BonusPanel", safe, RectTransform::At({0.5f, 0.42f}, {900, 1080}), {0.1f, 0.13f, 0.3f, 0.96f});
+        kit::Panel(e, "BonusPanel", safe, RectTransform::At({0.5f, 0.42f}, {900, 1080}), {0.1f, 0.13f, 0.3f, 1});
     GameObject& p = panel.gameObject();
     TitleLabel(e, "BonusTitle", p, {0.5f, 0.89f}, {820, 120}, "bonus.title", 78, {1, 0.85f, 0.35f, 1});
     TitleLabel(e, "BonusOffer", p, {0.5f, 0.75f}, {820, 150}, "bonus.offer", 46);
@@ -180,6 +181,8 @@ void SettingPanel(Engine& e, GameObject& safe, Setting& setting)
 
     SettingToggle(e, p, Keys::LeftHanded, 0, 0.19f, "settings.lefthand");
     SettingToggle(e, p, Keys::Vibration, 1, 0.11f, "settings.vibration");
+    if (kit::RightToLeft(e))
+        kit::MirrorForRightToLeft(p); // its rows read from the right, each mark after its label
     setting.settingPanel = ObjectRef(p);
 
     auto& confirm =

@@ -7,7 +7,8 @@
 #include <string>
 
 /// Plays the music pieces through the audio source on its object. Nothing
-/// loops; a piece plays once through.
+/// loops; a piece plays once through. A piece started while another plays
+/// replaces it: two pieces never sound together.
 class BGM final : public SingletonBehaviour<BGM>
 {
 public:

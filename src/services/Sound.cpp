@@ -31,6 +31,11 @@ void BGM::Start()
 void BGM::Play(BgmClip clip)
 {
     if (AudioSource* s = SourceOf(*this, audioSourceSE)) {
+        // One piece at a time, whoever starts the next: a scene that leaves
+        // without stopping the music (the menu's NEXT STAGE) must not lay the
+        // stage's piece over the one still playing.
+        if (!lastPiece_.empty())
+            s->Stop();
         s->PlayOneShot(clips[clip], 1.0f);
         lastPiece_ = clips[clip].name;
     }
