@@ -239,6 +239,7 @@ public:
     bool PressNamed(const std::string& name);
     std::string DescribeState();
     void PageHidden(bool hidden);
+    void CjkFacesArrived();
 #endif
 
 private:
@@ -331,6 +332,9 @@ bool FrontEnd::Open()
         std::fprintf(stderr, "brickfield: %s\n", error.c_str());
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    text_.OnCjkWanted(browser::FetchCjkFaces);
+#endif
     textures_.Build(text_);
     if (!world_.Init(textures_, &error) || !ui_.Init(text_, textures_, &error) || !layer_.Init(&error)) {
         std::fprintf(stderr, "brickfield: shaders: %s\n", error.c_str());
@@ -1014,6 +1018,14 @@ void FrontEnd::PageHidden(bool hidden)
         OnInFront(*engine_, !hidden);
     }
 }
+
+void FrontEnd::CjkFacesArrived()
+{
+    if (text_.ReopenCjk(std::filesystem::path(options_.fontDir) / "cjk"))
+        repaint_ = true;
+    else
+        Log::Warning("the CJK faces that arrived cannot be opened");
+}
 #endif
 
 AppSession::AppSession(const AppOptions& options) : frontEnd_(std::make_unique<FrontEnd>(options)) {}
@@ -1054,5 +1066,10 @@ std::string AppSession::DescribeState()
 void AppSession::PageHidden(bool hidden)
 {
     frontEnd_->PageHidden(hidden);
+}
+
+void AppSession::CjkFacesArrived()
+{
+    frontEnd_->CjkFacesArrived();
 }
 #endif

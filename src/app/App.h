@@ -91,6 +91,8 @@ public:
     /// The page was hidden (or is going away) or shown again: the game stands
     /// still and saves, or goes on from where it stood.
     void PageHidden(bool hidden);
+    /// The page has written the full CJK faces into the font folder's cjk/.
+    void CjkFacesArrived();
 #endif
 
 private:

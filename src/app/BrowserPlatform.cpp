@@ -57,6 +57,11 @@ EM_JS(void, bf_page_vibrate, (int ms), {
     }
 });
 
+// The page fetches the faces (index.html): it knows their file and counts the bytes.
+EM_JS(void, bf_page_fetch_cjk, (), {
+    if (Module.bfFetchCjk) Module.bfFetchCjk();
+});
+
 // `ready` is a function pointer taking an int, passed as a number.
 EM_JS(void, bf_save_load, (const char* folder, int ready), {
     const path = UTF8ToString(folder);
@@ -191,6 +196,11 @@ void LoadSaveFolder(void (*ready)(bool stored))
 void SyncSaveFolder()
 {
     bf_save_sync();
+}
+
+void FetchCjkFaces()
+{
+    bf_page_fetch_cjk();
 }
 
 bool FitCanvasToPage(double maxPixelRatio)

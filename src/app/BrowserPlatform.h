@@ -47,6 +47,11 @@ void LoadSaveFolder(void (*ready)(bool stored));
 /// between folded into one more.
 void SyncSaveFolder();
 
+/// Asks the page for the full CJK faces (a second download, kept by the
+/// offline worker); once written to the font folder's cjk/ it calls
+/// bf_cjk_arrived.
+void FetchCjkFaces();
+
 /// Sizes the canvas to its place on the page in device pixels, at most
 /// `maxPixelRatio` per CSS pixel. True when the size changed.
 bool FitCanvasToPage(double maxPixelRatio);

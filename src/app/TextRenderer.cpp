@@ -93,6 +93,11 @@ bool BreaksAfter(char32_t c)
     return c == ' ' || c == '-' || c == '/' || c == 0x3001 || c == 0x3002 || c == 0xFF0C || c == 0xFF01;
 }
 
+bool IsCjk(Script s)
+{
+    return s == Script::Han || s == Script::Kana || s == Script::Hangul || s == Script::CjkCommon;
+}
+
 bool IdeographicBreak(char32_t c)
 {
     Script s = ScriptOf(c);
@@ -136,52 +141,98 @@ TextRenderer::~TextRenderer()
         }
 }
 
+namespace {
+
+/// The first of `files` found in `dirs` (folders in turn for each file), opened at face `index`.
+TTF_Font* OpenFirst(const std::vector<const char*>& files, int index, const std::vector<std::filesystem::path>& dirs)
+{
+    for (const char* file : files)
+        for (const auto& dir : dirs) {
+            std::filesystem::path p = dir / file;
+            std::error_code ec;
+            if (!std::filesystem::exists(p, ec))
+                continue;
+            if (TTF_Font* f = TTF_OpenFontIndex(p.c_str(), 32, index))
+                return f;
+        }
+    return nullptr;
+}
+
+// Bold reads better at small sizes.
+const std::vector<const char*> kCjkFiles = {"NotoSansCJK-Bold.ttc", "NotoSansCJK-Regular.ttc"};
+
+} // namespace
+
 bool TextRenderer::Open(const std::filesystem::path& fontDir, std::string* error)
 {
-    struct Wanted
-    {
-        Face face;
-        std::vector<const char*> files; ///< first found wins; bold reads better at small sizes
-        int index;
-    };
-    const Wanted wanted[] = {
-        {Latin, {"NotoSans-Bold.ttf", "NotoSans-Regular.ttf"}, 0},
-        {Arabic, {"NotoSansArabic-Bold.ttf", "NotoSansArabic-Regular.ttf"}, 0},
-        {Japanese, {"NotoSansCJK-Bold.ttc", "NotoSansCJK-Regular.ttc"}, 0},
-        {Korean, {"NotoSansCJK-Bold.ttc", "NotoSansCJK-Regular.ttc"}, 1},
-        {Chinese, {"NotoSansCJK-Bold.ttc", "NotoSansCJK-Regular.ttc"}, 3},
-    };
     std::vector<std::filesystem::path> dirs;
     if (!fontDir.empty())
         dirs.push_back(fontDir);
     dirs.emplace_back("/usr/share/fonts/truetype/noto");
     dirs.emplace_back("/usr/share/fonts/opentype/noto");
-    for (const Wanted& w : wanted) {
-        for (const char* file : w.files) {
-            for (const auto& dir : dirs) {
-                std::filesystem::path p = dir / file;
-                std::error_code ec;
-                if (!std::filesystem::exists(p, ec))
-                    continue;
-                fonts_[w.face] = TTF_OpenFontIndex(p.c_str(), 32, w.index);
-                if (fonts_[w.face])
-                    break;
-            }
-            if (fonts_[w.face])
-                break;
-        }
-        if (!fonts_[w.face] && w.face == Latin) {
-            if (error)
-                *error = "no Noto Sans font found (install fonts-noto-core or pass --font-dir)";
-            return false;
-        }
-        if (!fonts_[w.face])
-            Log::Warning(std::string("font missing for a script; its text stays blank: ") + w.files.back());
+    fonts_[Latin] = OpenFirst({"NotoSans-Bold.ttf", "NotoSans-Regular.ttf"}, 0, dirs);
+    if (!fonts_[Latin]) {
+        if (error)
+            *error = "no Noto Sans font found (install fonts-noto-core or pass --font-dir)";
+        return false;
     }
-    for (TTF_Font* f : fonts_)
-        if (f)
-            TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    fonts_[Arabic] = OpenFirst({"NotoSansArabic-Bold.ttf", "NotoSansArabic-Regular.ttf"}, 0, dirs);
+    if (!fonts_[Arabic])
+        Log::Warning("font missing for a script; its text stays blank: NotoSansArabic-Regular.ttf");
+    TTF_SetFontHinting(fonts_[Latin], TTF_HINTING_LIGHT);
+    if (fonts_[Arabic])
+        TTF_SetFontHinting(fonts_[Arabic], TTF_HINTING_LIGHT);
+    std::vector<std::filesystem::path> cjkDirs = dirs;
+    if (!fontDir.empty())
+        cjkDirs.insert(cjkDirs.begin(), fontDir / "cjk");
+    if (!OpenCjk(cjkDirs))
+        Log::Warning("font missing for a script; its text stays blank: NotoSansCJK-Regular.ttc");
     return true;
+}
+
+bool TextRenderer::OpenCjk(const std::vector<std::filesystem::path>& dirs)
+{
+    // Japanese, Korean, and Traditional Chinese: faces 0, 1 and 3 of the collection.
+    const std::pair<Face, int> faces[] = {{Japanese, 0}, {Korean, 1}, {Chinese, 3}};
+    bool all = true;
+    for (const auto& [face, index] : faces) {
+        TTF_Font* f = OpenFirst(kCjkFiles, index, dirs);
+        if (!f) {
+            all = false;
+            continue;
+        }
+        if (fonts_[face])
+            TTF_CloseFont(fonts_[face]);
+        fonts_[face] = f;
+        currentSize_[face] = 0;
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    }
+    return all;
+}
+
+bool TextRenderer::ReopenCjk(const std::filesystem::path& dir)
+{
+    if (!OpenCjk({dir}))
+        return false;
+    cjkAsked_ = true; // nothing more to ask for
+    DropBlocks();
+    return true;
+}
+
+void TextRenderer::AskForCjk() const
+{
+    if (cjkAsked_ || !cjkWanted_)
+        return;
+    cjkAsked_ = true;
+    cjkWanted_();
+}
+
+void TextRenderer::DropBlocks()
+{
+    for (auto& [key, e] : cache_)
+        if (e.block.texture)
+            glDeleteTextures(1, &e.block.texture);
+    cache_.clear();
 }
 
 void TextRenderer::SetLanguage(std::optional<TextColumn> column)
@@ -193,14 +244,13 @@ void TextRenderer::SetLanguage(std::optional<TextColumn> column)
         face = Korean;
     else if (column == TextColumn::Cn)
         face = Chinese;
+    if (face != FaceCount)
+        AskForCjk();
     if (face == languageFace_)
         return;
     languageFace_ = face;
     // The blocks drawn so far may hold the other forms.
-    for (auto& [key, e] : cache_)
-        if (e.block.texture)
-            glDeleteTextures(1, &e.block.texture);
-    cache_.clear();
+    DropBlocks();
 }
 
 TextRenderer::Face TextRenderer::CjkFace(const std::u32string& text) const
@@ -279,11 +329,15 @@ std::vector<TextRenderer::Run> TextRenderer::Itemise(const std::u32string& line,
         TTF_Font* f = fonts_[faces[i]];
         if (f && TTF_GlyphIsProvided32(f, line[i]))
             continue;
+        bool found = false;
         for (Face alt : {Latin, cjkFace, Arabic, Japanese, Korean, Chinese})
             if (fonts_[alt] && TTF_GlyphIsProvided32(fonts_[alt], line[i])) {
                 faces[i] = alt;
+                found = true;
                 break;
             }
+        if (!found && IsCjk(ScriptOf(line[i])))
+            AskForCjk(); // the faces that have it come later
         if (!fonts_[faces[i]])
             faces[i] = Latin;
     }
