@@ -65,7 +65,7 @@ void DrawableSize(SDL_Window* window, int* w, int* h)
 #endif
 }
 
-bool WriteScreenshot(const std::string& path, int width, int height)
+bool WriteScreenshot(const std::string& path, int width, int height, std::string& error)
 {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
     glFinish();
@@ -78,7 +78,7 @@ bool WriteScreenshot(const std::string& path, int width, int height)
         std::copy_n(&pixels[static_cast<size_t>(height - 1 - y) * row], row, &flipped[static_cast<size_t>(y) * row]);
     for (size_t i = 3; i < flipped.size(); i += 4)
         flipped[i] = 255;
-    return WritePng(path, width, height, flipped.data());
+    return WritePng(path, width, height, flipped.data(), error);
 }
 
 /// Seconds of CPU the process has used, user and system, over all threads.
@@ -871,8 +871,8 @@ FrameOutcome FrontEnd::Step()
     }
     const double renderEnd = Now();
 
-    if (screenshot && !WriteScreenshot(options_.screenshot, dw, dh)) {
-        std::fprintf(stderr, "brickfield: could not write %s\n", options_.screenshot.c_str());
+    if (std::string error; screenshot && !WriteScreenshot(options_.screenshot, dw, dh, error)) {
+        std::fprintf(stderr, "brickfield: could not write %s: %s\n", options_.screenshot.c_str(), error.c_str());
         exitCode_ = 1;
     }
     if (paint) {

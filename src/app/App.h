@@ -29,8 +29,8 @@ struct AppOptions
     std::string screenshot;
     std::vector<std::pair<std::string, long>> presses; ///< button name, frame number (from 1)
     bool fixedStep = false;
-    bool autoplay = false;
-    bool bot = false; ///< the headless runner's bot plays (aims, catches pickups, uses items)
+    bool autoplay = false; ///< --chase-ball: the paddle steers toward the ball
+    bool bot = false;      ///< --autoplay: the bot plays (aims, catches pickups, uses items)
     std::vector<std::pair<std::string, int>> sets;
     bool textCard = false;
     bool stressField = false;

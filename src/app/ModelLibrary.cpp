@@ -1,5 +1,7 @@
 #include "app/ModelLibrary.h"
 
+#include "vocab/ItemKinds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -401,8 +403,8 @@ ModelLibrary::ModelLibrary()
         b.Sphere({0, -0.3f, 0}, {0.32f, 0.2f, 0.32f}, Body(1, 0.5f, 0.8f), 12, 6);
         return b.Finish();
     });
-    for (const char* kind : {"ball", "speedup", "speeddown", "long", "shots", "life"}) {
-        std::string name = std::string("pickup_") + kind;
+    for (const ItemKindInfo& item : ItemKinds::All) {
+        const std::string name = item.pickupModel;
         add(name, [&](Builder& b) {
             b.Cylinder({0, 0, 0}, 0.5f, 0.5f, 0.24f, 2, metal, 28);
             Paint face = Body(1, 0.6f, 0.25f);

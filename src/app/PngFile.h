@@ -2,5 +2,6 @@
 #include <cstdint>
 #include <string>
 
-/// Writes RGBA rows (top row first) as a PNG; false when the file cannot be written.
-bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba);
+/// Writes RGBA rows (top row first) as a PNG; false with `error` set to the
+/// reason when any of it could not be written.
+bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba, std::string& error);

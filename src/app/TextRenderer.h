@@ -39,6 +39,8 @@ public:
     /// The CJK faces are looked for in `fontDir`/cjk first: a browser adds them there
     /// later (`fontDir` itself then holds only a few of their letters).
     bool Open(const std::filesystem::path& fontDir, std::string* error);
+    /// Empty when `dir` holds one of the faces Open looks for, else which it lacks.
+    static std::string FontsLackedBy(const std::filesystem::path& dir);
 
     /// Called once when a Japanese, Korean or Chinese text asks for letters the
     /// open faces lack, or the text language becomes one of those three.
@@ -86,7 +88,7 @@ public:
     void EndFrame(long frame);
     size_t cachedBlocks() const { return cache_.size(); }
 
-private:
+    /// The faces Open loads, one per script family.
     enum Face
     {
         Latin,
@@ -96,6 +98,8 @@ private:
         Chinese,
         FaceCount
     };
+
+private:
     struct Run
     {
         std::u32string text;

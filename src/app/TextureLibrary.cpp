@@ -1,6 +1,7 @@
 #include "app/TextureLibrary.h"
 
 #include "app/TextRenderer.h"
+#include "vocab/ItemKinds.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -246,18 +247,8 @@ void TextureLibrary::Build(TextRenderer& text)
         c.Stamp(digit, W / 2 + 10, H / 2 + 2, {1, 1, 1}, {0.08f, 0.08f, 0.12f}, 7);
     }
 
-    struct Item
-    {
-        const char* kind;
-        const char* mark; ///< empty: a heart
-        Rgb color;
-    };
-    const Item items[] = {
-        {"ball", "B", {0.30f, 0.75f, 1.0f}},       {"speedup", "+", {1.0f, 0.45f, 0.25f}},
-        {"speeddown", "-", {0.45f, 0.85f, 0.55f}}, {"long", "L", {0.75f, 0.50f, 1.0f}},
-        {"shots", "S", {1.0f, 0.85f, 0.25f}},      {"life", "", {1.0f, 0.35f, 0.55f}},
-    };
-    auto drawMark = [&](Canvas& c, const Item& item, float cx, float cy, float size, Rgb fill, Rgb outline) {
+    auto badgeOf = [](const ItemKindInfo& item) { return Rgb{item.badge.r, item.badge.g, item.badge.b}; };
+    auto drawMark = [&](Canvas& c, const ItemKindInfo& item, float cx, float cy, float size, Rgb fill, Rgb outline) {
         if (*item.mark) {
             std::string mark = item.mark;
             if (mark == "-")
@@ -272,15 +263,16 @@ void TextureLibrary::Build(TextRenderer& text)
         }
     };
     // Item blocks: a silver block with a coloured badge carrying the item's mark.
-    for (const Item& item : items) {
-        Canvas& c = add(std::string("item_") + item.kind, false);
+    for (const ItemKindInfo& item : ItemKinds::All) {
+        const Rgb badge = badgeOf(item);
+        Canvas& c = add(item.blockPicture, false);
         Bevelled(c, {0.86f, 0.87f, 0.92f}, 22);
         c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 59); },
                 [&](float, float) {
                     return Rgb{0.1f, 0.1f, 0.14f};
                 });
         c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 53); },
-                [&](float, float y) { return Mix(Scale(item.color, 1.15f), Scale(item.color, 0.8f), y / H); });
+                [&](float, float y) { return Mix(Scale(badge, 1.15f), Scale(badge, 0.8f), y / H); });
         drawMark(c, item, W / 2, H / 2, 104, {1, 1, 1}, {0.1f, 0.1f, 0.14f});
         // Corner studs set item blocks apart from hit-point blocks at a glance.
         for (float sx : {22.0f, W - 22})
@@ -291,14 +283,15 @@ void TextureLibrary::Build(TextRenderer& text)
                         });
     }
     // Falling pickups: a round badge in the middle square.
-    for (const Item& item : items) {
-        Canvas& c = add(std::string("pickup_") + item.kind, true);
+    for (const ItemKindInfo& item : ItemKinds::All) {
+        const Rgb badge = badgeOf(item);
+        Canvas& c = add(item.pickupModel, true);
         c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 63); },
                 [](float, float) {
                     return Rgb{0.95f, 0.95f, 1.0f};
                 });
         c.Shape([&](float x, float y) { return Circle(x, y, W / 2, H / 2, 55); },
-                [&](float, float y) { return Mix(Scale(item.color, 1.2f), Scale(item.color, 0.75f), y / H); });
+                [&](float, float y) { return Mix(Scale(badge, 1.2f), Scale(badge, 0.75f), y / H); });
         drawMark(c, item, W / 2, H / 2, 96, {1, 1, 1}, {0.08f, 0.08f, 0.12f});
     }
     // Interface marks, in the middle square: a gold coin and the paddle's heart.

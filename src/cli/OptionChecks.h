@@ -3,6 +3,7 @@
 // bad value with a single line that names the bounds, and states the bounds
 // in --help; numbers are read in full (no "5x", no NaN, no overflow).
 #include "engine/DeviceOptions.h"
+#include "engine/Format.h"
 #include "store/Keys.h"
 
 #include <CLI/CLI.hpp>
@@ -50,6 +51,24 @@ inline std::optional<double> ParseNumber(std::string_view text, double lo, doubl
     return v;
 }
 
+/// A parser's error line as it may be shown: each word or quoted value (what
+/// it echoes) cut to 80 characters, invalid bytes escaped.
+inline std::string ShownError(std::string_view message)
+{
+    std::string out;
+    size_t start = 0;
+    while (start <= message.size()) {
+        size_t stop = message.find_first_of(" '", start);
+        if (stop == std::string_view::npos)
+            stop = message.size();
+        out += Echoed(message.substr(start, stop - start));
+        if (stop < message.size())
+            out += message[stop];
+        start = stop + 1;
+    }
+    return out;
+}
+
 inline std::string Bound(long long v)
 {
     return std::to_string(v);
@@ -70,7 +89,8 @@ inline CLI::Validator Whole(long long lo, long long hi)
     const std::string range = Bound(lo) + " to " + Bound(hi);
     return CLI::Validator(
         [=](std::string& text) -> std::string {
-            return ParseWhole(text, lo, hi) ? "" : "expected a whole number from " + range + ", got '" + text + "'";
+            return ParseWhole(text, lo, hi) ? ""
+                                            : "expected a whole number from " + range + ", got '" + Echoed(text) + "'";
         },
         "from " + range);
 }
@@ -81,7 +101,7 @@ inline CLI::Validator Number(double lo, double hi)
     const std::string range = Bound(lo) + " to " + Bound(hi);
     return CLI::Validator(
         [=](std::string& text) -> std::string {
-            return ParseNumber(text, lo, hi) ? "" : "expected a number from " + range + ", got '" + text + "'";
+            return ParseNumber(text, lo, hi) ? "" : "expected a number from " + range + ", got '" + Echoed(text) + "'";
         },
         "from " + range);
 }
@@ -99,19 +119,19 @@ inline std::optional<std::pair<std::string, int>> ParseStoreSet(const std::strin
 {
     const size_t eq = text.find('=');
     if (eq == std::string::npos || eq == 0) {
-        error = "expected KEY=VALUE, got '" + text + "'";
+        error = "expected KEY=VALUE, got '" + Echoed(text) + "'";
         return std::nullopt;
     }
     const std::string key = text.substr(0, eq);
     const Keys::ValueRange* range = Keys::RangeOf(key);
     if (!range) {
-        error = "'" + key + "' is not a key the game stores";
+        error = "'" + Echoed(key) + "' is not a key the game stores";
         return std::nullopt;
     }
     auto value = ParseWhole(std::string_view(text).substr(eq + 1), range->lo, range->hi);
     if (!value) {
         error = key + " takes a whole number from " + Bound(static_cast<long long>(range->lo)) + " to " +
-                Bound(static_cast<long long>(range->hi)) + ", got '" + text.substr(eq + 1) + "'";
+                Bound(static_cast<long long>(range->hi)) + ", got '" + Echoed(text.substr(eq + 1)) + "'";
         return std::nullopt;
     }
     return std::pair{key, static_cast<int>(*value)};
@@ -125,7 +145,7 @@ inline std::optional<std::pair<std::string, long>> ParsePress(const std::string&
     if (at != std::string::npos && at > 0)
         frame = ParseWhole(std::string_view(text).substr(at + 1), 1, kMaxFrames);
     if (!frame) {
-        error = "expected NAME@FRAME with FRAME from 1 to " + Bound(kMaxFrames) + ", got '" + text + "'";
+        error = "expected NAME@FRAME with FRAME from 1 to " + Bound(kMaxFrames) + ", got '" + Echoed(text) + "'";
         return std::nullopt;
     }
     return std::pair{text.substr(0, at), static_cast<long>(*frame)};
@@ -144,7 +164,7 @@ inline std::optional<std::pair<int, int>> ParseSize(const std::string& text, int
     if (!w || !h) {
         error = "expected WxH with W from " + Bound(static_cast<long long>(minW)) + " and H from " +
                 Bound(static_cast<long long>(minH)) + " up to " + Bound(static_cast<long long>(max)) + ", got '" +
-                text + "'";
+                Echoed(text) + "'";
         return std::nullopt;
     }
     return std::pair{static_cast<int>(*w), static_cast<int>(*h)};

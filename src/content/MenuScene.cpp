@@ -23,10 +23,12 @@
 #include "title/LocalizeText.h"
 #include "title/PrivacyBtn.h"
 #include "title/ReviewButton.h"
+#include "vocab/ItemKinds.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -38,35 +40,18 @@ constexpr Color kRowColor{0.17f, 0.21f, 0.4f, 1};
 constexpr Color kGold{1, 0.86f, 0.3f, 1};
 constexpr Color kMuted{0.72f, 0.76f, 0.9f, 1};
 
-// Prices charged per item. The four boostable rows agree with the labels the
+// Prices charged per item, in the item table's order. The four boostable rows agree with the labels the
 // item shop writes (500, 500, 500, 1000); an extra ball and a life are worth more.
-constexpr int kLongPrice = 500, kSpeedUpPrice = 500, kSpeedDownPrice = 500, kShotsPrice = 1000;
-constexpr int kAddBallPrice = 1000, kLifePrice = 1500;
+constexpr std::array<int, kItemKindCount> kItemPrices = {500, 500, 500, 1000, 1000, 1500};
+constexpr int PriceOf(ItemKind kind)
+{
+    return kItemPrices[static_cast<size_t>(kind)];
+}
 
-constexpr int kStages = 50;
 /// Where the stage list and the screens sit, as fractions of the canvas height.
 constexpr float kListBottom = 0.115f, kListTop = 0.905f;
 constexpr int kStageColumns = 4;
 constexpr float kStageButtonW = 220, kStageButtonH = 190, kStagePitchY = 214, kStageListTop = 130;
-
-/// One shop row: what the item is, its sprite, and the text that says what it does.
-struct ShopItem
-{
-    const char* objectName; ///< the row object; the extra-ball and life rows are switched by name
-    const char* nameId;     ///< text ids of its name and of what it does
-    const char* sprite;
-    const char* whatId;
-    const char* buttonName;
-    const char* labelPrefix; ///< of the price and level labels: longCoinText, longLevelText
-};
-constexpr ShopItem kShopItems[6] = {
-    {"LongRow", "menu.item.long", "pickup_long", "menu.what.long", "LongBuyBtn", "long"},
-    {"SpeedUpRow", "menu.item.speedup", "pickup_speedup", "menu.what.speedup", "SPUPBuyBtn", "up"},
-    {"SpeedDownRow", "menu.item.speeddown", "pickup_speeddown", "menu.what.speeddown", "SPDWBuyBtn", "dw"},
-    {"ShotsRow", "menu.item.shots", "pickup_shots", "menu.what.shots", "BulletBuyBtn", "bu"},
-    {"AddBall", "menu.item.ball", "pickup_ball", "menu.what.ball", "AddBallBuyBtn", "addBall"},
-    {"HP", "menu.item.life", "pickup_life", "menu.what.life", "HPBuyBtn", "hp"},
-};
 
 /// Gives a label the nine texts of a row of the text table; it shows the English one until it starts.
 Text& Tr(Text& label, std::string_view id)
@@ -157,7 +142,7 @@ void BuildStageList(Engine& e, MenuParts& m)
     rect.anchorMax = {0.97f, kListTop};
     auto& list = kit::Panel(e, "ScrollView", *m.canvas, rect, {0.09f, 0.12f, 0.26f, 1}).gameObject();
     auto& scroll = list.AddComponent<ScrollRect>();
-    const int rows = (kStages + kStageColumns - 1) / kStageColumns;
+    const int rows = (kStageCount + kStageColumns - 1) / kStageColumns;
     scroll.contentHeight = kStageListTop + rows * kStagePitchY + 30;
     RectTransform contentRect;
     contentRect.anchorMin = {0, 1};
@@ -169,7 +154,7 @@ void BuildStageList(Engine& e, MenuParts& m)
     Tr(kit::Label(e, "StageListTitle", content, titleRect, "", 68), "menu.stages");
 
     auto& select = list.AddComponent<SelectStage>();
-    for (int n = 1; n <= kStages; ++n) {
+    for (int n = 1; n <= kStageCount; ++n) {
         const int row = (n - 1) / kStageColumns, col = (n - 1) % kStageColumns;
         const float y = kStageListTop + kStagePitchY * static_cast<float>(row);
         const bool boss = n % 10 == 0;
@@ -189,7 +174,7 @@ void BuildStageList(Engine& e, MenuParts& m)
         select.lockMarks.emplace_back(lock);
     }
     // The list opens with the newest playable stage in view: a player far into the game need not scroll to it.
-    const int newest = std::clamp(SaveStore::ReadInt(Keys::CLEAR, 0) + 1, 1, kStages);
+    const int newest = std::clamp(SaveStore::ReadInt(Keys::CLEAR, 0) + 1, 1, kStageCount);
     const float viewHeight = (kListTop - kListBottom) * UiLayout::kCanvasHeight;
     const float rowTop = kStageListTop + kStagePitchY * static_cast<float>((newest - 1) / kStageColumns);
     scroll.offset = std::clamp(rowTop - kStagePitchY * 2, 0.0f, scroll.MaxOffset(viewHeight));
@@ -220,36 +205,36 @@ void BuildMenuButtons(Engine& e, MenuParts& m)
 }
 
 /// One row of the shop screen; returns its labels.
-ShopRowLabels ShopRow(Engine& e, GameObject& screen, int index)
+ShopRowLabels ShopRow(Engine& e, GameObject& screen, ItemKind kind)
 {
-    const ShopItem& item = kShopItems[index];
-    const float top = 150 + 222 * static_cast<float>(index);
-    auto& row = kit::Panel(e, item.objectName, screen, FromTop(22, top, 971, 206), kRowColor).gameObject();
-    Icon(e, std::string(item.objectName) + " Icon", row, FromTop(18, 43, 120, 120), item.sprite);
-    Tr(kit::Label(e, std::string(item.objectName) + " Name", row, FromTop(160, 22, 440, 80), "", 52, TextAlign::Left),
-       item.nameId);
-    Tr(kit::Label(e, std::string(item.objectName) + " What", row, FromTop(160, 112, 420, 70), "", 27, TextAlign::Left,
+    const ItemKindInfo& item = ItemKinds::Of(kind);
+    const float top = 150 + 222 * static_cast<float>(kind);
+    auto& row = kit::Panel(e, item.shopRow, screen, FromTop(22, top, 971, 206), kRowColor).gameObject();
+    Icon(e, std::string(item.shopRow) + " Icon", row, FromTop(18, 43, 120, 120), item.pickupModel);
+    Tr(kit::Label(e, std::string(item.shopRow) + " Name", row, FromTop(160, 22, 440, 80), "", 52, TextAlign::Left),
+       item.nameText);
+    Tr(kit::Label(e, std::string(item.shopRow) + " What", row, FromTop(160, 112, 420, 70), "", 27, TextAlign::Left,
                   kMuted),
-       item.whatId);
-    const std::string prefix = item.labelPrefix;
+       item.whatText);
+    const std::string prefix = item.shopLabels;
     ShopRowLabels labels;
     labels.levelText =
         &kit::Label(e, prefix + "LevelText", row, FromTop(600, 22, 150, 70), "", 38, TextAlign::Right, kMuted);
     labels.coinText =
         &kit::Label(e, prefix + "CoinText", row, FromTop(560, 100, 190, 80), "", 48, TextAlign::Right, kGold);
     auto& button =
-        kit::ButtonWithCaption(e, item.buttonName, row, FromTop(770, 46, 185, 114), "BUY", {0.2f, 0.62f, 0.35f, 1}, 44);
+        kit::ButtonWithCaption(e, item.buyButton, row, FromTop(770, 46, 185, 114), "BUY", {0.2f, 0.62f, 0.35f, 1}, 44);
     labels.btn = &button;
     labels.btnText = button.gameObject().GetComponentInChildren<Text>();
     return labels;
 }
 
-template <class B> B& Buyer(Button& button, int price, Text* coinText, const ShopRowLabels& labels)
+template <class B> B& Buyer(Button& button, Text* coinText, const ShopRowLabels& labels)
 {
     auto& buyer = button.gameObject().AddComponent<B>();
     buyer.buyButton = &button;
     buyer.coin_Text = coinText;
-    buyer.price = price;
+    buyer.price = PriceOf(buyer.row().kind);
     buyer.levelText = labels.levelText;
     buyer.priceText = labels.coinText;
     button.onClick = [&buyer] { buyer.OnClick(); };
@@ -264,48 +249,43 @@ void BuildShop(Engine& e, MenuParts& m, ShopRows& rows)
     heading.label = screen.FindChild("BuyItemScreen Title")->GetComponent<Text>();
     heading.items = TextTable::Game().Get("menu.shop.title");
     heading.boosts = TextTable::Game().Get("menu.boost");
-    for (int i = 0; i < 4; ++i)
-        rows[static_cast<size_t>(i)] = ShopRow(e, screen, i);
-    ShopRowLabels ball = ShopRow(e, screen, 4), life = ShopRow(e, screen, 5);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = ShopRow(e, screen, ItemKinds::All[i].kind);
+    ShopRowLabels ball = ShopRow(e, screen, ItemKind::AddBall), life = ShopRow(e, screen, ItemKind::HP);
     // Rows that sell no level: a fixed price and no level.
-    ball.coinText->SetText(std::to_string(kAddBallPrice));
-    life.coinText->SetText(std::to_string(kLifePrice));
+    ball.coinText->SetText(std::to_string(PriceOf(ItemKind::AddBall)));
+    life.coinText->SetText(std::to_string(PriceOf(ItemKind::HP)));
 
-    Buyer<LongBuyBtn>(*rows[0].btn, kLongPrice, m.coinText, rows[0]);
-    Buyer<SPUPBuyBtn>(*rows[1].btn, kSpeedUpPrice, m.coinText, rows[1]);
-    Buyer<SPDWBuyBtn>(*rows[2].btn, kSpeedDownPrice, m.coinText, rows[2]);
-    Buyer<BulletBuyBtn>(*rows[3].btn, kShotsPrice, m.coinText, rows[3]);
-    Buyer<AddBallBuyBtn>(*ball.btn, kAddBallPrice, m.coinText, {});
-    Buyer<HPBuyBtn>(*life.btn, kLifePrice, m.coinText, {});
+    Buyer<LongBuyBtn>(*rows[0].btn, m.coinText, rows[0]);
+    Buyer<SPUPBuyBtn>(*rows[1].btn, m.coinText, rows[1]);
+    Buyer<SPDWBuyBtn>(*rows[2].btn, m.coinText, rows[2]);
+    Buyer<BulletBuyBtn>(*rows[3].btn, m.coinText, rows[3]);
+    Buyer<AddBallBuyBtn>(*ball.btn, m.coinText, {});
+    Buyer<HPBuyBtn>(*life.btn, m.coinText, {});
 
     m.objects.buyItemScreen = ObjectRef(screen);
-    m.objects.AddBall = ObjectRef(e.FindAny("AddBall"));
-    m.objects.HP = ObjectRef(e.FindAny("HP"));
+    m.objects.AddBall = ObjectRef(e.FindAny(ItemKinds::Of(ItemKind::AddBall).shopRow));
+    m.objects.HP = ObjectRef(e.FindAny(ItemKinds::Of(ItemKind::HP).shopRow));
 }
 
 IteminpoBtn& BuildOwnedItems(Engine& e, MenuParts& m)
 {
     GameObject& panel = Screen(e, "ItemPoss", *m.canvas, "menu.items");
-    const char* labels[6] = {"longQua", "spUPQua", "spDWQua", "bulletQua", "addBallQua", "hpQua"};
-    Text* quantities[6];
-    for (int i = 0; i < 6; ++i) {
-        const ShopItem& item = kShopItems[i];
-        auto& row = kit::Panel(e, std::string(labels[i]) + " Row", panel,
-                               FromTop(60, 160 + 215 * static_cast<float>(i), 895, 190), kRowColor)
-                        .gameObject();
-        Icon(e, std::string(labels[i]) + " Icon", row, FromTop(24, 35, 120, 120), item.sprite);
-        Tr(kit::Label(e, std::string(labels[i]) + " Name", row, FromTop(175, 55, 460, 80), "", 54, TextAlign::Left),
-           item.nameId);
-        quantities[i] = &kit::Label(e, labels[i], row, FromTop(640, 40, 220, 110), "0", 76, TextAlign::Right, kGold);
+    Text* quantities[kItemKindCount];
+    for (size_t i = 0; i < kItemKindCount; ++i) {
+        const ItemKindInfo& item = ItemKinds::All[i];
+        const std::string label = item.ownedLabel;
+        auto& row =
+            kit::Panel(e, label + " Row", panel, FromTop(60, 160 + 215 * static_cast<float>(i), 895, 190), kRowColor)
+                .gameObject();
+        Icon(e, label + " Icon", row, FromTop(24, 35, 120, 120), item.pickupModel);
+        Tr(kit::Label(e, label + " Name", row, FromTop(175, 55, 460, 80), "", 54, TextAlign::Left), item.nameText);
+        quantities[i] = &kit::Label(e, label, row, FromTop(640, 40, 220, 110), "0", 76, TextAlign::Right, kGold);
     }
     m.objects.itemPoss = ObjectRef(panel);
     auto& own = m.objects.itemPosBtn->AddComponent<IteminpoBtn>();
-    own.longQua = quantities[0];
-    own.spUPQua = quantities[1];
-    own.spDWQua = quantities[2];
-    own.bulletQua = quantities[3];
-    own.addBallQua = quantities[4];
-    own.hpQua = quantities[5];
+    for (const ItemKindInfo& item : ItemKinds::All)
+        own.Fields(item.kind).label = quantities[static_cast<size_t>(item.kind)];
     return own;
 }
 
@@ -433,6 +413,8 @@ void BuildMenuScene(Engine& e)
     ad.coinText = m.coinText;
     ad.adText = objects.adText->GetComponent<Text>();
     objects.adBtn->GetComponent<Button>()->onClick = [&ad] { ad.OnClick(); };
+    // It waits for its video to load: a press on the frame the menu opens must find it shut too.
+    objects.adBtn->GetComponent<Button>()->interactable = false;
 
     // On load only the stage list, the toggle and the coin label are on view.
     for (const ObjectRef* hidden :

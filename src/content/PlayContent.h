@@ -25,9 +25,9 @@ struct PlaySceneRefs
     Slider* slider = nullptr;
     Text* lifeText = nullptr;
     Text* timerText = nullptr;
-    std::array<GameObject*, 50> layouts{};
-    /// The pickup templates by BlockKind (none for Plain); set by BuildPowerups.
-    std::array<GameObject*, 7> pickupTemplates{};
+    std::array<GameObject*, kStageCount> layouts{};
+    /// The pickup templates by kind; set by BuildPowerups.
+    std::array<GameObject*, kItemKindCount> pickupTemplates{};
 };
 
 /// The bosses, sub-bosses, parts and UFOs (inactive), the enemy projectile

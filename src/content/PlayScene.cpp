@@ -159,7 +159,7 @@ void BuildLayouts(PlaySceneRefs& refs, GameObject* itemButton)
 {
     Engine& e = refs.engine;
     const auto& layouts = Layouts();
-    for (int n = 1; n <= LevelController::kStages; ++n) {
+    for (int n = 1; n <= kStageCount; ++n) {
         auto& layout = e.CreateObject(LayoutObjectName(n));
         refs.layouts[n - 1] = &layout;
         layout.SetActive(false);
@@ -330,7 +330,7 @@ void BuildPlayScene(Engine& e)
 
     // A clear hides the item button: nothing is left to use an item on.
     BuildLayouts(refs, gm.Item_Button.get());
-    for (int n = 0; n < LevelController::kStages; ++n)
+    for (int n = 0; n < kStageCount; ++n)
         lc.Blocks_level[n] = ObjectRef(refs.layouts[n]);
 
     BuildEndPanel(refs, lifeText);

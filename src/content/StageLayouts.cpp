@@ -1,6 +1,9 @@
 #include "content/StageLayouts.h"
 
+#include "engine/Format.h"
+
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,22 +36,10 @@ std::optional<Cell> CellFor(char ch)
     const bool oneHit = ch >= 'a' && ch <= 'z';
     const char upper = oneHit ? static_cast<char>(ch - 'a' + 'A') : ch;
     const int hp = oneHit ? 1 : 2;
-    switch (upper) {
-    case 'B':
-        return Cell{BlockKind::ItemBall, hp};
-    case 'U':
-        return Cell{BlockKind::ItemSpeedUP, hp};
-    case 'D':
-        return Cell{BlockKind::ItemSpeedDW, hp};
-    case 'L':
-        return Cell{BlockKind::ItemLong, hp};
-    case 'S':
-        return Cell{BlockKind::ItemBullet, hp};
-    case 'H':
-        return Cell{BlockKind::ItemLife, hp};
-    default:
-        return std::nullopt;
-    }
+    for (const ItemKindInfo& item : ItemKinds::All)
+        if (item.layoutLetter == upper)
+            return Cell{BlockOf(item.kind), hp};
+    return std::nullopt;
 }
 
 /// Bytes taken by the character starting at i, so that a stray UTF-8 character counts as one column.
@@ -95,7 +86,12 @@ std::string ReadTitle(std::string_view line, const std::string& fileName, int li
     while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9')
         ++digits;
     if (digits > i && digits < line.size() && line[digits] == ':') {
-        const int named = std::atoi(std::string(line.substr(i, digits - i)).c_str());
+        const std::string_view number = line.substr(i, digits - i);
+        int named = 0;
+        if (auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), named); ec != std::errc{})
+            throw LayoutError(fileName, lineNo, static_cast<int>(i) + 1,
+                              "title names stage " + Echoed(number) + ", a number too large (this file is stage " +
+                                  std::to_string(stage) + ")");
         if (named != stage)
             throw LayoutError(fileName, lineNo, static_cast<int>(i) + 1,
                               "title names stage " + std::to_string(named) + " (this file is stage " +

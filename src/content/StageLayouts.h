@@ -1,4 +1,6 @@
 #pragma once
+#include "vocab/ItemKinds.h"
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -9,13 +11,23 @@
 enum class BlockKind
 {
     Plain,
-    ItemBall,
-    ItemSpeedUP,
-    ItemSpeedDW,
-    ItemLong,
-    ItemBullet,
-    ItemLife
+    ItemLong = 1 + static_cast<int>(ItemKind::Long),
+    ItemSpeedUP = 1 + static_cast<int>(ItemKind::SpeedUP),
+    ItemSpeedDW = 1 + static_cast<int>(ItemKind::SpeedDW),
+    ItemBullet = 1 + static_cast<int>(ItemKind::Bullet),
+    ItemBall = 1 + static_cast<int>(ItemKind::AddBall),
+    ItemLife = 1 + static_cast<int>(ItemKind::HP),
 };
+
+constexpr BlockKind BlockOf(ItemKind kind)
+{
+    return static_cast<BlockKind>(1 + static_cast<int>(kind));
+}
+/// The kind of an item block; not for a plain one.
+constexpr ItemKind ItemOf(BlockKind kind)
+{
+    return static_cast<ItemKind>(static_cast<int>(kind) - 1);
+}
 
 /// One block of a layout: its grid cell, the centre of that cell in world units and its starting hit points.
 struct BlockSpec
@@ -47,7 +59,6 @@ public:
     std::string message; ///< what() without the place
 };
 
-inline constexpr int kStageCount = 50;
 inline constexpr int kGridColumns = 11, kGridRows = 16;
 /// A layout with its title and comments fits in well under this.
 inline constexpr long kMaxStageFileBytes = 8192;

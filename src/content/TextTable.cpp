@@ -1,10 +1,11 @@
 #include "content/TextTable.h"
 
 #include "content/StageLayouts.h"
+#include "engine/FileIo.h"
+#include "engine/Format.h"
 
+#include <algorithm>
 #include <array>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -60,88 +61,120 @@ bool Blank(std::string_view s)
 } // namespace
 
 TextTableError::TextTableError(std::string file_, int line_, const std::string& message)
-    : std::runtime_error(file_ + ":" + std::to_string(line_) + ": " + message), file(std::move(file_)), line(line_)
+    : std::runtime_error(file_ + (line_ > 0 ? ":" + std::to_string(line_) : std::string()) + ": " + message),
+      file(std::move(file_)), line(line_)
 {
 }
 
+/// Takes the table a line at a time, so a file need never be held whole.
+class TextTable::Reader
+{
+public:
+    explicit Reader(const std::string& fileName) : fileName_(fileName) {}
+
+    void Line(std::string_view line, int lineNo)
+    {
+        lineNo_ = lineNo;
+        if (lineNo == 1 && line.starts_with("\xEF\xBB\xBF"))
+            line.remove_prefix(3);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (Blank(line) || line.starts_with('#'))
+            return;
+        const std::vector<std::string_view> cells = SplitTabs(line);
+        if (!haveHeader_) {
+            Header(cells);
+            return;
+        }
+        const std::string id(cells.front().substr(0, kMaxTextCellBytes));
+        if (!ValidId(id))
+            Fail("bad text id \"" + Echoed(id) + "\" (lowercase letters, digits, '.' and '_')");
+        if (cells.size() > cellsPerRow_)
+            Fail("more cells than columns in \"" + id + "\"");
+        NineTexts texts;
+        for (size_t c = 0; c < kTextColumns; ++c) {
+            const std::string column(kColumnNames[c]);
+            if (place_[c] >= cells.size())
+                Fail("missing column \"" + column + "\" in \"" + id + "\"");
+            if (Blank(cells[place_[c]]))
+                Fail("empty \"" + column + "\" cell in \"" + id + "\"");
+            if (cells[place_[c]].size() > kMaxTextCellBytes)
+                Fail("the \"" + column + "\" cell of \"" + id + "\" is longer than " +
+                     std::to_string(kMaxTextCellBytes) + " bytes");
+            texts[c] = Unescape(cells[place_[c]]);
+        }
+        if (auto [it, fresh] = firstLine_.emplace(id, lineNo); !fresh)
+            Fail("duplicate id \"" + id + "\" (first on line " + std::to_string(it->second) + ")");
+        table_.rows_.emplace(id, std::move(texts));
+    }
+
+    TextTable Finish()
+    {
+        if (!haveHeader_) {
+            lineNo_ = std::max(lineNo_, 1); // an empty file lacks it on its first line
+            Fail("no header line");
+        }
+        return std::move(table_);
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& message) const { throw TextTableError(fileName_, lineNo_, message); }
+
+    void Header(const std::vector<std::string_view>& cells)
+    {
+        if (cells.front() != "id")
+            Fail("the header must start with the column \"id\"");
+        for (size_t c = 0; c < kTextColumns; ++c) {
+            size_t found = 0;
+            for (size_t i = 1; i < cells.size(); ++i)
+                if (cells[i] == kColumnNames[c]) {
+                    if (found)
+                        Fail("column \"" + std::string(kColumnNames[c]) + "\" appears twice");
+                    found = i;
+                }
+            if (!found)
+                Fail("missing column \"" + std::string(kColumnNames[c]) + "\"");
+            place_[c] = found;
+        }
+        if (cells.size() != kTextColumns + 1)
+            Fail("unknown column in the header");
+        cellsPerRow_ = cells.size();
+        haveHeader_ = true;
+    }
+
+    const std::string& fileName_;
+    TextTable table_;
+    std::map<std::string, int, std::less<>> firstLine_;
+    // Where each text column sits among the cells; the header decides, so columns may come in any order.
+    std::array<size_t, kTextColumns> place_{};
+    size_t cellsPerRow_ = 0;
+    bool haveHeader_ = false;
+    int lineNo_ = 0;
+};
+
 TextTable TextTable::Parse(std::string_view text, const std::string& fileName)
 {
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
-    TextTable table;
-    std::map<std::string, int, std::less<>> firstLine;
-    // Where each text column sits among the cells; the header decides, so columns may come in any order.
-    std::array<size_t, kTextColumns> place{};
-    size_t cellsPerRow = 0;
-    bool haveHeader = false;
+    Reader reader(fileName);
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t end = text.find('\n', pos);
-        std::string_view line = text.substr(pos, end == std::string_view::npos ? end : end - pos);
+        reader.Line(text.substr(pos, end == std::string_view::npos ? end : end - pos), ++lineNo);
         pos = end == std::string_view::npos ? text.size() + 1 : end + 1;
-        ++lineNo;
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        if (Blank(line) || line.starts_with('#'))
-            continue;
-        const std::vector<std::string_view> cells = SplitTabs(line);
-        if (!haveHeader) {
-            if (cells.front() != "id")
-                throw TextTableError(fileName, lineNo, "the header must start with the column \"id\"");
-            for (size_t c = 0; c < kTextColumns; ++c) {
-                size_t found = 0;
-                for (size_t i = 1; i < cells.size(); ++i)
-                    if (cells[i] == kColumnNames[c]) {
-                        if (found)
-                            throw TextTableError(fileName, lineNo,
-                                                 "column \"" + std::string(kColumnNames[c]) + "\" appears twice");
-                        found = i;
-                    }
-                if (!found)
-                    throw TextTableError(fileName, lineNo, "missing column \"" + std::string(kColumnNames[c]) + "\"");
-                place[c] = found;
-            }
-            if (cells.size() != kTextColumns + 1)
-                throw TextTableError(fileName, lineNo, "unknown column in the header");
-            cellsPerRow = cells.size();
-            haveHeader = true;
-            continue;
-        }
-        const std::string id(cells.front());
-        if (!ValidId(id))
-            throw TextTableError(fileName, lineNo,
-                                 "bad text id \"" + id + "\" (lowercase letters, digits, '.' and '_')");
-        if (cells.size() > cellsPerRow)
-            throw TextTableError(fileName, lineNo, "more cells than columns in \"" + id + "\"");
-        NineTexts texts;
-        for (size_t c = 0; c < kTextColumns; ++c) {
-            const std::string column(kColumnNames[c]);
-            if (place[c] >= cells.size())
-                throw TextTableError(fileName, lineNo, "missing column \"" + column + "\" in \"" + id + "\"");
-            if (Blank(cells[place[c]]))
-                throw TextTableError(fileName, lineNo, "empty \"" + column + "\" cell in \"" + id + "\"");
-            texts[c] = Unescape(cells[place[c]]);
-        }
-        if (auto [it, fresh] = firstLine.emplace(id, lineNo); !fresh)
-            throw TextTableError(fileName, lineNo,
-                                 "duplicate id \"" + id + "\" (first on line " + std::to_string(it->second) + ")");
-        table.rows_.emplace(id, std::move(texts));
     }
-    if (!haveHeader)
-        throw TextTableError(fileName, lineNo, "no header line");
-    return table;
+    return reader.Finish();
 }
 
 TextTable TextTable::Load(const std::filesystem::path& file)
 {
-    std::error_code ec;
-    std::ifstream in(file, std::ios::binary);
-    if (!std::filesystem::is_regular_file(file, ec) || !in)
-        throw TextTableError(file.string(), 0, "cannot read the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    const std::string name = file.string();
+    Reader reader(name);
+    FileFault fault;
+    if (!ReadFileLines(
+            file, "a text table", kMaxTextTableBytes, kMaxTextLineBytes,
+            [&](std::string_view line, int lineNo) { reader.Line(line, lineNo); }, fault))
+        throw TextTableError(name, fault.line, fault.message);
+    return reader.Finish();
 }
 
 const TextTable& TextTable::Game()

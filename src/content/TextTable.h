@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-/// A text table that cannot be used. what() reads "file:line: message".
+/// A text table that cannot be used. what() reads "file:line: message"
+/// ("file: message" for the file itself, line 0).
 class TextTableError : public std::runtime_error
 {
 public:
@@ -24,7 +25,13 @@ public:
 class TextTable
 {
 public:
-    /// Loads the table; a missing column, an empty cell or a duplicate id is an error naming file:line.
+    /// Caps on what a table may hold: the game's is some 20 KiB, its longest cell a few hundred bytes.
+    static constexpr size_t kMaxTextTableBytes = 4u << 20;
+    static constexpr size_t kMaxTextLineBytes = 64u << 10;
+    static constexpr size_t kMaxTextCellBytes = 4096;
+
+    /// Loads the table, never waiting on a pipe; a missing column, an empty or overlong cell, a
+    /// duplicate id or a table over the caps is an error naming file:line.
     static TextTable Load(const std::filesystem::path& file);
     /// The same from text already read; `fileName` only names the place in errors.
     static TextTable Parse(std::string_view text, const std::string& fileName);
@@ -40,6 +47,7 @@ public:
     const std::map<std::string, NineTexts, std::less<>>& rows() const { return rows_; }
 
 private:
+    class Reader;
     std::map<std::string, NineTexts, std::less<>> rows_;
 };
 

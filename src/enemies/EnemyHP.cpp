@@ -4,18 +4,20 @@
 #include "vocab/Tags.h"
 #include "services/Haptics.h"
 #include "services/SeManager.h"
+#include "vocab/RoutineNames.h"
 
 namespace {
 
-constexpr HitPointTraits kMainBody{true, {"BulletCount_BOSS", "BOSS_BULLET", "ItemController"}};
+namespace R = RoutineNames;
+constexpr HitPointTraits kMainBody{true, {R::BulletCount_BOSS, R::BOSS_BULLET, R::ItemController}};
 constexpr HitPointTraits kSubBosses[] = {
-    {true, {"BulletCount_BossSub1", "BossSub1_BULLET"}},
-    {true, {"BulletCount_BossSub2", "BossSub2_BULLET"}},
+    {true, {R::BulletCount_BossSub[0], R::BossSub_BULLET[0]}},
+    {true, {R::BulletCount_BossSub[1], R::BossSub_BULLET[1]}},
 };
 constexpr HitPointTraits kParts[] = {
-    {false, {"BulletCount_PG1", "PG1_BULLET"}}, {false, {"BulletCount_PG2", "PG2_BULLET"}},
-    {false, {"BulletCount_PG3", "PG3_BULLET"}}, {false, {"BulletCount_PG4", "PG4_BULLET"}},
-    {false, {"BulletCount_PG5", "PG5_BULLET"}},
+    {false, {R::BulletCount_PG[0], R::PG_BULLET[0]}}, {false, {R::BulletCount_PG[1], R::PG_BULLET[1]}},
+    {false, {R::BulletCount_PG[2], R::PG_BULLET[2]}}, {false, {R::BulletCount_PG[3], R::PG_BULLET[3]}},
+    {false, {R::BulletCount_PG[4], R::PG_BULLET[4]}},
 };
 constexpr HitPointTraits kNoRoutines{false, {}};
 

@@ -6,6 +6,7 @@
 #include "services/SeManager.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
+#include "vocab/RoutineNames.h"
 
 namespace {
 constexpr int kShotDamage = 2;
@@ -73,7 +74,7 @@ void PlayerHP::LoseLife()
     if (life > 0) {
         if (GameObject* wall = engine().Find(ObjectNames::WallBottom))
             if (auto* over = wall->GetComponent<GameOver>())
-                over->StartRoutine("Retry", over->Retry());
+                over->StartRoutine(RoutineNames::Retry, over->Retry());
         playerHP = kFull;
         return;
     }

@@ -1,4 +1,5 @@
 #include "engine/DeviceOptions.h"
+#include "engine/Format.h"
 
 #include <cctype>
 #include <charconv>
@@ -20,17 +21,17 @@ std::string CheckLanguageCode(std::string_view code)
         }
     for (std::string_view tag : tags) {
         if (tag.empty() || tag.size() > 8)
-            return "'" + std::string(code) + "' is not a locale code (like ja, pt-BR or zh-Hant-TW)";
+            return "'" + Echoed(code) + "' is not a locale code (like ja, pt-BR or zh-Hant-TW)";
         for (char c : tag)
             if (!std::isalnum(static_cast<unsigned char>(c)))
-                return "'" + std::string(code) + "' is not a locale code (like ja, pt-BR or zh-Hant-TW)";
+                return "'" + Echoed(code) + "' is not a locale code (like ja, pt-BR or zh-Hant-TW)";
     }
     const std::string_view primary = tags.front();
     if (primary.size() < 2 || primary.size() > 3)
-        return "'" + std::string(code) + "' does not start with a two- or three-letter language";
+        return "'" + Echoed(code) + "' does not start with a two- or three-letter language";
     for (char c : primary)
         if (!std::isalpha(static_cast<unsigned char>(c)))
-            return "'" + std::string(code) + "' does not start with a two- or three-letter language";
+            return "'" + Echoed(code) + "' does not start with a two- or three-letter language";
     return {};
 }
 
@@ -41,11 +42,11 @@ std::string ParseInsets(std::string_view text, Insets& insets)
     for (int i = 0; i < 4; ++i) {
         const size_t comma = i < 3 ? text.find(',', pos) : text.size();
         if (comma == std::string_view::npos)
-            return "expected L,T,R,B (four whole pixel counts), got '" + std::string(text) + "'";
+            return "expected L,T,R,B (four whole pixel counts), got '" + Echoed(text) + "'";
         const std::string_view part = text.substr(pos, comma - pos);
         auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), values[i]);
         if (part.empty() || ec != std::errc{} || end != part.data() + part.size() || values[i] < 0 || values[i] > 4096)
-            return "expected L,T,R,B with each from 0 to 4096 pixels, got '" + std::string(text) + "'";
+            return "expected L,T,R,B with each from 0 to 4096 pixels, got '" + Echoed(text) + "'";
         pos = comma + 1;
     }
     insets = {values[0], values[1], values[2], values[3]};

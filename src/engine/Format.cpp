@@ -1,5 +1,8 @@
 #include "engine/Format.h"
 
+#include <cstdio>
+#include <vector>
+
 namespace {
 std::string groupSeparator = ",";
 }
@@ -31,4 +34,62 @@ std::string FormatN0(long long value)
         out += digits[i];
     }
     return value < 0 ? "-" + out : out;
+}
+
+std::string Echoed(std::string_view value, size_t limit)
+{
+    // Each shown piece: one UTF-8 character, or one byte as \xNN.
+    std::vector<std::string> pieces;
+    size_t width = 0;
+    for (size_t i = 0; i < value.size();) {
+        const auto lead = static_cast<unsigned char>(value[i]);
+        size_t length = lead < 0x80                    ? 1
+                        : lead >= 0xC2 && lead <= 0xDF ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 0;
+        if (length > 1 && i + length <= value.size()) {
+            for (size_t k = 1; k < length; ++k)
+                if ((static_cast<unsigned char>(value[i + k]) & 0xC0) != 0x80)
+                    length = 0;
+            // Overlong forms and UTF-16 halves are not UTF-8 either.
+            const auto second = length > 1 ? static_cast<unsigned char>(value[i + 1]) : 0;
+            if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+                (lead == 0xF4 && second > 0x8F))
+                length = 0;
+        } else if (length > 1) {
+            length = 0;
+        }
+        if (length == 1 && (lead < 0x20 || lead == 0x7F))
+            length = 0;
+        if (length == 0) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", lead);
+            pieces.emplace_back(hex);
+            ++i;
+        } else {
+            pieces.emplace_back(value.substr(i, length));
+            i += length;
+        }
+        width += pieces.back().size() == 4 && pieces.back()[0] == '\\' ? 4 : 1;
+        if (width > limit)
+            break;
+    }
+    if (width <= limit) {
+        std::string out;
+        for (const std::string& piece : pieces)
+            out += piece;
+        return out;
+    }
+    // Cut: as many whole pieces as leave room for the "...".
+    std::string out;
+    size_t shown = 0;
+    for (const std::string& piece : pieces) {
+        const size_t w = piece.size() == 4 && piece[0] == '\\' ? 4 : 1;
+        if (shown + w + 3 > limit)
+            break;
+        out += piece;
+        shown += w;
+    }
+    return out + "...";
 }

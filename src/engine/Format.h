@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 /// "N0": digits grouped by thousands with the active separator, no decimals.
 std::string FormatN0(long long value);
@@ -9,3 +11,8 @@ std::string FormatF0(long long value);
 /// The group separator "N0" uses; follows the active language ("," by default).
 void SetGroupSeparator(std::string separator);
 const std::string& GroupSeparator();
+
+/// `value` fit to be echoed in an error line: bytes that are not UTF-8 and
+/// control characters as \xNN, cut to at most `limit` characters ("..." at
+/// the end of a cut one).
+std::string Echoed(std::string_view value, size_t limit = 80);

@@ -147,17 +147,26 @@ const UiNode* UiLayout::TouchedAt(float x, float y) const
     return nullptr;
 }
 
-bool UiLayout::Reaches(const GameObject& o) const
+bool UiLayout::ReachesAt(const GameObject& o, float x, float y) const
 {
-    const UiNode* node = Find(o.handle());
-    if (!node)
-        return false;
-    const UiNode* top = TouchedAt(node->rect.x + node->rect.width / 2, node->rect.y + node->rect.height / 2);
+    const UiNode* top = TouchedAt(x, y);
     // The touched element acts through its nearest interactive ancestor, as under a finger.
     for (const GameObject* a = top ? top->object : nullptr; a; a = a->parent())
         if (Interactive(*a))
             return a == &o;
     return false;
+}
+
+bool UiLayout::CanPress(const GameObject& o) const
+{
+    const UiNode* node = Find(o.handle());
+    return node && CanPress(o, node->rect.x + node->rect.width / 2, node->rect.y + node->rect.height / 2);
+}
+
+bool UiLayout::CanPress(const GameObject& o, float x, float y) const
+{
+    const UiNode* node = Find(o.handle());
+    return node && !node->inDisabledButton && Interactive(o) && ReachesAt(o, x, y);
 }
 
 int UiLayout::Backdrop() const

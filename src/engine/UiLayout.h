@@ -48,8 +48,12 @@ public:
     static bool CatchesPointer(const GameObject& o);
     /// The topmost element at (x, y) that takes a touch, or null.
     const UiNode* TouchedAt(float x, float y) const;
-    /// True when a tap on the middle of `o` reaches it, not a panel drawn over it.
-    bool Reaches(const GameObject& o) const;
+    /// The one rule for every press, a finger's or a script's: `o` is a
+    /// control laid out on view, it and every button around it take presses,
+    /// and a finger on its middle (or at x, y) meets it rather than whatever
+    /// is drawn over it (a pause, an open panel, the tail of a scrolled list).
+    bool CanPress(const GameObject& o) const;
+    bool CanPress(const GameObject& o, float x, float y) const;
 
     /// The track of a slider laid out in `r`: handle centres run from `left` to `right`.
     static void SliderTrack(const Rect& r, float& left, float& right, float& handleRadius);
@@ -58,6 +62,8 @@ public:
     static void Animation(const GameObject& o, double now, float& scale, float& alpha, float& flash);
 
 private:
+    /// True when a finger at (x, y) meets `o` (or a caption on it), not something drawn over it.
+    bool ReachesAt(const GameObject& o, float x, float y) const;
     /// The animations of the ancestors as one map p -> p * scale + (tx, ty).
     struct Frame
     {

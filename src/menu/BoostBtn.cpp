@@ -7,10 +7,6 @@
 
 #include <string>
 
-namespace {
-const BuyRow* const kRows[] = {&BuyRows::Long, &BuyRows::SPUP, &BuyRows::SPDW, &BuyRows::Bullet};
-}
-
 void BoostBtn::Start()
 {
     for (ShopRowLabels& r : rows)
@@ -25,12 +21,13 @@ void BoostBtn::OnClick()
     SaveStore::WriteInt(Keys::Boost, 1);
     SwitchMenu(menu, MenuSwitch::Boost);
     if (boostReset == 1)
-        for (const BuyRow* row : kRows)
-            SaveStore::WriteInt(row->levelKey, 1);
+        for (size_t i = 0; i < ItemKinds::kBoostable; ++i)
+            SaveStore::WriteInt(ItemKinds::All[i].levelKey, 1);
     for (size_t i = 0; i < rows.size(); ++i) {
-        levels[i] = SaveStore::ReadInt(kRows[i]->levelKey, 1);
+        const ItemKindInfo& kind = ItemKinds::All[i];
+        levels[i] = SaveStore::ReadInt(kind.levelKey, 1);
         if (rows[i].levelText)
-            rows[i].levelText->SetText(OpeningLevelLabel(*kRows[i], levels[i]));
+            rows[i].levelText->SetText(OpeningLevelLabel(kind, levels[i]));
     }
     for (ShopRowLabels& r : rows)
         if (r.btnText)

@@ -17,7 +17,7 @@ public:
     ShopRows rows;
     /// 1 puts all four levels back to 1 at every opening (scene content; 0 in normal use).
     int boostReset = 0;
-    std::array<int, 4> levels{}; ///< long, up, down, shots as read
+    std::array<int, ItemKinds::kBoostable> levels{}; ///< long, up, down, shots as read
 
 private:
     void RowCoin(size_t row);

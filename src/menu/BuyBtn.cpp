@@ -13,7 +13,7 @@ std::optional<int> BoostLevelPrice(int level)
     return 200 << (level - 1);
 }
 
-std::string OpeningLevelLabel(const BuyRow& row, int level)
+std::string OpeningLevelLabel(const ItemKindInfo& row, int level)
 {
     return (row.spacedLevelLabel ? "LEVEL " : "LEVEL") + std::to_string(level);
 }

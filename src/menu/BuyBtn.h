@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/Ui.h"
-#include "store/Keys.h"
+#include "vocab/ItemKinds.h"
 
 #include <optional>
 #include <string>
@@ -10,25 +10,8 @@
 /// each level; none at level 10 (the top) or outside 1 to 10.
 std::optional<int> BoostLevelPrice(int level);
 
-/// What sets one buy button of the shop screen apart.
-struct BuyRow
-{
-    const char* stockKey;
-    const char* levelKey;  ///< the boost level the row also sells, or null for an item-only row
-    bool spacedLevelLabel; ///< "LEVEL 3" rather than "LEVEL3" when the screen opens
-};
-
-namespace BuyRows {
-inline constexpr BuyRow Long{Keys::Long_Qua, Keys::LongLevel, false};
-inline constexpr BuyRow SPUP{Keys::SpUP_Qua, Keys::UpLevel, true};
-inline constexpr BuyRow SPDW{Keys::SpDW_Qua, Keys::DwLevel, true};
-inline constexpr BuyRow Bullet{Keys::Bullet_Qua, Keys::BuLevel, true};
-inline constexpr BuyRow AddBall{Keys::AddBall_Qua, nullptr, false};
-inline constexpr BuyRow HP{Keys::HP_Qua, nullptr, false};
-} // namespace BuyRows
-
 /// The level label the shop screen shows when it opens: "LEVEL3" or "LEVEL 3".
-std::string OpeningLevelLabel(const BuyRow& row, int level);
+std::string OpeningLevelLabel(const ItemKindInfo& row, int level);
 
 /// One buy button of the shop screen. Item-only rows always buy one item; the
 /// four boostable rows buy an item while "Buy" is 1 and a boost level while
@@ -43,7 +26,7 @@ public:
     void BoostCoin();
 
     bool dualMode() const { return row_->levelKey != nullptr; }
-    const BuyRow& row() const { return *row_; }
+    const ItemKindInfo& row() const { return *row_; }
 
     Button* buyButton = nullptr;
     Text* coin_Text = nullptr; ///< the menu's coin label
@@ -56,41 +39,41 @@ public:
     int boostPrice = 0, buy = 0, boost = 0, level = 0;
 
 protected:
-    explicit BuyBtn(const BuyRow& row) : row_(&row) {}
+    explicit BuyBtn(ItemKind kind) : row_(&ItemKinds::Of(kind)) {}
 
 private:
     void BuyItem();
     void BuyLevel();
-    const BuyRow* row_;
+    const ItemKindInfo* row_;
 };
 
 class LongBuyBtn final : public BuyBtn
 {
 public:
-    LongBuyBtn() : BuyBtn(BuyRows::Long) {}
+    LongBuyBtn() : BuyBtn(ItemKind::Long) {}
 };
 class SPUPBuyBtn final : public BuyBtn
 {
 public:
-    SPUPBuyBtn() : BuyBtn(BuyRows::SPUP) {}
+    SPUPBuyBtn() : BuyBtn(ItemKind::SpeedUP) {}
 };
 class SPDWBuyBtn final : public BuyBtn
 {
 public:
-    SPDWBuyBtn() : BuyBtn(BuyRows::SPDW) {}
+    SPDWBuyBtn() : BuyBtn(ItemKind::SpeedDW) {}
 };
 class BulletBuyBtn final : public BuyBtn
 {
 public:
-    BulletBuyBtn() : BuyBtn(BuyRows::Bullet) {}
+    BulletBuyBtn() : BuyBtn(ItemKind::Bullet) {}
 };
 class AddBallBuyBtn final : public BuyBtn
 {
 public:
-    AddBallBuyBtn() : BuyBtn(BuyRows::AddBall) {}
+    AddBallBuyBtn() : BuyBtn(ItemKind::AddBall) {}
 };
 class HPBuyBtn final : public BuyBtn
 {
 public:
-    HPBuyBtn() : BuyBtn(BuyRows::HP) {}
+    HPBuyBtn() : BuyBtn(ItemKind::HP) {}
 };

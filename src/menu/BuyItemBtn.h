@@ -2,6 +2,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Ui.h"
 #include "menu/MenuSwitching.h"
+#include "vocab/ItemKinds.h"
 
 #include <array>
 
@@ -15,7 +16,7 @@ struct ShopRowLabels
 };
 
 /// The four boostable rows in the order long paddle, speed up, speed down, shots.
-using ShopRows = std::array<ShopRowLabels, 4>;
+using ShopRows = std::array<ShopRowLabels, ItemKinds::kBoostable>;
 
 /// Opens the shop screen in item mode.
 class BuyItemBtn final : public Behaviour
@@ -26,5 +27,5 @@ public:
 
     MenuObjects menu;
     ShopRows rows;
-    std::array<int, 4> levels{}; ///< long, up, down, shots as read
+    std::array<int, ItemKinds::kBoostable> levels{}; ///< long, up, down, shots as read
 };

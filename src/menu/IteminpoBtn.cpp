@@ -1,7 +1,6 @@
 #include "menu/IteminpoBtn.h"
 
 #include "services/SeManager.h"
-#include "store/Keys.h"
 #include "store/SaveStore.h"
 
 #include <string>
@@ -10,20 +9,29 @@ void IteminpoBtn::OnClick()
 {
     SeManager::Instance()->SettingPlaySE();
     SwitchMenu(menu, MenuSwitch::Own);
-    struct Stock
-    {
-        const char* key;
-        int& quantity;
-        Text* label;
-    };
-    const Stock stocks[] = {
-        {Keys::Long_Qua, longQ, longQua},          {Keys::SpUP_Qua, spUPQ, spUPQua},
-        {Keys::SpDW_Qua, spDWQ, spDWQua},          {Keys::Bullet_Qua, bulletQ, bulletQua},
-        {Keys::AddBall_Qua, addBallQ, addBallQua}, {Keys::HP_Qua, hpQ, hpQua},
-    };
-    for (const Stock& s : stocks) {
-        s.quantity = SaveStore::ReadInt(s.key, 0);
-        if (s.label)
-            s.label->SetText(std::to_string(s.quantity));
+    for (const ItemKindInfo& item : ItemKinds::All) {
+        KindFields f = Fields(item.kind);
+        f.quantity = SaveStore::ReadInt(item.stockKey, 0);
+        if (f.label)
+            f.label->SetText(std::to_string(f.quantity));
     }
+}
+
+IteminpoBtn::KindFields IteminpoBtn::Fields(ItemKind kind)
+{
+    switch (kind) {
+    case ItemKind::Long:
+        return {longQua, longQ};
+    case ItemKind::SpeedUP:
+        return {spUPQua, spUPQ};
+    case ItemKind::SpeedDW:
+        return {spDWQua, spDWQ};
+    case ItemKind::Bullet:
+        return {bulletQua, bulletQ};
+    case ItemKind::AddBall:
+        return {addBallQua, addBallQ};
+    case ItemKind::HP:
+        break;
+    }
+    return {hpQua, hpQ};
 }

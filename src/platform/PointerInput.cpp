@@ -52,9 +52,12 @@ void PointerInput::Down(float x, float y, const UiLayout& layout)
     for (const GameObject* a = &o; a; a = a->parent()) {
         if (!UiLayout::Interactive(*a))
             continue;
+        // A control that takes no press still holds the finger: nothing under it is pressed instead.
         if (a->GetComponent<Slider>()) {
-            slider_ = a->handle();
-            DragTo(x, layout);
+            if (layout.CanPress(*a, x, y)) {
+                slider_ = a->handle();
+                DragTo(x, layout);
+            }
         } else {
             pressed_ = a->handle();
         }
@@ -130,9 +133,10 @@ void PointerInput::Scroll(const UiLayout& layout, float dt)
 void PointerInput::Up(float x, float y, const UiLayout& layout, Engine& engine)
 {
     if (!pressed_.IsNull()) {
+        // Clicked where the finger lifts, if it still meets the control there.
         GameObject* o = engine.Resolve(pressed_);
-        const UiNode* node = layout.Find(pressed_);
-        if (o && node && o->activeInHierarchy() && node->rect.Contains(x, y))
+        // The layout is this frame's: the control may have been hidden since.
+        if (o && o->activeInHierarchy() && layout.CanPress(*o, x, y))
             Activate(*o);
     }
     if (!slider_.IsNull())
@@ -177,11 +181,13 @@ void PointerInput::Steer(Engine& engine, float dt)
 bool PointerInput::Press(Engine& engine, const UiLayout& layout, const char* name)
 {
     GameObject* o = engine.Find(name);
-    // Where a finger meets a panel over the button (a pause, an open panel), so does this press.
-    if (!o || !UiLayout::Interactive(*o) || !layout.Reaches(*o))
+    return o && Press(layout, *o);
+}
+
+bool PointerInput::Press(const UiLayout& layout, GameObject& o)
+{
+    if (!layout.CanPress(o))
         return false;
-    if (const auto* button = o->GetComponent<Button>(); button && !button->interactable)
-        return false; // shown but not pressable yet: a tap would do nothing either
-    Activate(*o);
+    Activate(o);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class Engine;
+class GameObject;
 class UiLayout;
 class Slider;
 class ScrollRect;
@@ -35,8 +36,9 @@ public:
     void Steer(Engine& engine, float dt);
 
     /// Clicks the button (or flips the toggle) on the named object, as a tap on
-    /// its middle would; false when there is none or something in `layout` covers it.
+    /// its middle would; false when `layout` says a finger could not press it now.
     static bool Press(Engine& engine, const UiLayout& layout, const char* name);
+    static bool Press(const UiLayout& layout, GameObject& o);
 
     ObjectHandle pressed() const { return pressed_; }
     bool scrolling() const { return scrolling_; }

@@ -7,6 +7,7 @@
 #include "services/SeManager.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
+#include "vocab/RoutineNames.h"
 
 void GameManager::Start()
 {
@@ -36,8 +37,8 @@ void GameManager::Update()
         lifeText->SetText("LIFE: " + std::to_string(life));
 
     if (retry == 1 || gameOver == 1) {
-        StopRoutine("BallCount");
-        StopRoutine("BulletCount");
+        StopRoutine(RoutineNames::BallCount);
+        StopRoutine(RoutineNames::BulletCount);
     }
 
     if (timerStart) {
@@ -61,13 +62,13 @@ void GameManager::Update()
 
     ball_Activ = SaveStore::ReadInt(Keys::Ball_Activ, 0);
     if (ball_Activ == 1) {
-        StartRoutine("BallCount", BallCount());
+        StartRoutine(RoutineNames::BallCount, BallCount());
         SaveStore::WriteInt(Keys::Ball_Activ, 0);
     }
 
     bullet_Activ = SaveStore::ReadInt(Keys::Bullet_Activ, 0);
     if (bullet_Activ == 1) {
-        StartRoutine("BulletCount", BulletCount());
+        StartRoutine(RoutineNames::BulletCount, BulletCount());
         SaveStore::WriteInt(Keys::Bullet_Activ, 0);
     }
 
@@ -76,7 +77,7 @@ void GameManager::Update()
     if (!tagObjects_boss.empty() && !item_random) {
         for (ObjectRef* t : {&Item_Ball, &Item_BallDW, &Item_BallUP, &Item_Long, &Item_Bullet})
             t->SetActive(false);
-        StartRoutine("ItemController", ItemController());
+        StartRoutine(RoutineNames::ItemController, ItemController());
         StartFireSchedules();
         item_random = true;
     }

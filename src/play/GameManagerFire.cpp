@@ -6,6 +6,7 @@
 #include "services/SeManager.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
+#include "vocab/RoutineNames.h"
 
 #include <array>
 
@@ -29,22 +30,17 @@ bool InPlay(const ObjectRef& enemy)
     return enemy && enemy->activeInHierarchy();
 }
 
-std::string PartName(const char* prefix, int n, const char* suffix = "")
-{
-    return prefix + std::to_string(n) + suffix;
-}
-
 } // namespace
 
 void GameManager::StartFireSchedules()
 {
-    StartRoutine("BOSS_BULLET", BOSS_BULLET());
+    StartRoutine(RoutineNames::BOSS_BULLET, BOSS_BULLET());
     if (bossLevel == 4)
         for (int part = 1; part <= 5; ++part)
-            StartRoutine(PartName("PG", part, "_BULLET"), PG_BULLET(part));
+            StartRoutine(RoutineNames::PG_BULLET[part - 1], PG_BULLET(part));
     if (bossLevel == 5) {
-        StartRoutine("BossSub1_BULLET", BossSub1_BULLET());
-        StartRoutine("BossSub2_BULLET", BossSub2_BULLET());
+        StartRoutine(RoutineNames::BossSub_BULLET[0], BossSub1_BULLET());
+        StartRoutine(RoutineNames::BossSub_BULLET[1], BossSub2_BULLET());
     }
 }
 
@@ -55,7 +51,7 @@ void GameManager::StartUfoBeams()
 
 void GameManager::StartMeteors()
 {
-    StartRoutine("MeteoController", MeteoController());
+    StartRoutine(RoutineNames::MeteoController, MeteoController());
 }
 
 Routine GameManager::Schedule(float period, int bursts, std::string burst, std::function<Routine()> make)
@@ -97,23 +93,24 @@ void GameManager::Volley(const ObjectRef& shot, const ObjectRef& from, std::span
 Routine GameManager::BOSS_BULLET()
 {
     const bool lastBoss = bossLevel == 5;
-    return Schedule(lastBoss ? 3.0f : 5.0f, lastBoss ? 200 : 100, "BulletCount_BOSS",
+    return Schedule(lastBoss ? 3.0f : 5.0f, lastBoss ? 200 : 100, RoutineNames::BulletCount_BOSS,
                     [this] { return BulletCount_BOSS(); });
 }
 
 Routine GameManager::BossSub1_BULLET()
 {
-    return Schedule(5.0f, 100, "BulletCount_BossSub1", [this] { return BulletCount_BossSub(1); });
+    return Schedule(5.0f, 100, RoutineNames::BulletCount_BossSub[0], [this] { return BulletCount_BossSub(1); });
 }
 
 Routine GameManager::BossSub2_BULLET()
 {
-    return Schedule(5.0f, 100, "BulletCount_BossSub2", [this] { return BulletCount_BossSub(2); });
+    return Schedule(5.0f, 100, RoutineNames::BulletCount_BossSub[1], [this] { return BulletCount_BossSub(2); });
 }
 
 Routine GameManager::PG_BULLET(int part)
 {
-    return Schedule(3.0f, 100, PartName("BulletCount_PG", part), [this, part] { return BulletCount_PG(part); });
+    return Schedule(3.0f, 100, RoutineNames::BulletCount_PG[static_cast<size_t>(part - 1)],
+                    [this, part] { return BulletCount_PG(part); });
 }
 
 Routine GameManager::UFO_Beam_Count()

@@ -7,6 +7,7 @@
 #include "services/SeManager.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
+#include "vocab/RoutineNames.h"
 
 #include <algorithm>
 
@@ -57,7 +58,7 @@ void GameOver::OnCollisionEnter(const Collision& collision)
         engine().clock().timeScale = 1;
         ClearRunningFlags();
         SaveStore::WriteInt(Keys::HP, 1);
-        StartRoutine("Retry", Retry());
+        StartRoutine(RoutineNames::Retry, Retry());
     } else {
         EndTheLostStage(engine());
     }

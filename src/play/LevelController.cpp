@@ -42,7 +42,7 @@ void LevelController::Start()
         layout.SetActive(false);
     for (ObjectRef* o : {&UFO1, &UFO2, &BOSS1, &BOSS2, &BOSS3, &BOSS4_sub1, &BOSS4_sub2, &BOSS4_main, &BOSS5})
         o->SetActive(false);
-    if (Level < 1 || Level > kStages)
+    if (Level < 1 || Level > kStageCount)
         return;
 
     PlayStageMusic(Level);

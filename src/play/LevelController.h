@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/Ui.h"
+#include "store/Keys.h"
 
 #include <array>
 
@@ -8,12 +9,10 @@
 class LevelController final : public Behaviour
 {
 public:
-    static constexpr int kStages = 50;
-
     void Start() override;
 
     /// Blocks_level1 … Blocks_level50 (index 0 is stage 1).
-    std::array<ObjectRef, kStages> Blocks_level;
+    std::array<ObjectRef, kStageCount> Blocks_level;
     ObjectRef UFO1, UFO2, UFO3;
     ObjectRef BOSS1, BOSS2, BOSS3, BOSS4_sub1, BOSS4_sub2, BOSS4_main, BOSS5;
     int Level = 1;

@@ -9,6 +9,7 @@
 #include "services/SeManager.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
+#include "vocab/RoutineNames.h"
 
 namespace {
 void SetShown(Text* t, bool shown)
@@ -50,7 +51,7 @@ void PanelManager::Stopgame()
     SaveStore::Current().CommitSoon();
     clear = SaveStore::ReadInt(Keys::IsGameClear, 0);
     int stage = SaveStore::ReadInt(Keys::StageLevel, 0);
-    if (stage < 50 && clear == 1) {
+    if (stage < kStageCount && clear == 1) {
         SeManager::Instance()->SettingPlaySE_GameClear();
         SetPanelColor(kClearColor);
         GOPanel.SetActive(true);
@@ -137,7 +138,7 @@ Routine PanelManager::GameComplete()
     SaveStore::WriteInt(Keys::Complete, complete);
     if (GameObject* gm = engine().Find(ObjectNames::GameManager))
         if (auto* manager = gm->GetComponent<GameManager>())
-            manager->StopRoutine("MeteoController");
+            manager->StopRoutine(RoutineNames::MeteoController);
     co_await Wait(1.0f);
     co_await Wait(1.0f);
     TallyScore();

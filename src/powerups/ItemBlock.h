@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/Behaviour.h"
-#include "vocab/Tags.h"
+#include "vocab/ItemKinds.h"
 
 #include <cstdint>
 
@@ -13,10 +13,13 @@ public:
     void Start() override;
     void OnCollisionEnter(const Collision& collision) override;
 
+    /// Sets the kind's pickup template field.
+    void SetPickupTemplate(ObjectRef pickup) { PickupTemplate() = pickup; }
+
     int8_t HP = 2;
 
 protected:
-    explicit ItemBlock(const char* tag) : tag_(tag) {}
+    explicit ItemBlock(ItemKind kind) : tag_(ItemKinds::Of(kind).blockTag) {}
     /// The kind's pickup template field.
     virtual ObjectRef& PickupTemplate() = 0;
     /// The release operation: clones the pickup at the origin; the pickup
@@ -30,7 +33,7 @@ private:
 class ItemBallTag final : public ItemBlock
 {
 public:
-    ItemBallTag() : ItemBlock(Tags::Item_Ball) {}
+    ItemBallTag() : ItemBlock(ItemKind::AddBall) {}
     void ItemBall() { Release(); }
     ObjectRef Item_Ball;
 
@@ -41,7 +44,7 @@ private:
 class ItemBallSpeedUPTag final : public ItemBlock
 {
 public:
-    ItemBallSpeedUPTag() : ItemBlock(Tags::Item_SpeedUP) {}
+    ItemBallSpeedUPTag() : ItemBlock(ItemKind::SpeedUP) {}
     void ItemBallSpeedUP() { Release(); }
     ObjectRef Item_BallUP;
 
@@ -53,7 +56,7 @@ private:
 class ItemSpeedDWTag final : public ItemBlock
 {
 public:
-    ItemSpeedDWTag() : ItemBlock(Tags::Item_SpeedDW) {}
+    ItemSpeedDWTag() : ItemBlock(ItemKind::SpeedDW) {}
     void ItemBall() { Release(); }
     ObjectRef Item_BallDW;
 
@@ -64,7 +67,7 @@ private:
 class ItemPlayerLongTag final : public ItemBlock
 {
 public:
-    ItemPlayerLongTag() : ItemBlock(Tags::Item_Long) {}
+    ItemPlayerLongTag() : ItemBlock(ItemKind::Long) {}
     void ItemLong() { Release(); }
     ObjectRef Item_Long;
 
@@ -75,7 +78,7 @@ private:
 class ItemBulletTag final : public ItemBlock
 {
 public:
-    ItemBulletTag() : ItemBlock(Tags::Item_Bullet) {}
+    ItemBulletTag() : ItemBlock(ItemKind::Bullet) {}
     void ItemBullet() { Release(); }
     ObjectRef Item_Bullet;
 
@@ -86,7 +89,7 @@ private:
 class ItemLifeTag final : public ItemBlock
 {
 public:
-    ItemLifeTag() : ItemBlock(Tags::Item_Life) {}
+    ItemLifeTag() : ItemBlock(ItemKind::HP) {}
     void ItemLife() { Release(); }
     ObjectRef Item_Life;
 

@@ -7,23 +7,6 @@
 
 #include <string>
 
-namespace {
-int ReadStock(const char* key, Text* label)
-{
-    int stock = SaveStore::ReadInt(key, 0);
-    if (label)
-        label->SetText(std::to_string(stock));
-    return stock;
-}
-
-void Enable(const char* flagKey, int& flag, int stock, Button* button)
-{
-    flag = SaveStore::ReadInt(flagKey, 0);
-    if (button)
-        button->interactable = flag != 1 && stock > 0;
-}
-} // namespace
-
 void Item_Button::Update()
 {
     // The end panel owns the screen: the item panel closes, the clock runs
@@ -62,38 +45,64 @@ void Item_Button::OnClick()
     click = true;
 }
 
+Item_Button::KindFields Item_Button::Fields(ItemKind kind)
+{
+    switch (kind) {
+    case ItemKind::Long:
+        return {LongBtn, Long_Q, long_Qua, long_Time};
+    case ItemKind::SpeedUP:
+        return {SpeedUPBtn, SpUP_Q, spup_Qua, ball_SpeedUP};
+    case ItemKind::SpeedDW:
+        return {SpeedDWBtn, SpDW_Q, spdw_Qua, ball_SpeedDW};
+    case ItemKind::Bullet:
+        return {BulletBtn, Bullet_Q, bullet_Qua, bullet};
+    case ItemKind::AddBall:
+        return {AddBallBtn, AddBall_Q, addBall_Qua, addBall};
+    case ItemKind::HP:
+        break;
+    }
+    return {HPBtn, HP_Q, hp_Qua, hp};
+}
+
 void Item_Button::ItemQua()
 {
-    long_Qua = ReadStock(Keys::Long_Qua, Long_Q);
-    spup_Qua = ReadStock(Keys::SpUP_Qua, SpUP_Q);
-    spdw_Qua = ReadStock(Keys::SpDW_Qua, SpDW_Q);
-    bullet_Qua = ReadStock(Keys::Bullet_Qua, Bullet_Q);
-    addBall_Qua = ReadStock(Keys::AddBall_Qua, AddBall_Q);
-    hp_Qua = ReadStock(Keys::HP_Qua, HP_Q);
+    for (const ItemKindInfo& item : ItemKinds::All) {
+        KindFields f = Fields(item.kind);
+        f.stock = SaveStore::ReadInt(item.stockKey, 0);
+        if (f.quantity)
+            f.quantity->SetText(std::to_string(f.stock));
+    }
+}
+
+void Item_Button::Enable(ItemKind kind)
+{
+    KindFields f = Fields(kind);
+    f.running = SaveStore::ReadInt(ItemKinds::Of(kind).runningFlag, 0);
+    if (f.button)
+        f.button->interactable = f.running != 1 && f.stock > 0;
 }
 
 void Item_Button::LongTime()
 {
-    Enable(Keys::Long_Time, long_Time, long_Qua, LongBtn);
+    Enable(ItemKind::Long);
 }
 void Item_Button::SpeedUP()
 {
-    Enable(Keys::BallSPUP, ball_SpeedUP, spup_Qua, SpeedUPBtn);
+    Enable(ItemKind::SpeedUP);
 }
 void Item_Button::SpeedDW()
 {
-    Enable(Keys::BallSPDW, ball_SpeedDW, spdw_Qua, SpeedDWBtn);
+    Enable(ItemKind::SpeedDW);
 }
 void Item_Button::Bullet()
 {
-    Enable(Keys::Bullet, bullet, bullet_Qua, BulletBtn);
+    Enable(ItemKind::Bullet);
 }
 void Item_Button::AddBall()
 {
-    Enable(Keys::AddBall, addBall, addBall_Qua, AddBallBtn);
+    Enable(ItemKind::AddBall);
 }
-// The life has no period: its flag is the refill signal itself, cleared on the next frame.
 void Item_Button::HP()
 {
-    Enable(Keys::HP, hp, hp_Qua, HPBtn);
+    Enable(ItemKind::HP);
 }

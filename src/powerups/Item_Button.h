@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/Ui.h"
+#include "vocab/ItemKinds.h"
 
 /// The item button of the Play scene: opens the item panel, which freezes
 /// the game clock and offers a use button for each kind usable now, and
@@ -31,4 +32,17 @@ public:
     int long_Time = 0, ball_SpeedUP = 0, ball_SpeedDW = 0, bullet = 0, addBall = 0, hp = 0;
     int long_Qua = 0, spup_Qua = 0, spdw_Qua = 0, bullet_Qua = 0, addBall_Qua = 0, hp_Qua = 0;
     bool click = false; ///< the panel is open
+
+    /// The fields of one kind: its use button, its quantity label, its stock and its running flag as read.
+    struct KindFields
+    {
+        Button*& button;
+        Text*& quantity;
+        int& stock;
+        int& running;
+    };
+    KindFields Fields(ItemKind kind);
+
+private:
+    void Enable(ItemKind kind);
 };

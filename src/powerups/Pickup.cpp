@@ -47,14 +47,14 @@ void FallingPickup::OnTriggerEnter(const Collision& collision)
 
 void FallingPickup::Catch()
 {
-    if (!kind_->addsLife)
+    if (!kind_->pickupAddsLife)
         SeManager::Instance()->SettingPlaySE_Item();
     SaveStore::WriteInt(Keys::Coin, SaturatingAdd(SaveStore::ReadInt(Keys::Coin, 0), kCoins));
-    if (kind_->addsLife) {
-        Flag() = SaturatingAdd(SaveStore::ReadInt(kind_->key, 0), 1);
-        SaveStore::WriteInt(kind_->key, Flag());
+    if (kind_->pickupAddsLife) {
+        Flag() = SaturatingAdd(SaveStore::ReadInt(kind_->pickupKey, 0), 1);
+        SaveStore::WriteInt(kind_->pickupKey, Flag());
     } else {
         Flag() = 1;
-        SaveStore::WriteInt(kind_->key, 1);
+        SaveStore::WriteInt(kind_->pickupKey, 1);
     }
 }

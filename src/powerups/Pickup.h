@@ -1,24 +1,7 @@
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/Physics.h"
-#include "store/Keys.h"
-
-/// What sets one kind of falling pickup apart.
-struct PickupKind
-{
-    float speed;     ///< default falling velocity along y
-    const char* key; ///< written on a catch
-    bool addsLife;   ///< adds one to the stored value instead of raising a signal, and plays no sound
-};
-
-namespace PickupKinds {
-inline constexpr PickupKind Ball{-5, Keys::Ball_Activ, false};
-inline constexpr PickupKind SpeedUP{-4, Keys::Ball_Speed_UP, false};
-inline constexpr PickupKind SpeedDW{-4, Keys::Ball_Speed_Down, false};
-inline constexpr PickupKind Long{-4, Keys::PlayerLong, false};
-inline constexpr PickupKind Bullet{-5, Keys::Bullet_Activ, false};
-inline constexpr PickupKind Life{-4, Keys::PlayerLife, true};
-} // namespace PickupKinds
+#include "vocab/ItemKinds.h"
 
 /// A falling token: enters at a random column at height 3, falls straight
 /// down, pays 10 coins and raises its kind's key when the paddle catches it.
@@ -39,19 +22,19 @@ public:
     int over = 0, clear = 0, retry = 0;
 
 protected:
-    explicit FallingPickup(const PickupKind& kind) : speed(kind.speed), kind_(&kind) {}
+    explicit FallingPickup(ItemKind kind) : speed(ItemKinds::Of(kind).pickupSpeed), kind_(&ItemKinds::Of(kind)) {}
     /// The kind's flag field, set when it is caught.
     virtual int& Flag() = 0;
 
 private:
     void Catch();
-    const PickupKind* kind_;
+    const ItemKindInfo* kind_;
 };
 
 class Item_ball final : public Cloneable<Item_ball, FallingPickup>
 {
 public:
-    Item_ball() : Cloneable(PickupKinds::Ball) {}
+    Item_ball() : Cloneable(ItemKind::AddBall) {}
     int ball_Activ = 0;
 
 private:
@@ -61,7 +44,7 @@ private:
 class Item_BallUP final : public Cloneable<Item_BallUP, FallingPickup>
 {
 public:
-    Item_BallUP() : Cloneable(PickupKinds::SpeedUP) {}
+    Item_BallUP() : Cloneable(ItemKind::SpeedUP) {}
     int ball_SpeedUP = 0;
 
 private:
@@ -71,7 +54,7 @@ private:
 class Item_speedDW final : public Cloneable<Item_speedDW, FallingPickup>
 {
 public:
-    Item_speedDW() : Cloneable(PickupKinds::SpeedDW) {}
+    Item_speedDW() : Cloneable(ItemKind::SpeedDW) {}
     int ball_Speed_Down = 0;
 
 private:
@@ -81,7 +64,7 @@ private:
 class Item_Long final : public Cloneable<Item_Long, FallingPickup>
 {
 public:
-    Item_Long() : Cloneable(PickupKinds::Long) {}
+    Item_Long() : Cloneable(ItemKind::Long) {}
     int playerLong = 0;
 
 private:
@@ -91,7 +74,7 @@ private:
 class Item_Bullet final : public Cloneable<Item_Bullet, FallingPickup>
 {
 public:
-    Item_Bullet() : Cloneable(PickupKinds::Bullet) {}
+    Item_Bullet() : Cloneable(ItemKind::Bullet) {}
     int bullet_Activ = 0;
 
 private:
@@ -101,7 +84,7 @@ private:
 class ItemLife final : public Cloneable<ItemLife, FallingPickup>
 {
 public:
-    ItemLife() : Cloneable(PickupKinds::Life) {}
+    ItemLife() : Cloneable(ItemKind::HP) {}
     int life = 0; ///< the lives after the catch
 
 private:

@@ -22,3 +22,10 @@ void UseButton::OnClick()
     if (p.label)
         p.label->SetText(std::to_string(p.stock));
 }
+
+void UseButton::Bind(Button* button, Text* label)
+{
+    Parts p = Fields();
+    p.button = button;
+    p.label = label;
+}

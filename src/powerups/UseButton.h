@@ -1,23 +1,7 @@
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/Ui.h"
-#include "store/Keys.h"
-
-/// What sets one use button of the item panel apart.
-struct UseButtonKind
-{
-    const char* stockKey;
-    const char* signalKey; ///< raised on use; its consumer picks it up on its next frame
-};
-
-namespace UseButtonKinds {
-inline constexpr UseButtonKind Long{Keys::Long_Qua, Keys::PlayerLong};
-inline constexpr UseButtonKind SpeedUP{Keys::SpUP_Qua, Keys::Ball_Speed_UP};
-inline constexpr UseButtonKind SpeedDW{Keys::SpDW_Qua, Keys::Ball_Speed_Down};
-inline constexpr UseButtonKind Bullet{Keys::Bullet_Qua, Keys::Bullet_Activ};
-inline constexpr UseButtonKind AddBall{Keys::AddBall_Qua, Keys::Ball_Activ};
-inline constexpr UseButtonKind HP{Keys::HP_Qua, Keys::HP};
-} // namespace UseButtonKinds
+#include "vocab/ItemKinds.h"
 
 /// A use button of the item panel: spends one item of its kind and raises
 /// the kind's signal. It stays disabled until the panel works out the
@@ -26,6 +10,8 @@ class UseButton : public Behaviour
 {
 public:
     void OnClick();
+    /// Sets the kind's own button and label fields.
+    void Bind(Button* button, Text* label);
 
 protected:
     struct Parts
@@ -34,18 +20,18 @@ protected:
         Text*& label;
         int& stock;
     };
-    explicit UseButton(const UseButtonKind& kind) : kind_(&kind) {}
+    explicit UseButton(ItemKind kind) : kind_(&ItemKinds::Of(kind)) {}
     /// The kind's own button, label and stock fields.
     virtual Parts Fields() = 0;
 
 private:
-    const UseButtonKind* kind_;
+    const ItemKindInfo* kind_;
 };
 
 class Long_Btn final : public UseButton
 {
 public:
-    Long_Btn() : UseButton(UseButtonKinds::Long) {}
+    Long_Btn() : UseButton(ItemKind::Long) {}
     Button* longBtn = nullptr;
     Text* longQ = nullptr;
     int long_Qua = 0;
@@ -57,7 +43,7 @@ private:
 class SPUP_Btn final : public UseButton
 {
 public:
-    SPUP_Btn() : UseButton(UseButtonKinds::SpeedUP) {}
+    SPUP_Btn() : UseButton(ItemKind::SpeedUP) {}
     Button* SpeedUP_Btn = nullptr;
     Text* spUPQ = nullptr;
     int spUP_Qua = 0;
@@ -69,7 +55,7 @@ private:
 class SPDW_Btn final : public UseButton
 {
 public:
-    SPDW_Btn() : UseButton(UseButtonKinds::SpeedDW) {}
+    SPDW_Btn() : UseButton(ItemKind::SpeedDW) {}
     Button* SpeedDW_Btn = nullptr;
     Text* spDWQ = nullptr;
     int spDW_Qua = 0;
@@ -81,7 +67,7 @@ private:
 class Bullet_Btn final : public UseButton
 {
 public:
-    Bullet_Btn() : UseButton(UseButtonKinds::Bullet) {}
+    Bullet_Btn() : UseButton(ItemKind::Bullet) {}
     Button* Bullet_btn = nullptr;
     Text* bulletQ = nullptr;
     int bullet_Qua = 0;
@@ -93,7 +79,7 @@ private:
 class AddBall_Btn final : public UseButton
 {
 public:
-    AddBall_Btn() : UseButton(UseButtonKinds::AddBall) {}
+    AddBall_Btn() : UseButton(ItemKind::AddBall) {}
     Button* AddBallBtn = nullptr;
     Text* addBallQ = nullptr;
     int addBall_Qua = 0;
@@ -105,7 +91,7 @@ private:
 class HPBtn final : public UseButton
 {
 public:
-    HPBtn() : UseButton(UseButtonKinds::HP) {}
+    HPBtn() : UseButton(ItemKind::HP) {}
     Button* hpBtn = nullptr;
     Text* hpQ = nullptr;
     int hp_Qua = 0;

@@ -9,17 +9,22 @@
 #include "sim/lib/UiDump.h"
 #include "store/SaveStore.h"
 #include "cli/OptionChecks.h"
+#include "cli/FilePlaces.h"
+#include "cli/SharedOptions.h"
+#include "engine/FileIo.h"
+#include "engine/Format.h"
 
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
 namespace {
 
 constexpr long kMaxSeedInRange = 4'294'967'295;
-constexpr long kMaxRuns = 1'000'000;
+constexpr long kRunLimit = static_cast<long>(kMaxRuns);
 
 /// "N" or "FIRST-LAST" within [lo, hi].
 std::optional<std::pair<long, long>> ParseRange(const std::string& text, long lo, long hi)
@@ -50,190 +55,151 @@ void DumpStore(const SaveStore& store)
     std::printf("%s}\n", out.c_str());
 }
 
-/// One "commit" line, then "KEY VALUE" lines, written in one go.
-void AppendCommit(const std::string& file, const SaveStore& store)
+/// One "commit" line, then "KEY VALUE" lines, written in one go; false with `error` set when not all of it landed.
+bool AppendCommit(const std::string& file, const SaveStore& store, std::string& error)
 {
     std::string text = "commit\n";
     for (auto& [key, value] : store.Entries())
         text += key + " " + std::to_string(value) + "\n";
     text += "end\n"; // a kill mid-write leaves a block without it
-    if (FILE* out = std::fopen(file.c_str(), "a")) {
-        std::fwrite(text.data(), 1, text.size(), out);
-        std::fclose(out);
-    }
+    return WriteFileBytes(file, text, true, error);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit then fails with its reason instead of killing the run.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"brickfield-sim: plays the game headless at a fixed 1/60 s step and prints one JSON line per stage"};
-    uint64_t seed = 1;
-    int stage = 1;
+    SharedOptions shared;
+    shared.seed = 1;
+    shared.stage = 1;
+    shared.scene = SceneNames::Play;
+    SharedOptionSet sharedSet(app, shared,
+                              {.seed = "default 1",
+                               .stage = "Stage to play (default 1)",
+                               .scene = "Scene to start in (default Play)",
+                               .frames = "Stop each stage after this many frames",
+                               .save = "Save file, carried from stage to stage (default: an in-memory store per stage)",
+                               .screen = "the 1080x1920 screen"});
     std::string stages, seeds;
-    bool autoplay = false;
-    std::string recordPath, replayPath, savePath;
+    std::string recordPath, replayPath;
     double maxSeconds = 600;
-    long frames = 0;
-    std::vector<std::string> setTexts;
     bool dumpStore = false;
     std::string commitLog;
-    std::string scene = SceneNames::Play;
-    bool verbose = false;
-    app.add_option("--seed", seed, "seed of the game's random numbers (and the bot's)")
-        ->check(opt::Whole(0, opt::kMaxSeed));
-    app.add_option("--stage", stage, "stage to play")->check(opt::Whole(1, 50));
-    app.add_option("--stages", stages, "stages to play one after the other, as N or FIRST-LAST within 1-50")
+    app.add_option("--stages", stages, "Stages to play one after the other, as N or FIRST-LAST within 1-50")
         ->check(opt::NonEmpty());
     app.add_option("--seeds", seeds,
-                   "seeds to play every stage with, as S or FIRST-LAST within 0-" + std::to_string(kMaxSeedInRange) +
-                       " (at most " + std::to_string(kMaxRuns) + " runs in all)")
+                   "Seeds to play every stage with, as S or FIRST-LAST within 0-" + std::to_string(kMaxSeedInRange) +
+                       " (at most " + std::to_string(kRunLimit) + " runs in all)")
         ->check(opt::NonEmpty());
-    app.add_flag("--autoplay", autoplay, "let the bot play: steer, catch pickups, use items");
     AutoplayOptions bot;
-    app.add_option("--bot-error", bot.aimError, "the bot's misjudgement of the landing point, world units")
+    app.add_option("--bot-error", bot.aimError, "The bot's misjudgement of the landing point, world units")
         ->check(opt::Number(0, 20));
-    app.add_option("--bot-slip", bot.slipChance, "the bot's chance per approach of a five times larger one")
+    app.add_option("--bot-slip", bot.slipChance, "The bot's chance per approach of a five times larger one")
         ->check(opt::Number(0, 1));
-    app.add_option("--bot-reaction", bot.reactionSeconds, "seconds between the bot's looks at the field")
+    app.add_option("--bot-reaction", bot.reactionSeconds, "Seconds between the bot's looks at the field")
         ->check(opt::Number(0.001, 10));
-    app.add_option("--bot-drag", bot.dragSpeed, "how fast the bot drags the slider, units per second")
+    app.add_option("--bot-drag", bot.dragSpeed, "How fast the bot drags the slider, units per second")
         ->check(opt::Number(0.01, 10000));
     bool table = false;
-    app.add_flag("--table", table, "print a Markdown balance table of the runs instead of one line per stage");
-    app.add_option("--record", recordPath, "write every frame's input (and the final state hash) to FILE")
+    app.add_flag("--table", table, "Print a Markdown balance table of the runs instead of one line per stage");
+    app.add_option("--record", recordPath, "Write every frame's input (and the final state hash) to FILE")
         ->check(opt::NonEmpty());
-    app.add_option("--replay", replayPath, "play the inputs of a recording instead; its stages and seeds are used")
+    app.add_option("--replay", replayPath, "Play the inputs of a recording instead; its stages and seeds are used")
         ->check(opt::NonEmpty());
-    app.add_option("--max-seconds", maxSeconds, "simulated seconds before a stage counts as a timeout")
+    app.add_option("--max-seconds", maxSeconds, "Simulated seconds before a stage counts as a timeout")
         ->check(opt::Number(0.1, static_cast<double>(opt::kMaxFrames) / 60));
-    app.add_option("--frames", frames, "stop each stage after this many frames")->check(opt::Whole(1, opt::kMaxFrames));
-    app.add_option("--save", savePath, "save file, carried from stage to stage (default: an in-memory store per stage)")
-        ->check(opt::NonEmpty());
-    app.add_option("--set", setTexts,
-                   "KEY=VALUE written to the store before the scene starts (repeatable; with --save, before the "
-                   "first run only); a key the game stores, with a value in its range");
-    app.add_flag("--dump-store", dumpStore, "print every key and value of the store at exit, as JSON");
+    app.add_flag("--dump-store", dumpStore, "Print every key and value of the store at exit, as JSON");
     app.add_option("--commit-log", commitLog,
-                   "with --save: after each stage, wait until the save is on disk and append its keys to FILE "
+                   "With --save: after each stage, wait until the save is on disk and append its keys to FILE "
                    "(what a kill must never take back)")
         ->check(opt::NonEmpty());
-    app.add_option("--scene", scene, "scene to start in");
-    app.add_flag("--verbose", verbose, "print the game's information lines too");
-    std::vector<std::string> pressTexts;
-    app.add_option("--press", pressTexts,
-                   "press the button named NAME on frame FRAME (repeatable), as the game binary does: NAME@FRAME");
     bool dumpUi = false;
-    app.add_flag("--dump-ui", dumpUi, "print every interface object on view at exit: name, text, pressable (JSON)");
+    app.add_flag("--dump-ui", dumpUi, "Print every object on view at exit: name, text, pressable, rectangles (JSON)");
     bool adSkip = false;
-    app.add_flag("--ad-skip", adSkip, "rewarded videos end early, as if the player closed them");
-    std::string adFail;
-    app.add_option("--ad-fail", adFail, "make the rewarded video fail at this step: init, load or show");
-    DeviceOverrides device;
-    std::string insets;
-    app.add_option("--language", device.language,
-                   "device language as a locale code (ja, en, ru, zh-TW, ko, es, ar, pt, or another)")
-        ->check(opt::LanguageCode());
-    app.add_flag("--offline", device.offline, "report no internet connection");
-    app.add_option("--day", device.day, "day of the month the device reports (default 1)")->check(opt::DayOfMonth());
-    app.add_option("--safe-area", insets, "cut-out insets L,T,R,B in pixels of the 1080x1920 screen")
-        ->check(opt::SafeAreaInsets());
+    app.add_flag("--ad-skip", adSkip, "Rewarded videos end early, as if the player closed them");
     try {
         app.parse(argc, argv);
-        if (!insets.empty()) {
-            ParseInsets(insets, device.insets);
-            device.emulateCutOuts = true;
-            if (device.insets.left + device.insets.right >= 1080 || device.insets.top + device.insets.bottom >= 1920)
-                throw CLI::ValidationError("--safe-area",
-                                           "the insets '" + insets + "' leave nothing of the 1080x1920 screen");
+        sharedSet.Finish(1080, 1920, "the 1080x1920 screen");
+        // An output never lands on the save, beside it, on the recording played or on another output.
+        const std::pair<std::string, std::string> files[] = {
+            {"--replay", replayPath}, {"--record", recordPath}, {"--commit-log", commitLog}};
+        for (const auto& [option, path] : files) {
+            if (path.empty() || option == std::string("--replay"))
+                continue;
+            std::vector<std::pair<std::string, std::string>> others;
+            for (const auto& other : files)
+                if (other.first != option)
+                    others.push_back(other);
+            if (std::string problem = opt::CheckOutputPlace(path, shared.savePath, others); !problem.empty())
+                throw CLI::ValidationError(option, problem);
         }
     } catch (const CLI::CallForHelp&) {
         std::fputs(app.help().c_str(), stdout);
         return 0;
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "brickfield-sim: %s\n", e.what());
+        std::fprintf(stderr, "brickfield-sim: %s\n", opt::ShownError(e.what()).c_str());
         return 2;
     }
+    const bool verbose = shared.verbose;
+    const std::string& scene = shared.scene;
+    const std::string& savePath = shared.savePath;
+    long frames = shared.frames;
+    const DeviceOverrides& device = shared.device;
+    const auto& sets = shared.sets;
+    const auto& presses = shared.presses;
     Log::SetQuiet(!verbose);
 
     if (std::string problem = CheckGameAssets(); !problem.empty()) {
         std::fprintf(stderr, "brickfield-sim: %s\n", problem.c_str());
         return 2;
     }
-    std::vector<std::pair<std::string, int>> sets;
-    for (const std::string& text : setTexts) {
-        std::string error;
-        auto set = opt::ParseStoreSet(text, error);
-        if (!set) {
-            std::fprintf(stderr, "brickfield-sim: --set: %s\n", error.c_str());
-            return 2;
-        }
-        sets.push_back(*set);
-    }
-    std::vector<std::pair<std::string, long>> presses;
-    for (const std::string& text : pressTexts) {
-        std::string error;
-        auto press = opt::ParsePress(text, error);
-        if (!press) {
-            std::fprintf(stderr, "brickfield-sim: --press: %s\n", error.c_str());
-            return 2;
-        }
-        presses.push_back(*press);
-    }
     OfflineAdvertising::Config adConfig{.answerSeconds = 0, .videoSeconds = 0, .skip = adSkip};
-    if (!adFail.empty() && !OfflineAdvertising::ParseFailure(adFail, adConfig.failure)) {
-        std::fprintf(stderr, "brickfield-sim: --ad-fail %s: expected init, load or show\n", adFail.c_str());
-        return 2;
-    }
+    if (!shared.adFailure.empty())
+        OfflineAdvertising::ParseFailure(shared.adFailure, adConfig.failure);
     // Driving menus: every frame is played, through scene loads, for --frames (one second unless given).
     const bool driven = !presses.empty() || dumpUi || scene != SceneNames::Play;
     if (driven && frames == 0)
         frames = 60;
-    std::pair<long, long> range{stage, stage};
+    std::pair<long, long> range{shared.stage, shared.stage};
     if (!stages.empty()) {
         auto parsed = ParseRange(stages, 1, 50);
         if (!parsed) {
-            std::fprintf(stderr, "brickfield-sim: --stages %s: expected N or FIRST-LAST within 1-50\n", stages.c_str());
+            std::fprintf(stderr, "brickfield-sim: --stages %s: expected N or FIRST-LAST within 1-50\n",
+                         Echoed(stages).c_str());
             return 2;
         }
         range = *parsed;
     }
-    std::pair<long, long> seedRange{static_cast<long>(seed), static_cast<long>(seed)};
+    std::pair<long, long> seedRange{static_cast<long>(shared.seed), static_cast<long>(shared.seed)};
     if (!seeds.empty()) {
         auto parsed = ParseRange(seeds, 0, kMaxSeedInRange);
         if (!parsed) {
-            std::fprintf(stderr, "brickfield-sim: --seeds %s: expected S or FIRST-LAST within 0-%ld\n", seeds.c_str(),
-                         kMaxSeedInRange);
+            std::fprintf(stderr, "brickfield-sim: --seeds %s: expected S or FIRST-LAST within 0-%ld\n",
+                         Echoed(seeds).c_str(), kMaxSeedInRange);
             return 2;
         }
         seedRange = *parsed;
     }
-    if ((seedRange.second - seedRange.first + 1) * (range.second - range.first + 1) > kMaxRuns) {
+    if ((seedRange.second - seedRange.first + 1) * (range.second - range.first + 1) > kRunLimit) {
         std::fprintf(stderr, "brickfield-sim: %ld seeds times %ld stages is more than %ld runs\n",
-                     seedRange.second - seedRange.first + 1, range.second - range.first + 1, kMaxRuns);
+                     seedRange.second - seedRange.first + 1, range.second - range.first + 1, kRunLimit);
         return 2;
     }
     if (frames > 0)
         maxSeconds = static_cast<double>(frames) / 60.0;
-    {
-        // The scene table is the game's; ask it rather than keep a copy of the names.
-        Engine probe;
-        RegisterGameScenes(probe);
-        if (!probe.HasScene(scene)) {
-            std::fprintf(stderr, "brickfield-sim: no scene named '%s'\n", scene.c_str());
-            return 2;
-        }
-    }
-
     std::vector<RunRecording> replay;
     if (!replayPath.empty()) {
         try {
             replay = ReadRecordingFile(replayPath);
         } catch (const RecordingError& e) {
             if (e.line > 0)
-                std::fprintf(stderr, "brickfield-sim: %s:%d: %s\n", replayPath.c_str(), e.line, e.message.c_str());
+                std::fprintf(stderr, "brickfield-sim: %s:%d: %s\n", Echoed(replayPath).c_str(), e.line,
+                             e.message.c_str());
             else
-                std::fprintf(stderr, "brickfield-sim: %s\n", e.message.c_str());
+                std::fprintf(stderr, "brickfield-sim: %s: %s\n", Echoed(replayPath).c_str(), e.message.c_str());
             return 2;
         }
         Engine probe;
@@ -241,13 +207,13 @@ int main(int argc, char** argv)
         for (const RunRecording& r : replay) {
             if (!probe.HasScene(r.scene)) {
                 std::fprintf(stderr, "brickfield-sim: %s: a run of stage %d starts in '%s', which is no scene\n",
-                             replayPath.c_str(), r.stage, r.scene.c_str());
+                             Echoed(replayPath).c_str(), r.stage, Echoed(r.scene).c_str());
                 return 2;
             }
             for (const auto& [key, value] : r.sets) {
                 std::string error;
                 if (!opt::ParseStoreSet(key + "=" + std::to_string(value), error)) {
-                    std::fprintf(stderr, "brickfield-sim: %s: %s\n", replayPath.c_str(), error.c_str());
+                    std::fprintf(stderr, "brickfield-sim: %s: %s\n", Echoed(replayPath).c_str(), error.c_str());
                     return 2;
                 }
             }
@@ -257,6 +223,11 @@ int main(int argc, char** argv)
     std::unique_ptr<SaveStore> carried;
     if (!savePath.empty()) {
         carried = SaveStore::Open(savePath);
+        if (carried->status().kind == StoreStatus::Kind::InUse) {
+            std::fprintf(stderr, "brickfield-sim: %s: the save is open in another game; close it first\n",
+                         savePath.c_str());
+            return 2;
+        }
         if (!carried->status().notice.empty())
             Log::Warning(carried->status().notice);
     }
@@ -281,7 +252,7 @@ int main(int argc, char** argv)
                 // written once, before the first run, or each run would undo
                 // what the last one spent or earned.
                 o.sets = carried && !runs.empty() ? decltype(sets){} : sets;
-                o.autoplay = autoplay;
+                o.autoplay = shared.autoplay;
                 o.bot = bot;
                 o.presses = presses;
                 o.allFrames = driven;
@@ -294,6 +265,7 @@ int main(int argc, char** argv)
     std::unique_ptr<SaveStore> last;
     std::vector<StageSummary> summaries;
     int exitCode = 0;
+    bool commitLogFailed = false;
     for (size_t i = 0; i < runs.size(); ++i) {
         if (!recordPath.empty())
             runs[i].record = &recorded[i];
@@ -309,8 +281,15 @@ int main(int argc, char** argv)
         std::unique_ptr<SaveStore> fresh = carried ? nullptr : SaveStore::InMemory();
         SaveStore& store = carried ? *carried : *fresh;
         StageSummary s = RunStage(runs[i], store);
-        if (carried && !commitLog.empty() && carried->Flush())
-            AppendCommit(commitLog, *carried);
+        if (carried && !commitLog.empty() && !commitLogFailed && carried->Flush()) {
+            std::string error;
+            if (!AppendCommit(commitLog, *carried, error)) {
+                // A log that lost a commit proves nothing: no more lines go to it.
+                std::fprintf(stderr, "brickfield-sim: --commit-log %s: %s\n", Echoed(commitLog).c_str(), error.c_str());
+                commitLogFailed = true;
+                exitCode = 1;
+            }
+        }
         runs[i].ads = nullptr;
         if (table) {
             summaries.push_back(s);
@@ -336,14 +315,14 @@ int main(int argc, char** argv)
     if (!recordPath.empty()) {
         std::string error;
         if (!WriteRecordingFile(recordPath, recorded, error)) {
-            std::fprintf(stderr, "brickfield-sim: %s\n", error.c_str());
-            exitCode = 2;
+            std::fprintf(stderr, "brickfield-sim: --record %s\n", error.c_str());
+            exitCode = 1;
         }
     }
     SaveStore* final = carried ? carried.get() : last.get();
     if (final) {
         if (!final->Flush() && carried) {
-            std::fprintf(stderr, "brickfield-sim: %s: the last changes could not be saved\n", savePath.c_str());
+            std::fprintf(stderr, "brickfield-sim: %s: the last changes could not be saved\n", Echoed(savePath).c_str());
             exitCode = exitCode ? exitCode : 1;
         }
         if (dumpStore)

@@ -20,7 +20,7 @@ struct Entry
 // clang-format off
 constexpr Entry kTable[] = {
     // progress and economy
-    {Coin, kCount}, {CLEAR, {0, 50}}, {Complete, kCount}, {LastDay, {0, 31}}, {Review, kFlag},
+    {Coin, kCount}, {CLEAR, {0, kStageCount}}, {Complete, kCount}, {LastDay, {0, 31}}, {Review, kFlag},
     {ReviewCount, kCount},
     // item stocks
     {Long_Qua, kCount}, {SpUP_Qua, kCount}, {SpDW_Qua, kCount}, {Bullet_Qua, kCount}, {AddBall_Qua, kCount},
@@ -32,7 +32,7 @@ constexpr Entry kTable[] = {
     {TestLan, kFlag}, {Lan, {0, 7, false}}, {MusicVolume, {0, 100}}, {EffectsVolume, {0, 100}}, {LeftHanded, kFlag},
     {Vibration, kFlag},
     // run state
-    {StageLevel, {1, 50}}, {PlayerLife, kCount}, {ClearStageNon, kCount}, {IsGameClear, kFlag},
+    {StageLevel, {1, kStageCount}}, {PlayerLife, kCount}, {ClearStageNon, kCount}, {IsGameClear, kFlag},
     {IsGameOver, kFlag}, {BossLevel, {0, 5}}, {Meteo, kFlag}, {Second, kCount},
     // stage state and running flags
     {Retry, kFlag}, {Long_Time, kFlag}, {BallSPUP, kFlag}, {BallSPDW, kFlag}, {AddBall, kFlag}, {Bullet, kFlag},
@@ -47,7 +47,7 @@ constexpr Entry kTable[] = {
 
 constexpr std::string_view kUnlockSuffix = "_Unlock";
 
-/// "N_Unlock" for N in 1 … 50, written without sign or leading zeros.
+/// "N_Unlock" for N in 1 … kStageCount, written without sign or leading zeros.
 bool IsUnlockKey(std::string_view key)
 {
     if (key.size() <= kUnlockSuffix.size() || !key.ends_with(kUnlockSuffix))
@@ -57,7 +57,7 @@ bool IsUnlockKey(std::string_view key)
         return false;
     int n = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    return ec == std::errc{} && end == digits.data() + digits.size() && n >= 1 && n <= 50;
+    return ec == std::errc{} && end == digits.data() + digits.size() && n >= 1 && n <= kStageCount;
 }
 
 } // namespace
@@ -78,7 +78,7 @@ const std::vector<KnownKey>& AllKeys()
         std::vector<KnownKey> keys;
         for (const Entry& e : kTable)
             keys.push_back({e.name, e.range});
-        for (int n = 1; n <= 50; ++n)
+        for (int n = 1; n <= kStageCount; ++n)
             keys.push_back({Unlock(n), kFlag});
         return keys;
     }();

@@ -4,6 +4,9 @@
 #include <string_view>
 #include <vector>
 
+/// The stages of the game; the store keeps an unlock key for each.
+inline constexpr int kStageCount = 50;
+
 /// The stored keys, spelled as the save files know them (case included).
 namespace Keys {
 // Progress and economy

@@ -1,4 +1,7 @@
 #pragma once
+#include "engine/Compat.h"
+
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,6 +22,7 @@ struct StoreStatus
         RecoveredFromBackup, ///< the file was unreadable, moved aside; the last good backup was loaded
         StartedFresh,        ///< the file was unreadable, moved aside; no backup, starting from nothing
         Unwritable,          ///< the location cannot be written; playing on in memory
+        InUse,               ///< another game has the save open; this one plays on in memory and saves nothing
     };
     Kind kind = Kind::InMemory;
     std::string notice;       ///< one line for the player, empty when all is well
@@ -27,9 +31,22 @@ struct StoreStatus
     bool savingFails = false; ///< writes are not reaching the disk (the store keeps trying)
 };
 
+/// How a store opened on a file commits and waits.
+struct StoreOptions
+{
+    /// Commits on a writer thread; false: at hand-over, on the calling thread
+    /// (what a build without threads does).
+    bool threaded = BRICKFIELD_THREADS != 0;
+    /// How long an open or a commit waits for a lock another program holds on the file.
+    std::chrono::milliseconds busyTimeout{2000};
+    /// How often writes that did not reach the disk are tried again.
+    std::chrono::milliseconds retryInterval{2000};
+};
+
 /// The persistent store of 32-bit integers under text keys. Reads and writes
-/// hit an in-memory map on the main thread; a writer thread commits the keys
-/// written since the last commit, at most every 250 ms and at once when asked.
+/// hit an in-memory map on the main thread; the keys written since the last
+/// commit are committed (by a writer thread, or inline) at most every 250 ms
+/// and at once when asked.
 class SaveStore
 {
 public:
@@ -46,7 +63,7 @@ public:
     static std::unique_ptr<SaveStore> InMemory();
     /// Opens (or creates) the file. Never throws: an unreadable file is moved
     /// aside, an unwritable place gives an in-memory store; status() tells.
-    static std::unique_ptr<SaveStore> Open(const std::filesystem::path& file);
+    static std::unique_ptr<SaveStore> Open(const std::filesystem::path& file, const StoreOptions& options = {});
     /// A store for a place that keeps nothing (a browser without storage): it
     /// plays from memory and its notice says the progress ends with the game.
     static std::unique_ptr<SaveStore> NotKept();
@@ -69,8 +86,9 @@ public:
     /// Hands over and waits until the writer has tried to put everything on disk
     /// (exit); false when some of it is not there.
     bool Flush();
-    /// Builds without threads commit on the frame loop, at hand-over; this runs
-    /// after each such commit (the browser then copies the file to its storage).
+    /// A store committing inline (no threads) commits on the frame loop, at
+    /// hand-over; this runs after each such commit (the browser then copies the
+    /// file to its storage).
     void SetOnCommit(std::function<void()> committed);
     /// The storage under the file (the browser's) could not keep the last copy,
     /// or can again: the notice follows as it does for the file's own writes.

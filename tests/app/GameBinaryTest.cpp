@@ -3,6 +3,7 @@
 #include "store/SaveStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -11,9 +12,12 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -91,10 +95,12 @@ protected:
     }
 
     /// Runs the game with `args` on a save file of its own; returns its exit code.
-    int Run(const std::string& args, const std::string& save = "save.db")
+    /// `before`: shell commands run first (limits, traps).
+    int Run(const std::string& args, const std::string& save = "save.db", const std::string& before = "")
     {
         // Mesa's drivers leak and are unloaded before the leak check could name them.
-        std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+        std::string command = before +
+                              "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
                               "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 '" BRICKFIELD_GAME_BINARY
                               "' --save '" +
                               (dir_ / save).string() + "' " + args + " >'" + (dir_ / "out.txt").string() + "' 2>&1";
@@ -122,7 +128,7 @@ protected:
 TEST_F(GameBinary, DrawsTheTitleAndAStageWithItsPlayfield)
 {
     ASSERT_EQ(Run("--frames 20 --fixed-step --screenshot '" + Path("title.png").string() + "'"), 0);
-    ASSERT_EQ(Run("--stage 1 --seed 7 --autoplay --frames 320 --fixed-step --screenshot '" +
+    ASSERT_EQ(Run("--stage 1 --seed 7 --chase-ball --frames 320 --fixed-step --screenshot '" +
                   Path("stage.png").string() + "'"),
               0);
     const Picture title = Load(Path("title.png"));
@@ -161,7 +167,7 @@ TEST_F(GameBinary, OnlyFramesThatChangeThePictureArePresented)
     const std::string panel = "--stage 12 --seed 3 --set Long_Qua=3 --press Item_Button@320 --frames ";
     EXPECT_LE(Presented(panel + "600") - Presented(panel + "400"), 2);
     // A ball in play moves every frame.
-    EXPECT_GE(Presented("--stage 1 --seed 7 --autoplay --frames 600"), 300);
+    EXPECT_GE(Presented("--stage 1 --seed 7 --chase-ball --frames 600"), 300);
 }
 
 TEST_F(GameBinary, StageOptionStartsTheStageAndTheSaveSurvivesTheExit)
@@ -227,16 +233,59 @@ TEST_F(GameBinary, TextCardIsDrawn)
 
 TEST_F(GameBinary, BadOptionsExitWithTwo)
 {
-    const char* bad[] = {"--no-such-option",     "--stage 0",         "--stage 51",
-                         "--set Coin",           "--set Coin=lots",   "--set Coin=-1",
-                         "--set NoSuchKey=1",    "--press Play",      "--press Play@0",
-                         "--press Btn@5x",       "--size 10x10",      "--size 540x960abc",
-                         "--language x1",        "--seed -1",         "--seed 18446744073709551616",
-                         "--frames 99999999999", "--screenshot ''",   "--screenshot x.png",
-                         "--ad-fail later",      "--field-scale nan", "--field-scale 0.5",
-                         "--field-scale inf"};
-    for (const char* args : bad)
-        EXPECT_EQ(Run(args), 2) << args;
+    const std::string save = Path("save.db").string();
+    const fs::path pipe = Path("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_directories(Path("no-fonts"));
+    const struct
+    {
+        std::string args;
+        std::string says = ""; ///< in the one line of output
+        std::string save = "save.db";
+    } bad[] = {
+        {"--no-such-option"},
+        {"--stage 0"},
+        {"--stage 51"},
+        {"--set Coin"},
+        {"--set Coin=lots"},
+        {"--set Coin=-1"},
+        {"--set NoSuchKey=1"},
+        {"--press Play"},
+        {"--press Play@0"},
+        {"--press Btn@5x"},
+        {"--size 10x10"},
+        {"--size 540x960abc"},
+        {"--language x1"},
+        {"--seed -1"},
+        {"--seed 18446744073709551616"},
+        {"--frames 99999999999"},
+        {"--screenshot ''"},
+        {"--screenshot x.png"},
+        {"--ad-fail later"},
+        {"--field-scale nan"},
+        {"--field-scale 0.5"},
+        {"--field-scale inf"},
+        // Outputs never on top of the save, nowhere but a file; an explicit save only in a folder that exists.
+        {"--frames 2 --screenshot '" + save + "'", "--screenshot: '" + save + "' is the save; write it elsewhere"},
+        {"--frames 2 --screenshot '" + save + "-wal'", "is the save's -wal file"},
+        {"--frames 2 --screenshot '" + save + ".bak'", "is the save's .bak file"},
+        {"--frames 2 --screenshot '" + pipe.string() + "'", "is not a regular file"},
+        {"--frames 2 --screenshot '" + Path("missing/dir/x.png").string() + "'", "does not exist"},
+        {"--frames 2 --screenshot '" + dir_.string() + "'", "is a folder, not a file"},
+        {"--frames 2", "--save: the folder of '" + Path("missing/save.db").string() + "' does not exist",
+         "missing/save.db"},
+        {"--frames 2 --font-dir '" + Path("no-fonts").string() + "'",
+         "holds none of the fonts the game draws with: NotoSans-Bold.ttf"},
+        {"--language " + std::string(100000, 'q'), "'" + std::string(77, 'q') + "...' is not a locale code"},
+    };
+    for (const auto& c : bad) {
+        const std::string shown = c.args.substr(0, 200);
+        EXPECT_EQ(Run(c.args, c.save), 2) << shown;
+        std::ifstream in(Path("out.txt"));
+        const std::string out(std::istreambuf_iterator<char>(in), {});
+        EXPECT_NE(out.find(c.says), std::string::npos) << shown << "\n" << out.substr(0, 400);
+        EXPECT_LT(out.size(), 400u) << shown;
+    }
     EXPECT_FALSE(fs::exists(Path("save.db"))) << "a refused run must not touch the save";
 }
 
@@ -268,9 +317,16 @@ TEST_F(GameBinary, ATextTableLackingARowTheScenesShowIsRefusedBeforeTheSave)
     EXPECT_EQ(bytes(Path("save.db")), saved);
 }
 
-TEST_F(GameBinary, AScreenshotThatCannotBeWrittenFailsTheRun)
+TEST_F(GameBinary, AScreenshotCutShortByAFullDiskFailsTheRunAndSaysWhy)
 {
-    EXPECT_EQ(Run("--frames 2 --fixed-step --screenshot '" + Path("missing/dir/x.png").string() + "'"), 1);
+    // A file-size limit (its signal ignored) stands for a disk that fills: the title's picture is larger.
+    ASSERT_EQ(Run("--frames 2 --fixed-step --screenshot '" + Path("x.png").string() + "'", "save.db",
+                  "trap '' XFSZ; ulimit -f 80; "),
+              1);
+    std::ifstream in(Path("out.txt"));
+    const std::string out(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(out.find("could not write " + Path("x.png").string() + ": only "), std::string::npos) << out;
+    EXPECT_NE(out.find("File too large"), std::string::npos) << out;
 }
 
 TEST_F(GameBinary, TheConsoleStaysQuietUnlessAskedToBeVerbose)
@@ -315,9 +371,70 @@ TEST_F(GameBinary, AScriptedPressThatCannotHappenSaysSoOnce)
     }
 }
 
+TEST_F(GameBinary, ARefusedPressDoesNothing)
+{
+    // The menu opens and its video button, waiting for a video that never loads, is pressed in the same frame.
+    ASSERT_EQ(Run("--scene menu --ad-fail load --fixed-step --frames 10 --press MenuToggle@5 --press AdBtn@5"), 0);
+    std::ifstream in(Path("out.txt"));
+    const std::string out(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(out.find("warning: --press: no shown, pressable button named 'AdBtn' on frame 5\n"), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("'MenuToggle'"), std::string::npos) << out;
+    EXPECT_EQ(SaveStore::Open(Path("save.db"))->Read("Coin", 0), 0) << out;
+}
+
 TEST_F(GameBinary, HelpExitsWithZero)
 {
     EXPECT_EQ(Run("--help"), 0);
 }
 
 } // namespace
+
+namespace {
+
+/// A value as another reader of the file sees it, without taking the game's save.
+int ReadStoreValue(const fs::path& file, const char* key)
+{
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM save WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(stmt) == SQLITE_ROW)
+                value = sqlite3_column_int(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+} // namespace
+
+TEST_F(GameBinary, AHangUpClosesLikeATerminateSavingFirst)
+{
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal == SIGHUP ? "SIGHUP" : "SIGTERM");
+        const fs::path save = Path(signal == SIGHUP ? "hup.db" : "term.db");
+        const std::string command =
+            "exec env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+            "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 '" BRICKFIELD_GAME_BINARY "' --save '" +
+            save.string() + "' --stage 4 --set Coin=4321 >/dev/null 2>&1";
+        const pid_t game = fork();
+        ASSERT_GE(game, 0);
+        if (game == 0) {
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Playing once the stage's start is on the disk.
+        for (int i = 0; i < 600 && ReadStoreValue(save, "StageLevel") != 4; ++i)
+            usleep(50 * 1000);
+        kill(game, signal);
+        int status = 0;
+        waitpid(game, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_FALSE(fs::exists(save.string() + "-wal")) << "the store was closed, not left open";
+        EXPECT_EQ(SaveStore::Open(save)->Read("Coin", 0), 4321);
+    }
+}

@@ -158,6 +158,18 @@ TEST_F(Interface, DisabledOrHiddenButtonsDoNothing)
     input.Up(540, 960, layout, engine);
     EXPECT_TRUE(clicks.empty());
     EXPECT_FALSE(PointerInput::Press(engine, layout, "Buy"));
+    // A button on a row that takes no press takes none either.
+    auto& row = AButton("Row", &canvas, RectTransform::At({0.5f, 0.2f}, {800, 200})); // y 284..484
+    AButton("Use", &row.gameObject(), RectTransform::At({0.8f, 0.5f}, {100, 100}));
+    row.interactable = false;
+    Lay();
+    Tap(780, 384, 780, 384);
+    EXPECT_FALSE(PointerInput::Press(engine, layout, "Use"));
+    EXPECT_TRUE(clicks.empty());
+    row.interactable = true;
+    Lay();
+    Tap(780, 384, 780, 384);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Use"}));
 }
 
 TEST_F(Interface, TheSliderTakesTheFingersXDirectly)

@@ -166,6 +166,8 @@ TEST(StageLayoutParse, ErrorsNameFileLineAndColumn)
         {"empty file", "", 1, 1, "too few rows: 0 (a stage has 16)"},
         {"no block at all", "# 7: Bad\n" + Rows(16), 17, 1, "no blocks (a stage needs at least one)"},
         {"title of another stage", "# 12: Copied\n" + Rows(16), 1, 3, "title names stage 12 (this file is stage 7)"},
+        {"title number past any stage", "# 99999999999999999999: x\n" + Rows(16), 1, 3,
+         "title names stage 99999999999999999999, a number too large (this file is stage 7)"},
     };
     for (const Case& c : cases) {
         try {

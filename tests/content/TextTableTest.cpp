@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,11 +35,22 @@ TEST(TextTable, ReadsRowsCommentsLineBreaksAndColumnsInAnyOrder)
 TEST(TextTable, FaultsNameTheFileAndLine)
 {
     const std::string row = "a.b\t1\t2\t3\t4\t5\t6\t7\t8\t9\n";
+    const std::string cells8 = "a.b\t1\t2\t3\t4\t5\t6\t7\t8\t";
+    /// What stands at the table's path: the text as a file, or another shape.
+    enum class Shape
+    {
+        File,
+        Missing,
+        Pipe,
+        Folder,
+        Huge
+    };
     const struct
     {
         std::string text;
-        const char* where;
+        const char* where; ///< after the folder
         const char* says;
+        Shape shape = Shape::File;
     } cases[] = {
         {"", "bad.tsv:1: ", "no header"},
         {"# only\n" + std::string("id\tJp\tEn\tRu\tCn\tKo\tSp\tAr\tPo\n"), "bad.tsv:2: ", "missing column \"Other\""},
@@ -47,18 +63,48 @@ TEST(TextTable, FaultsNameTheFileAndLine)
         {std::string(kHeader) + row + "# x\n" + row, "bad.tsv:4: ", "duplicate id \"a.b\" (first on line 2)"},
         {std::string(kHeader) + "A.b\t1\t2\t3\t4\t5\t6\t7\t8\t9\n", "bad.tsv:2: ", "bad text id"},
         {std::string(kHeader) + "a.b\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\n", "bad.tsv:2: ", "more cells"},
+        // A cell past the cap, and a line far past it, are refused before they cost time or memory.
+        {std::string(kHeader) + cells8 + std::string(5000, 'x') + "\n",
+         "bad.tsv:2: ", "the \"Other\" cell of \"a.b\" is longer than 4096 bytes"},
+        {std::string(kHeader) + cells8 + std::string(1 << 20, 'x') + "\n", "bad.tsv:2: ", "line longer than 65536"},
+        {"", "bad.tsv: ", "missing file", Shape::Missing},
+        {"", "bad.tsv: ", "is a pipe, not a text table", Shape::Pipe},
+        {"", "bad.tsv: ", "is a folder, not a text table", Shape::Folder},
+        {"", "bad.tsv: ", "too large: 4194305 bytes", Shape::Huge},
     };
+    char pattern[] = "/tmp/brickfield-texts-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    const std::filesystem::path file = dir / "bad.tsv";
     for (const auto& c : cases) {
+        std::filesystem::remove_all(file);
+        switch (c.shape) {
+        case Shape::File:
+            std::ofstream(file, std::ios::binary) << c.text;
+            break;
+        case Shape::Missing:
+            break;
+        case Shape::Pipe:
+            ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+            break;
+        case Shape::Folder:
+            std::filesystem::create_directory(file);
+            break;
+        case Shape::Huge:
+            std::ofstream{file};
+            std::filesystem::resize_file(file, TextTable::kMaxTextTableBytes + 1);
+            break;
+        }
         try {
-            TextTable::Parse(c.text, "bad.tsv");
-            ADD_FAILURE() << "accepted: " << c.text;
+            TextTable::Load(file);
+            ADD_FAILURE() << "accepted: " << c.text.substr(0, 200);
         } catch (const TextTableError& err) {
             const std::string what = err.what();
-            EXPECT_TRUE(what.starts_with(c.where)) << what;
-            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+            EXPECT_TRUE(what.starts_with((dir / c.where).string())) << what.substr(0, 200);
+            EXPECT_NE(what.find(c.says), std::string::npos) << what.substr(0, 200);
         }
     }
-    EXPECT_THROW(TextTable::Load("/nonexistent/texts.tsv"), TextTableError);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(TextTable, TheGamesTableLoadsWithEveryLanguageWritten)

@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <functional>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -211,35 +210,23 @@ inline GameObject& Striker(GameHarness& game, GameObject& target)
     return o;
 }
 
-/// A player who keeps every ball in play: the paddle is under the lowest
-/// falling ball, the ball landing at a point of the paddle drawn anew for
-/// each descent, so the bounces go every way a casual player sends them.
+/// A player who keeps every ball in play: the simulator's ball chaser, the
+/// ball landing anywhere on the middle of the paddle, so the bounces go
+/// every way a casual player sends them.
 class Autoplay
 {
 public:
-    explicit Autoplay(GameHarness& game, uint32_t seed = 7) : game_(game), rng_(seed) {}
+    explicit Autoplay(GameHarness& game, uint32_t seed = 7) : game_(game), chaser_(seed, 0.7f) {}
 
     void Frame()
     {
-        GameObject* lowest = nullptr;
-        for (GameObject* b : game_.WithTag("ball"))
-            if (!lowest || b->transform().position().y < lowest->transform().position().y)
-                lowest = b;
-        if (!lowest)
-            return;
-        auto* rb = lowest->GetComponent<RigidBody>();
-        const bool falling = rb && rb->velocity().y < 0;
-        if (falling && !wasFalling_)
-            landAt_ = std::uniform_real_distribution<float>(-0.7f, 0.7f)(rng_);
-        wasFalling_ = falling;
-        game_.DragSlider("Slider", lowest->transform().position().x - landAt_);
+        if (const FrameInput input = chaser_.Decide(game_.engine()); input.slider)
+            game_.DragSlider("Slider", *input.slider);
     }
 
 private:
     GameHarness& game_;
-    std::mt19937 rng_;
-    float landAt_ = 0;
-    bool wasFalling_ = false;
+    BallChaser chaser_;
 };
 
 } // namespace enemytest

@@ -250,6 +250,27 @@ TEST(Format, GroupsThousandsWithTheActiveSeparator)
     EXPECT_EQ(FormatF0(12345), "12345");
 }
 
+TEST(Format, AnEchoedValueIsCutAndItsInvalidBytesEscaped)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"stage 12", "stage 12"},
+        {"日本語 ok", "日本語 ok"},
+        {"a\xFF\xC3(b\n", "a\\xFF\\xC3(b\\x0A"},
+        {"\xE0\x80\xAF \xED\xA0\x80", "\\xE0\\x80\\xAF \\xED\\xA0\\x80"}, // overlong, a UTF-16 half
+        {std::string(80, 'x'), std::string(80, 'x')},
+        {std::string(100000, 'x'), std::string(77, 'x') + "..."},
+        {std::string(100, '\xFF'),
+         [] {
+             std::string s;
+             for (int i = 0; i < 19; ++i)
+                 s += "\\xFF";
+             return s + "...";
+         }()},
+    };
+    for (const auto& [value, shown] : cases)
+        EXPECT_EQ(Echoed(value), shown) << value.substr(0, 100);
+}
+
 TEST(Text, CapitalsChangeOnlyWhatIsShown)
 {
     const std::pair<const char*, const char*> cases[] = {

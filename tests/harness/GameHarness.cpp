@@ -1,9 +1,10 @@
 #include "harness/GameHarness.h"
 
 #include "content/Scenes.h"
-#include "store/Keys.h"
-
 #include "engine/Ui.h"
+#include "engine/UiLayout.h"
+#include "platform/PointerInput.h"
+#include "store/Keys.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,8 @@ void GameHarness::RunFrames(int n)
 {
     for (int i = 0; i < n; ++i) {
         if (autopilot)
-            Steer();
+            if (const FrameInput input = chaser_.Decide(*engine_); input.slider)
+                SteeringSlider(*engine_)->SetValue(*input.slider);
         engine_->Frame(kDt);
         SaveStore::Current().EndOfFrame(engine_->clock().unscaledTime); // the installed store: a test may swap it
     }
@@ -65,19 +67,6 @@ bool GameHarness::RunUntil(const std::function<bool()>& pred, double maxSeconds)
             return true;
     }
     return false;
-}
-
-void GameHarness::Steer()
-{
-    GameObject* slider = engine_->Find("Slider");
-    if (!slider)
-        return;
-    GameObject* lowest = nullptr;
-    for (GameObject* b : engine_->FindGameObjectsWithTag("ball"))
-        if (!lowest || b->transform().position().y < lowest->transform().position().y)
-            lowest = b;
-    if (lowest)
-        slider->GetComponent<Slider>()->SetValue(lowest->transform().position().x);
 }
 
 GameObject* GameHarness::Find(const std::string& name) const
@@ -100,23 +89,22 @@ GameObject& GameHarness::Get(const std::string& name) const
 bool GameHarness::Pressable(const std::string& name) const
 {
     GameObject* o = engine_->Find(name);
-    auto* b = o ? o->GetComponent<Button>() : nullptr;
-    return b && b->interactable;
+    UiLayout layout;
+    layout.Build(*engine_);
+    return o && layout.CanPress(*o);
 }
 
 void GameHarness::Click(const std::string& name)
 {
     GameObject* o = engine_->Find(name);
-    auto* b = o ? o->GetComponent<Button>() : nullptr;
-    if (!b) {
+    if (!o || !UiLayout::Interactive(*o)) {
         ADD_FAILURE() << "no shown button named " << name;
         return;
     }
-    if (!b->interactable) {
-        ADD_FAILURE() << "button " << name << " is not pressable";
-        return;
-    }
-    b->Press();
+    UiLayout layout;
+    layout.Build(*engine_);
+    if (!PointerInput::Press(layout, *o))
+        ADD_FAILURE() << "button " << name << " is not pressable: disabled, or under a panel a finger meets first";
 }
 
 void GameHarness::DragSlider(const std::string& name, float value)

@@ -2,6 +2,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "sim/lib/Autoplay.h"
 #include "store/SaveStore.h"
 
 #include <filesystem>
@@ -20,7 +21,7 @@ struct HarnessOptions
     std::vector<std::pair<std::string, int>> store = {}; ///< written before the scene starts
     std::filesystem::path saveFile = {};                 ///< a save file instead of the in-memory store
     bool analyticsAvailable = true;
-    /// Steers the slider named "Slider" under the lowest ball before every frame.
+    /// Steers the slider named "Slider" under the lowest ball before every frame (the simulator's ball chaser).
     bool autopilot = false;
     /// Registers the scenes; the game's own by default.
     std::function<void(Engine&)> scenes = {};
@@ -66,7 +67,9 @@ public:
     std::vector<GameObject*> WithTag(const std::string& tag) const { return engine_->FindGameObjectsWithTag(tag); }
     int Count(const std::string& tag) const { return engine_->CountWithTag(tag); }
 
-    /// Presses a button as a player would: fails the test unless it is shown and pressable.
+    /// Presses a button (or flips a toggle) as a finger would: fails the test
+    /// unless the interface's rule says a finger could press it now (shown,
+    /// pressable up its parents, nothing drawn over it).
     void Click(const std::string& name);
     bool Pressable(const std::string& name) const;
     void DragSlider(const std::string& name, float value);
@@ -85,7 +88,7 @@ public:
     bool Logged(const std::string& text) const;
 
 private:
-    void Steer();
+    BallChaser chaser_;
     std::unique_ptr<SaveStore> store_;
     std::unique_ptr<Engine> engine_;
     std::vector<Log::Line> log_;

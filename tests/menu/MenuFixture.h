@@ -2,6 +2,7 @@
 #include "harness/GameHarness.h"
 #include "store/Keys.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,4 +31,12 @@ inline void OpenMenu(GameHarness& game)
     game.RunFrames(1);
     if (game.ads.loadListener)
         game.ads.loadListener->OnAdLoaded("Rewarded_Android");
+}
+
+/// Scrolls the stage list, as a drag would, so that stage `n`'s row is at the top of the view.
+inline void ScrollToStage(GameHarness& game, int n)
+{
+    constexpr float kRowPitch = 214, kViewHeight = (0.905f - 0.115f) * 1920;
+    auto& scroll = game.Component<ScrollRect>("ScrollView");
+    scroll.offset = std::min(kRowPitch * static_cast<float>((n - 1) / 4), scroll.MaxOffset(kViewHeight));
 }

@@ -56,7 +56,9 @@ TEST(MenuSwitching, EveryButtonSwitchesItsColumnObjectByObject)
             for (const char* name : kObjects)
                 game.Get(name).SetActive(from || std::string(name) == m.press);
             const std::string before = States(game);
-            game.Click(m.press);
+            // The button's action itself: with every object shown, panels lie over
+            // the buttons where no finger could reach them.
+            game.Component<Button>(m.press).onClick();
             std::string expected = before;
             for (size_t i = 0; i < kCount; ++i)
                 if (m.cells[i] != '.')
@@ -208,6 +210,7 @@ TEST(StageSelect, StageNPlusOneOpensOnceStageNIsCleared)
         game.RunFrames(1);
         for (int n = 1; n <= 50; ++n) {
             const std::string name = "Stage" + std::to_string(n);
+            ScrollToStage(game, n);
             EXPECT_EQ(game.Pressable(name), n <= c.lastOpen) << name << " with CLEAR " << c.clear;
             EXPECT_EQ(game.Find(name + " Lock") != nullptr, n > c.lastOpen) << name;
         }
@@ -219,6 +222,9 @@ TEST(StageSelect, ChoosingAStageWritesItsStartStopsTheMusicAndLoadsPlay)
 {
     GameHarness game{MenuAt({{Keys::CLEAR, 20}, {Keys::PlayerLife, 5}, {Keys::IsGameClear, 0}})};
     game.RunFrames(1);
+    // The list opens at stage 21; stage 12 is further up.
+    EXPECT_FALSE(game.Pressable("Stage12"));
+    ScrollToStage(game, 12);
     game.Click("Stage12");
     EXPECT_EQ(game.Read(Keys::StageLevel), 12);
     EXPECT_EQ(game.Read(Keys::IsGameClear), 0);

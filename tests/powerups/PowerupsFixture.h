@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace powerups {
@@ -57,9 +58,15 @@ inline GameObject& Release(GameHarness& game, const std::string& templateName)
 
 inline const char* TemplateName(BlockKind kind)
 {
-    static const char* names[] = {"",          "Item_Ball",   "Item_BallUP", "Item_BallDW",
-                                  "Item_Long", "Item_Bullet", "Item_Life"};
-    return names[static_cast<int>(kind)];
+    static const std::pair<BlockKind, const char*> names[] = {
+        {BlockKind::ItemBall, "Item_Ball"},      {BlockKind::ItemSpeedUP, "Item_BallUP"},
+        {BlockKind::ItemSpeedDW, "Item_BallDW"}, {BlockKind::ItemLong, "Item_Long"},
+        {BlockKind::ItemBullet, "Item_Bullet"},  {BlockKind::ItemLife, "Item_Life"},
+    };
+    for (const auto& [k, name] : names)
+        if (k == kind)
+            return name;
+    return "";
 }
 
 /// An item block made by the scene content's own builder, standing alone at `at`.
@@ -71,7 +78,7 @@ inline GameObject& ItemBlockAt(GameHarness& game, BlockKind kind, Vector3 at, in
     PlaySceneRefs refs{e};
     for (BlockKind k : {BlockKind::ItemBall, BlockKind::ItemSpeedUP, BlockKind::ItemSpeedDW, BlockKind::ItemLong,
                         BlockKind::ItemBullet, BlockKind::ItemLife})
-        refs.pickupTemplates[static_cast<size_t>(k)] = &Template(game, TemplateName(k));
+        refs.pickupTemplates[static_cast<size_t>(ItemOf(k))] = &Template(game, TemplateName(k));
     MakeItemBlock(refs, block, kind, hp);
     return block;
 }

@@ -70,7 +70,7 @@ std::vector<Button*> Pressable(Engine& e, bool itemPanelOnly)
     std::vector<Button*> out;
     for (GameObject* o : e.objects())
         if (!o->isTemplate() && o->activeInHierarchy() && (!itemPanelOnly || InItemPanel(o)))
-            if (auto* b = o->GetComponent<Button>(); b && b->interactable && b->onClick && layout.Reaches(*o))
+            if (auto* b = o->GetComponent<Button>(); b && b->onClick && layout.CanPress(*o))
                 out.push_back(b);
     return out;
 }

@@ -11,7 +11,7 @@ namespace {
 /// The dumped entry of one object: its text and whether it can be pressed, or empty when it is not on view.
 std::string Entry(const std::string& out, const std::string& name)
 {
-    const std::regex entry("\\{\"name\":\"" + name + "\",(\"text\":\"[^\"]*\",\"pressable\":(true|false))\\}");
+    const std::regex entry("\\{\"name\":\"" + name + "\",(\"text\":\"[^\"]*\",\"pressable\":(true|false))[,}]");
     std::smatch m;
     return std::regex_search(out, m, entry) ? m[1].str() : "";
 }
@@ -141,6 +141,35 @@ TEST(MenuDrive, WhilePausedOnlyThePausePanelTakesPresses)
     EXPECT_TRUE(Entry(paused.out, "PauseBtn").ends_with("false")) << paused.out;
     EXPECT_TRUE(Entry(paused.out, "ResumeBtn").ends_with("true")) << paused.out;
     EXPECT_NE(paused.out.find("no shown, pressable button named 'Item_Button'"), std::string::npos) << paused.out;
+}
+
+TEST(MenuDrive, EachPressIsJudgedInItsTurnAndARefusedOneDoesNothing)
+{
+    const std::string warning = "no shown, pressable button named 'AdBtn' on frame 5";
+    struct Case
+    {
+        const char* options;
+        bool refused;      ///< the video button's press
+        const char* shown; ///< on view after the presses, or null
+    };
+    const Case cases[] = {
+        // The video never loads: nothing is paid for it.
+        {"--ad-fail load --press MenuToggle@5 --press AdBtn@5", true, nullptr},
+        // It will load, but not before the frame the menu opens.
+        {"--press MenuToggle@5 --press AdBtn@5", true, nullptr},
+        // Shown by the press before it in the same frame, and open at once.
+        {"--press MenuToggle@5 --press BuyItemBtn@5", false, "BuyItemScreen"},
+    };
+    for (const Case& c : cases) {
+        const SimResult r = RunSim(std::string("--scene menu --frames 10 --dump-ui --dump-store ") + c.options);
+        ASSERT_EQ(r.code, 0) << r.out;
+        EXPECT_EQ(r.out.find(warning) != std::string::npos, c.refused) << c.options << "\n" << r.out;
+        EXPECT_EQ(Field(r.out, "refused_presses"), c.refused ? 1 : -1) << c.options << "\n" << r.out;
+        EXPECT_LE(Field(r.out, "Coin"), 0) << c.options << "\n" << r.out;
+        if (c.shown) {
+            EXPECT_NE(Entry(r.out, c.shown), "") << c.options << "\n" << r.out;
+        }
+    }
 }
 
 TEST(MenuDrive, BadMenuOptionsAreRefusedWithOneLine)

@@ -42,9 +42,9 @@ TEST(Recording, TextKeepsEveryInputExactly)
     EXPECT_EQ(back[0].At(9)->presses[0], "Wall Bottom");
 }
 
-TEST(Recording, CommentsAndBlankLinesAreSkipped)
+TEST(Recording, AByteOrderMarkCommentsAndBlankLinesAreSkipped)
 {
-    auto runs = ParseRecording("# made by hand\n\nbrickfield-input 1\nrun stage 2 seed 5  # the second\n"
+    auto runs = ParseRecording("\xEF\xBB\xBF# made by hand\n\nbrickfield-input 1\nrun stage 2 seed 5  # the second\n"
                                "3 x 1.5\r\n\nend 10\n");
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].frames.at(3).slider, 1.5f);
@@ -56,6 +56,7 @@ struct BadCase
     const char* text;
     int line;
     const char* says;
+    size_t maxRuns = kMaxRuns;
 };
 
 TEST(Recording, ABadFileNamesTheLineAndWhatIsWrong)
@@ -82,11 +83,13 @@ TEST(Recording, ABadFileNamesTheLineAndWhatIsWrong)
         {"brickfield-input 1\nrun stage 1 seed 1\nend 9 xyz\n", 3, "bad hash"},
         {"brickfield-input 1\nrun stage 1 seed 1\nrun stage 2 seed 1\n", 3, "before the 'end'"},
         {"brickfield-input 1\n", 1, "no run"},
+        {"brickfield-input 1\nrun stage 1 seed 1\nend 0\nrun stage 1 seed 2\nend 0\nrun stage 1 seed 3\nend 0\n", 6,
+         "more than 2 runs (the most one command line plays)", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         try {
-            ParseRecording(c.text);
+            ParseRecording(c.text, c.maxRuns);
             ADD_FAILURE() << "accepted";
         } catch (const RecordingError& e) {
             EXPECT_EQ(e.line, c.line);
@@ -102,7 +105,7 @@ TEST(Recording, AMissingFileIsAnErrorWithoutALine)
         ADD_FAILURE() << "read a file that is not there";
     } catch (const RecordingError& e) {
         EXPECT_EQ(e.line, 0);
-        EXPECT_NE(e.message.find("/nonexistent/dir/input.rec"), std::string::npos);
+        EXPECT_EQ(e.message, "missing file");
     }
 }
 

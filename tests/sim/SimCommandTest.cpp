@@ -1,11 +1,14 @@
 // The runner as a user calls it: options, exit codes, output lines.
 #include "sim/SimProcess.h"
+#include "sim/lib/Recording.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -101,11 +104,54 @@ TEST(SimCommand, BadInputExitsWithCodeTwoAndSaysWhy)
     const fs::path endless = recording("endless.rec", "run stage 1 seed 1", "end 999999999999");
     const fs::path empty = dir.path / "empty.rec";
     std::ofstream{empty};
+    // A save with its companions, for the outputs that must not land on them.
+    const std::string save = (dir.path / "s.db").string();
+    std::ofstream{save};
+    const fs::path pipe = dir.path / "pipe";
+    mkfifo(pipe.c_str(), 0600);
+    const fs::path huge = dir.path / "huge.rec";
+    std::ofstream{huge};
+    fs::resize_file(huge, kMaxRecordingBytes + 1);
+    const fs::path longLine = dir.path / "long.rec";
+    std::ofstream(longLine) << "brickfield-input 1\n" << std::string(kMaxRecordingLineBytes + 1, '9');
+    const fs::path bom = recording("bom.rec", "run stage 1 seed 1", "end 20");
+    {
+        std::ifstream in(bom);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        std::ofstream(bom) << "\xEF\xBB\xBF" << text << "frame 3\n";
+    }
+    const std::string tooLong(100000, 'z');
     const BadArgs cases[] = {
         {"--replay " + bad.string(), bad.string() + ":4: unknown word 'jump'"},
-        {"--replay " + (dir.path / "missing.rec").string(), "cannot open"},
-        {"--replay " + dir.path.string(), dir.path.string() + " is a folder, not a recording"},
+        {"--replay " + (dir.path / "missing.rec").string(), "missing.rec: missing file"},
+        {"--replay " + dir.path.string(), dir.path.string() + ": is a folder, not a recording"},
         {"--replay " + empty.string(), "empty.rec: empty recording"},
+        {"--replay " + pipe.string(), "pipe: is a pipe, not a recording"},
+        {"--replay /dev/zero", "/dev/zero: is a device, not a recording"},
+        {"--replay " + huge.string(), "huge.rec: too large: 67108865 bytes (a recording has at most 67108864)"},
+        {"--replay " + longLine.string(), "long.rec:2: line longer than 65536 bytes"},
+        // The byte-order mark is skipped: what is refused is the line after the run's end.
+        {"--replay " + bom.string(), "bom.rec:5: expected 'run' before 'frame'"},
+        {"--save " + save + " --record " + save, "--record: '" + save + "' is the save; write it elsewhere"},
+        {"--save " + save + " --record " + save + "-wal", "--record: '" + save + "-wal' is the save's -wal file"},
+        {"--save " + save + " --commit-log " + save + "-shm", "is the save's -shm file"},
+        {"--save " + save + " --commit-log " + save + ".bak", "is the save's .bak file"},
+        {"--record " + bad.string() + " --replay " + bad.string(), "is also the --replay file"},
+        {"--record " + (dir.path / "a").string() + " --commit-log " + (dir.path / "a").string(),
+         "is also the --commit-log file"},
+        {"--save " + save + " --commit-log " + dir.path.string(),
+         "--commit-log: '" + dir.path.string() + "' is a folder"},
+        {"--save " + save + " --commit-log " + (dir.path / "no/log").string(),
+         "the folder of '" + (dir.path / "no/log").string() + "' does not exist"},
+        {"--record " + pipe.string(), "--record: '" + pipe.string() + "' is not a regular file"},
+        {"--save " + (dir.path / "missing/s.db").string(), "--save: the folder of"},
+        {"--save " + dir.path.string(), "--save: '" + dir.path.string() + "' is a folder, not a file"},
+        // An echoed value is cut, and its invalid bytes shown as escapes.
+        {"--language " + tooLong, "--language: '" + std::string(77, 'z') + "...' is not a locale code"},
+        {"--stage " + tooLong, "got '" + std::string(77, 'z') + "...'"},
+        {"--scene \"$(printf '\\377\\376')\"", "no scene named '\\xFF\\xFE'"},
+        {"--no-such " + tooLong,
+         "The following arguments were not expected: " + std::string(77, 'z') + "... --no-such"},
         {"--set Coin", "--set: expected KEY=VALUE"},
         {"--set Coin=12x", "Coin takes a whole number from 0 to 2147483647"},
         {"--set Coin=-1", "Coin takes a whole number from 0 to 2147483647"},
@@ -137,10 +183,13 @@ TEST(SimCommand, BadInputExitsWithCodeTwoAndSaysWhy)
     };
     for (const auto& c : cases) {
         SimResult r = RunSim(c.args);
-        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
-        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
-        EXPECT_EQ(Lines(r.out, ""), 1) << "one line: " << c.args << "\n" << r.out;
+        const std::string args = c.args.substr(0, 300);
+        EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << args << "\n" << r.out;
+        EXPECT_EQ(Lines(r.out, ""), 1) << "one line: " << args << "\n" << r.out;
+        EXPECT_LT(r.out.size(), 400u) << args;
     }
+    EXPECT_EQ(fs::file_size(save), 0u) << "no output landed on the save";
 }
 
 TEST(SimCommand, WithASaveFileTheSetValuesAreWrittenOnceNotEveryRun)
@@ -160,15 +209,33 @@ TEST(SimCommand, WithASaveFileTheSetValuesAreWrittenOnceNotEveryRun)
     EXPECT_EQ(number(second, "coins") - number(second, "coins_earned"), endOfFirst) << r.out;
 }
 
-TEST(SimCommand, AFinalCommitThatFailsEndsTheRunWithOne)
+TEST(SimCommand, AnOutputThatCannotBeWrittenEndsTheRunWithOneAndSaysWhy)
 {
     TempDir dir;
-    fs::create_directories(dir.path / "save.db" / "in-the-way");
-    SimResult r = RunSim("--stage 1 --frames 30 --save " + (dir.path / "save.db").string());
-    EXPECT_EQ(r.code, 1) << r.out;
-    EXPECT_NE(r.out.find("the last changes could not be saved"), std::string::npos) << r.out;
-
-    SimResult ok = RunSim("--stage 1 --frames 30 --save " + (dir.path / "good.db").string());
+    const std::string save = (dir.path / "save.db").string();
+    const std::string log = (dir.path / "commits.log").string();
+    const std::string rec = (dir.path / "run.rec").string();
+    // A log already at the file-size limit: the first commit's lines cannot follow it.
+    std::ofstream(log) << std::string(256 * 1024, '#');
+    fs::create_directories(dir.path / "stuck.db-wal");
+    const struct
+    {
+        std::string limit; ///< a file-size limit in KiB for the run (its signal ignored): a disk that fills
+        std::string args;
+        std::string says;
+    } cases[] = {
+        {"", "--stage 1 --frames 30 --save " + (dir.path / "stuck.db").string(), "the last changes could not be saved"},
+        {"8", "--stage 1 --autoplay --frames 3000 --record " + rec, "--record " + rec + ": only "},
+        {"128", "--stages 1-2 --frames 30 --save " + save + " --commit-log " + log,
+         "--commit-log " + log + ": only 0 of "},
+    };
+    for (const auto& c : cases) {
+        SimResult r = c.limit.empty() ? RunSim(c.args) : RunSim(c.args, "trap '' XFSZ; ulimit -f " + c.limit + "; ");
+        EXPECT_EQ(r.code, 1) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.limit.empty() ? "" : "File too large"), std::string::npos) << r.out;
+    }
+    SimResult ok = RunSim("--stage 1 --frames 30 --save " + save);
     EXPECT_EQ(ok.code, 0) << ok.out;
 }
 

@@ -14,9 +14,10 @@ struct SimResult
     std::string out;
 };
 
-inline SimResult RunSim(const std::string& args)
+/// Runs the runner with `args`, after the shell commands `before` (limits, traps).
+inline SimResult RunSim(const std::string& args, const std::string& before = "")
 {
-    std::string command = std::string(BRICKFIELD_SIM_BINARY) + " " + args + " 2>&1";
+    std::string command = before + std::string(BRICKFIELD_SIM_BINARY) + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return {-1, ""};

@@ -1,145 +1,15 @@
-// A save that is damaged, missing or cannot be written: the original is kept
-// byte for byte, the backup is never lost, the player is told in the scene,
-// and the game plays on.
-#include "harness/GameHarness.h"
+// A save that is damaged or missing: the original is kept byte for byte, the
+// backup is never lost, the player is told in the scene, and the game plays on.
+#include "store/SaveCases.h"
 
 #include "engine/UiLayout.h"
-#include "store/FileBytes.h"
-#include "store/Keys.h"
-#include "store/SaveStore.h"
 
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
-#include <chrono>
-#include <fstream>
-#include <functional>
-#include <iterator>
+#include <csignal>
 #include <random>
-#include <thread>
-
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-using Kind = StoreStatus::Kind;
 
 namespace {
 
-std::string Sql(const fs::path& file, const char* sql)
-{
-    sqlite3* db = nullptr;
-    std::string answer;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
-            if (const unsigned char* t = sqlite3_column_text(stmt, 0))
-                answer = reinterpret_cast<const char*>(t);
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return answer;
-}
-
-/// The progress every case starts from: what the backup holds, and the save too.
-const std::vector<std::pair<std::string, int>> kProgress = {
-    {Keys::Coin, 1234}, {Keys::CLEAR, 7}, {Keys::Long_Qua, 3}, {Keys::LongLevel, 4}, {Keys::Unlock(7), 1}};
-
-void Expect(const SaveStore& store, const char* what)
-{
-    for (auto& [key, value] : kProgress)
-        EXPECT_EQ(store.Read(key, -1), value) << key << " " << what;
-}
-
-struct Place
-{
-    fs::path dir;
-    fs::path file;
-    fs::path backup() const { return file.string() + ".bak"; }
-};
-
-/// A save with the progress and its backup, both whole.
-void MakeGoodSave(const Place& p)
-{
-    {
-        auto store = SaveStore::Open(p.file);
-        for (auto& [key, value] : kProgress)
-            store->Write(key, value);
-    }
-    auto store = SaveStore::Open(p.file); // this open writes the backup
-    ASSERT_EQ(store->status().kind, Kind::Ok);
-}
-
-/// Flips the last letter of "Coin" in the key index only: the table and its index disagree.
-void BreakIndex(const fs::path& file)
-{
-    int root = std::stoi(Sql(file, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_save_1'"));
-    int pageSize = std::stoi(Sql(file, "PRAGMA page_size"));
-    std::string bytes = ReadBytes(file);
-    const size_t page = static_cast<size_t>(root - 1) * pageSize;
-    size_t at = bytes.find("Coin", page);
-    ASSERT_LT(at, page + pageSize);
-    bytes[at + 3] = 'm';
-    WriteBytes(file, bytes);
-    ASSERT_EQ(Sql(file, "PRAGMA quick_check"), "ok") << "a mismatch the quick check does not see";
-    ASSERT_NE(Sql(file, "PRAGMA integrity_check"), "ok");
-}
-
-bool IsRoot()
-{
-    return geteuid() == 0;
-}
-
-/// Runs `body` as an ordinary user, since the superuser writes wherever it likes.
-void AsOrdinaryUser(const fs::path& dir, const std::function<void()>& body)
-{
-    if (!IsRoot()) {
-        body();
-        return;
-    }
-    for (auto& entry : fs::recursive_directory_iterator(dir))
-        ASSERT_EQ(lchown(entry.path().c_str(), 65534, 65534), 0);
-    ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
-    fflush(stdout);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(90);
-        body();
-        fflush(stdout);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal";
-    ASSERT_EQ(WEXITSTATUS(status), 0) << "the ordinary user's part failed (see above)";
-}
-
-/// The scene shows the notice, and the game can be played from title to a stage.
-void ExpectToldAndPlaysOn(SaveStore& store)
-{
-    GameHarness game{{.scene = ""}};
-    SaveStore::SetCurrent(&store);
-    game.engine().LoadSceneNow("title");
-    game.RunFrames(2);
-    EXPECT_FALSE(game.Label("SaveNotice").empty()) << "the player is told";
-    game.RunFor(5); // the play button is ready by then at the latest
-    game.Click("PlayButton");
-    game.RunFrames(1);
-    if (game.Find("NoThanksButton")) // the day's bonus came first
-        game.Click("NoThanksButton");
-    game.RunFrames(3);
-    if (game.FindAny("Stage1")) {
-        game.Click("Stage1");
-        game.RunFor(1.0);
-        EXPECT_EQ(game.engine().activeScene(), "Play");
-    }
-    SaveStore::SetCurrent(nullptr);
-}
+using namespace savecases;
 
 TEST(SaveNotice, SpeaksTheLanguageThePlayerChose)
 {
@@ -194,11 +64,11 @@ TEST(SaveNotice, NeverStandsBetweenAFingerAndTheButtonsUnderIt)
             for (const UiNode& n : layout.nodes()) {
                 const Button* b = n.object->GetComponent<Button>();
                 const float x = n.rect.x + n.rect.width / 2, y = n.rect.y + n.rect.height / 2;
-                if (!b || !b->interactable || x < plate.x || x > plate.x + plate.width || y < plate.y ||
+                if (!b || n.inDisabledButton || x < plate.x || x > plate.x + plate.width || y < plate.y ||
                     y > plate.y + plate.height)
                     continue;
                 ++under;
-                EXPECT_TRUE(layout.Reaches(*n.object)) << n.object->name;
+                EXPECT_TRUE(layout.CanPress(*n.object)) << n.object->name;
             }
             if (std::string(scene) == "menu") {
                 EXPECT_GT(under, 0) << "the stage list's first row lies under the notice";
@@ -285,8 +155,13 @@ TEST_P(DamagedSave, OriginalKeptBackupKeptPlayerToldGamePlaysOn)
             EXPECT_EQ(ReadBytes(store->status().movedAside), original) << "kept aside byte for byte";
         } else if (GetParam().outcome == Expect_::RecoveredMissing) {
             EXPECT_EQ(store->status().kind, Kind::RecoveredFromBackup);
+            EXPECT_EQ(store->status().noticeId, "save.missing");
             if (hadFile) {
                 EXPECT_EQ(ReadBytes(store->status().movedAside), original);
+            }
+            if (fs::is_symlink(place.file.parent_path() / fs::path(store->status().movedAside).filename())) {
+                EXPECT_EQ(fs::read_symlink(store->status().movedAside), place.dir / "moved" / "save.db")
+                    << "the link is kept as it was";
             }
         }
         EXPECT_EQ(ReadBytes(place.backup()), backupBefore) << "the open never touches a backup it did not check";
@@ -350,208 +225,95 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    Expect_::RecoveredAside},
         DamageCase{"NotSqlite", [](const Place& p) { WriteBytes(p.file, "coins=1234\nclear=7\n"); },
-                   Expect_::RecoveredAside}),
+                   Expect_::RecoveredAside},
+        DamageCase{"DanglingSymlink",
+                   [](const Place& p) {
+                       fs::remove(p.file);
+                       fs::create_symlink(p.dir / "moved" / "save.db", p.file);
+                   },
+                   Expect_::RecoveredMissing},
+        DamageCase{"SqliteWithoutTable",
+                   [](const Place& p) {
+                       fs::remove(p.file);
+                       sqlite3* db = nullptr;
+                       sqlite3_open(p.file.c_str(), &db);
+                       sqlite3_exec(db, "CREATE TABLE t (x); DROP TABLE t;", nullptr, nullptr, nullptr);
+                       sqlite3_close(db);
+                   },
+                   Expect_::RecoveredMissing},
+        DamageCase{"TableDropped",
+                   [](const Place& p) {
+                       sqlite3* db = nullptr;
+                       sqlite3_open(p.file.c_str(), &db);
+                       sqlite3_exec(db, "DROP TABLE save", nullptr, nullptr, nullptr);
+                       sqlite3_close(db);
+                   },
+                   Expect_::RecoveredAside},
+        DamageCase{"TableWithoutRows",
+                   [](const Place& p) {
+                       sqlite3* db = nullptr;
+                       sqlite3_open(p.file.c_str(), &db);
+                       sqlite3_exec(db, "DELETE FROM save", nullptr, nullptr, nullptr);
+                       sqlite3_close(db);
+                   },
+                   Expect_::RecoveredMissing}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class UnwritableSave : public ::testing::Test
+TEST(SaveNotice, ARestoreTheGameDidNotLiveToTellIsToldAtTheNextStart)
 {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "brickfield-unwritable-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        place.dir = pattern;
-        place.file = place.dir / "save.db";
+    std::string pattern = (fs::temp_directory_path() / "brickfield-untold-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    Place p{pattern, fs::path(pattern) / "save.db"};
+    MakeGoodSave(p);
+    WriteBytes(p.file, "not a save");
+    std::fflush(stdout);
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        auto store = SaveStore::Open(p.file); // restores, then dies before anything is shown
+        raise(SIGKILL);
     }
-    void TearDown() override
+    int status = 0;
+    waitpid(game, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::string aside;
     {
-        chmod(place.dir.c_str(), 0755);
-        fs::remove_all(place.dir);
-    }
-
-    /// Opened while writing is impossible: progress loaded, player told, play
-    /// kept in memory; once `mend` runs, the writes reach the file.
-    static void PlaysOnAndSavesOnceMended(const Place& p, const std::function<void()>& mend)
-    {
-        const std::string backupBefore = ReadBytes(p.backup());
         auto store = SaveStore::Open(p.file);
-        EXPECT_EQ(store->status().kind, Kind::Unwritable);
-        EXPECT_TRUE(store->status().savingFails);
-        Expect(*store, "loaded although it cannot be written");
-        ExpectToldAndPlaysOn(*store);
-        store->Write(Keys::Coin, 1600);
-        EXPECT_FALSE(store->Flush());
-        EXPECT_EQ(ReadBytes(p.backup()), backupBefore);
-
-        mend();
-        store->Write(Keys::CLEAR, 8);
-        EXPECT_TRUE(store->Flush()) << "writes are tried again";
-        store->EndOfFrame(100);
-        EXPECT_FALSE(store->status().savingFails);
-        EXPECT_NE(store->status().notice, "") << "the player hears that saving works again";
-        store->EndOfFrame(120);
-        EXPECT_EQ(store->status().notice, "") << "and that news passes";
-        store.reset();
-
-        auto again = SaveStore::Open(p.file);
-        EXPECT_EQ(again->Read(Keys::Coin, 0), 1600);
-        EXPECT_EQ(again->Read(Keys::CLEAR, 0), 8);
-        EXPECT_EQ(again->Read(Keys::Long_Qua, 0), 3);
+        EXPECT_EQ(store->status().kind, Kind::RecoveredFromBackup);
+        EXPECT_EQ(store->status().noticeId, "save.recovered");
+        aside = store->status().movedAside;
+        EXPECT_EQ(ReadBytes(aside), "not a save") << "and where the file was put";
+        Expect(*store, "restored");
     }
-    Place place;
-};
-
-TEST_F(UnwritableSave, LockedByAnotherProcess)
-{
-    MakeGoodSave(place);
-    sqlite3* holder = nullptr;
-    ASSERT_EQ(sqlite3_open(place.file.c_str(), &holder), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    PlaysOnAndSavesOnceMended(place, [&] {
-        sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(holder);
-    });
+    auto store = SaveStore::Open(p.file);
+    EXPECT_EQ(store->status().kind, Kind::Ok) << "told once is enough";
+    EXPECT_EQ(store->status().notice, "");
+    fs::remove_all(p.dir);
 }
 
-TEST_F(UnwritableSave, ReadOnlyFolder)
+TEST(SaveBackup, ADamagedBackupIsMovedAsideBeforeANewOneTakesItsName)
 {
-    MakeGoodSave(place);
-    AsOrdinaryUser(place.dir, [&] {
-        ASSERT_EQ(chmod(place.dir.c_str(), 0555), 0);
-        PlaysOnAndSavesOnceMended(place, [&] { chmod(place.dir.c_str(), 0755); });
-    });
-}
-
-TEST_F(UnwritableSave, ReadOnlyFile)
-{
-    MakeGoodSave(place);
-    AsOrdinaryUser(place.dir, [&] {
-        ASSERT_EQ(chmod(place.file.c_str(), 0444), 0);
-        PlaysOnAndSavesOnceMended(place, [&] {
-            // as a player would mend it: the save and the files SQLite keeps beside it
-            for (auto& entry : fs::directory_iterator(place.dir))
-                chmod(entry.path().c_str(), 0644);
-        });
-    });
-}
-
-TEST_F(UnwritableSave, SavePathIsAFolderPlaysOnFromTheBackup)
-{
-    MakeGoodSave(place);
-    const std::string backupBefore = ReadBytes(place.backup());
-    fs::remove(place.file);
-    fs::create_directories(place.file / "inside");
-    auto store = SaveStore::Open(place.file);
-    EXPECT_EQ(store->status().kind, Kind::Unwritable);
-    Expect(*store, "from the backup");
-    ExpectToldAndPlaysOn(*store);
-    store->Write(Keys::Coin, 1700);
-    EXPECT_FALSE(store->Flush());
-    EXPECT_TRUE(fs::is_directory(place.file / "inside"));
-    EXPECT_EQ(ReadBytes(place.backup()), backupBefore);
-}
-
-/// A small filesystem of its own, so the disk can be filled without harm.
-class FullDisk : public UnwritableSave
-{
-protected:
-    void SetUp() override
-    {
-        UnwritableSave::SetUp();
-        if (!IsRoot() || mount("tmpfs", place.dir.c_str(), "tmpfs", 0, "size=1m") != 0)
-            GTEST_SKIP() << "needs the right to mount a small tmpfs";
-        mounted = true;
-    }
-    void TearDown() override
-    {
-        if (mounted)
-            umount2(place.dir.c_str(), MNT_DETACH);
-        UnwritableSave::TearDown();
-    }
-    /// Fills the disk to the last byte.
-    void Fill()
-    {
-        std::ofstream out(place.dir / "filler", std::ios::binary);
-        std::string block(4096, 'x');
-        while (out.write(block.data(), block.size()))
-            ;
-        out.close();
-        std::ofstream tail(place.dir / "filler-tail", std::ios::binary);
-        while (tail.put('x'))
-            ;
-    }
-    void Free()
-    {
-        fs::remove(place.dir / "filler");
-        fs::remove(place.dir / "filler-tail");
-    }
-    bool mounted = false;
-};
-
-TEST_F(FullDisk, OpenedOnAFullDisk)
-{
-    MakeGoodSave(place);
-    Fill();
-    PlaysOnAndSavesOnceMended(place, [&] { Free(); });
-}
-
-TEST_F(FullDisk, FillsUpMidGame)
-{
-    MakeGoodSave(place);
-    auto store = SaveStore::Open(place.file);
-    ASSERT_EQ(store->status().kind, Kind::Ok);
-    const std::string backupBefore = ReadBytes(place.backup());
-    Fill();
-    // Enough to need new pages: a full disk refuses them.
-    for (int i = 0; i < 300; ++i)
-        store->Write("filler key number " + std::to_string(i), i);
-    EXPECT_FALSE(store->Flush());
-    store->EndOfFrame(1);
-    EXPECT_TRUE(store->status().savingFails);
-    EXPECT_NE(store->status().notice, "");
-    EXPECT_EQ(store->Read(Keys::Coin, 0), 1234) << "play goes on in memory";
-    Free();
-    store->Write(Keys::Coin, 1800);
-    EXPECT_TRUE(store->Flush());
-    store->EndOfFrame(2);
-    EXPECT_FALSE(store->status().savingFails);
-    store.reset();
-    auto again = SaveStore::Open(place.file);
-    EXPECT_EQ(again->Read(Keys::Coin, 0), 1800);
-    EXPECT_EQ(again->Read("filler key number 299", 0), 299);
-    EXPECT_NE(ReadBytes(place.backup()), "") << backupBefore.size();
-}
-
-TEST_F(FullDisk, EverySceneShowsTheNoticeWhileSavingFails)
-{
-    auto store = SaveStore::Open(place.file);
-    ASSERT_EQ(store->status().kind, Kind::Ok);
-    GameHarness game{{.scene = ""}};
-    SaveStore::SetCurrent(store.get());
-    store->Write(Keys::StageLevel, 3);
-    int round = 0;
-    for (const char* scene : {"title", "menu", "Play", "Complete"}) {
-        SCOPED_TRACE(scene);
-        game.engine().LoadSceneNow(scene);
-        game.RunFrames(2);
-        EXPECT_EQ(game.Find("SaveNotice"), nullptr) << "nothing to tell while saving works";
-        Fill();
-        for (int i = 0; i < 300; ++i)
-            store->Write("filler " + std::to_string(round) + " " + std::to_string(i), i);
-        EXPECT_FALSE(store->Flush());
-        game.RunFrames(2);
-        ASSERT_NE(game.Find("SaveNotice"), nullptr);
-        EXPECT_NE(game.Label("SaveNotice").find("cannot be saved"), std::string::npos);
-        Free();
-        store->Write(Keys::Coin, ++round);
+    std::string pattern = (fs::temp_directory_path() / "brickfield-badbackup-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    Place p{pattern, fs::path(pattern) / "save.db"};
+    MakeGoodSave(p);
+    std::string damaged = ReadBytes(p.backup());
+    damaged.replace(0, 16, "not a database!!");
+    WriteBytes(p.backup(), damaged);
+    WriteBytes(p.file, "not a save");
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        auto store = SaveStore::Open(p.file);
+        EXPECT_EQ(store->status().kind, start == 1 ? Kind::StartedFresh : Kind::Ok);
+        store->Write(Keys::Coin, 10 * start);
         EXPECT_TRUE(store->Flush());
-        game.RunFrames(2);
-        EXPECT_NE(game.Label("SaveNotice").find("works again"), std::string::npos);
-        game.RunFor(9);
-        EXPECT_EQ(game.Find("SaveNotice"), nullptr) << "the good news passes";
     }
-    SaveStore::SetCurrent(nullptr);
+    int kept = 0;
+    for (auto& entry : fs::directory_iterator(p.dir))
+        if (entry.path().filename().string().starts_with("save.db.bak.corrupt-"))
+            kept += ReadBytes(entry.path()) == damaged;
+    EXPECT_EQ(kept, 1) << "the damaged backup is kept byte for byte";
+    fs::remove_all(p.dir);
 }
 
 TEST(SaveBackup, AStoreHoldingLessNeverReplacesTheBackupBeforePlay)

@@ -132,9 +132,16 @@ TEST_F(SaveStoreFile, ValuesSurviveCloseAndReopen)
     EXPECT_EQ(store->Read(Keys::Unlock(8), -1), -1);
 }
 
-TEST_F(SaveStoreFile, EndOfFrameCommitsAtMostEveryQuarterSecondAndCommitSoonAtOnce)
+/// The writer thread and the inline committer (the browser's) keep the same promises.
+class SaveStoreCommitter : public SaveStoreFile, public ::testing::WithParamInterface<bool>
 {
-    auto store = SaveStore::Open(file);
+};
+
+TEST_P(SaveStoreCommitter, EndOfFrameCommitsAtMostEveryQuarterSecondAndCommitSoonAtOnce)
+{
+    int copies = 0; // what the browser's copy to its storage would see
+    auto store = SaveStore::Open(file, {.threaded = GetParam()});
+    store->SetOnCommit([&] { ++copies; });
     store->Write("A", 1);
     store->EndOfFrame(10.0);
     ASSERT_TRUE(WaitForCommits(*store, 1));
@@ -158,7 +165,36 @@ TEST_F(SaveStoreFile, EndOfFrameCommitsAtMostEveryQuarterSecondAndCommitSoonAtOn
     store->Write("D", 4);
     store->Flush();
     EXPECT_EQ(ValueOnDisk(file, "D"), 4);
+    EXPECT_EQ(copies, GetParam() ? 0 : 4) << "inline, every commit is copied out at once";
 }
+
+TEST_P(SaveStoreCommitter, WritesThatFailedAreTriedAgainUntilTheyLand)
+{
+    // A short retry, so the test waits on nothing the store would not.
+    const StoreOptions options{.threaded = GetParam(), .busyTimeout = 20ms, .retryInterval = 30ms};
+    {
+        auto store = SaveStore::Open(file, options);
+        store->Write(Keys::Coin, 1);
+    }
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto store = SaveStore::Open(file, options);
+    EXPECT_EQ(store->Read(Keys::Coin, 0), 1);
+    store->Write(Keys::Coin, 2);
+    EXPECT_FALSE(store->Flush());
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    // Nothing new is written: the retry alone carries the held-back value to the disk.
+    for (double now = 1; now < 100 && ValueOnDisk(file, Keys::Coin) != 2; now += 0.05) {
+        store->EndOfFrame(now);
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(ValueOnDisk(file, Keys::Coin), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, SaveStoreCommitter, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Threaded" : "Inline"; });
 
 // The child writes a growing counter (and a shadow of it in the same frame) and
 // reports each value whose Flush returned; it is killed at random moments.

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Ui.h"
+#include "engine/UiLayout.h"
 #include "vocab/Tags.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
@@ -40,8 +41,11 @@ Slider* ActiveSlider(Engine& engine, SceneObjects& names)
 bool Pressable(Engine& engine, SceneObjects& names, std::string_view name)
 {
     GameObject* o = names.Active(engine, name);
-    auto* b = o ? o->GetComponent<Button>() : nullptr;
-    return b && b->interactable;
+    if (!o)
+        return false;
+    UiLayout layout;
+    layout.Build(engine);
+    return layout.CanPress(*o);
 }
 
 bool PanelOpen(Engine& engine, SceneObjects& names)
@@ -72,6 +76,38 @@ std::vector<Faller> Falling(Engine& engine, const char* tag)
 }
 
 } // namespace
+
+BallChaser::BallChaser(uint64_t seed, float spread) : spread_(spread), rng_(seed * 0x9E3779B97F4A7C15ull + 0xC4A5E) {}
+
+double BallChaser::Uniform()
+{
+    return static_cast<double>(rng_() >> 11) * (1.0 / 9007199254740992.0);
+}
+
+GameObject* BallChaser::Lowest(Engine& engine)
+{
+    GameObject* lowest = nullptr;
+    for (GameObject* b : engine.FindGameObjectsWithTag(Tags::Ball))
+        if (!b->destroyed() && (!lowest || b->transform().position().y < lowest->transform().position().y))
+            lowest = b;
+    return lowest;
+}
+
+FrameInput BallChaser::Decide(Engine& engine)
+{
+    FrameInput input;
+    GameObject* slider = engine.Find("Slider");
+    GameObject* ball = Lowest(engine);
+    if (!slider || !slider->GetComponent<Slider>() || !ball)
+        return input;
+    const auto* rb = ball->GetComponent<RigidBody>();
+    const bool falling = rb && rb->velocity().y < 0;
+    if (falling && !wasFalling_ && spread_ > 0)
+        landAt_ = static_cast<float>(Uniform() * 2 - 1) * spread_;
+    wasFalling_ = falling;
+    input.slider = ball->transform().position().x - landAt_;
+    return input;
+}
 
 Autoplayer::Autoplayer(uint64_t seed, AutoplayOptions options)
     : options_(options), rng_(seed * 0x9E3779B97F4A7C15ull + 0x5EED)
@@ -182,12 +218,9 @@ void Autoplayer::Plan(Engine& engine, SceneObjects& names, float halfWidth)
         approachLanding_ = landing;
         target_ = landing + error_ + aimOffset_;
     } else if (!balls.empty()) {
-        // Nothing coming down: drift under the lowest ball.
-        const Ball* lowest = &balls.front();
-        for (const Ball& b : balls)
-            if (b.y < lowest->y)
-                lowest = &b;
-        target_ = 0.3f * finger_ + 0.7f * lowest->x;
+        // Nothing coming down: drift towards the chase point under the lowest ball.
+        if (const FrameInput chase = drift_.Decide(engine); chase.slider)
+            target_ = 0.3f * finger_ + 0.7f * *chase.slider;
     }
 
     if (options_.catchPickups) {

@@ -11,6 +11,31 @@
 class Engine;
 class GameObject;
 
+/// The plainest player: keeps the paddle under the lowest ball, meeting it at
+/// a point of the paddle drawn anew for each descent, up to `spread` either
+/// side of the middle (0: always the middle), so the bounces go every way a
+/// casual player sends them. The tests' steady hand, and the bot's drift when
+/// no ball is coming down; its own generator makes it a pure function of its
+/// seed and the game.
+class BallChaser
+{
+public:
+    explicit BallChaser(uint64_t seed = 1, float spread = 0);
+
+    /// The lowest ball in play, or null.
+    static GameObject* Lowest(Engine& engine);
+    /// The input for the next frame: the steering slider straight to the chase point.
+    FrameInput Decide(Engine& engine);
+
+private:
+    double Uniform();
+
+    float spread_;
+    std::mt19937_64 rng_;
+    float landAt_ = 0; ///< paddle centre's offset from the ball, kept for one descent
+    bool wasFalling_ = false;
+};
+
 /// How well the bot plays. The defaults aim at a fair player: quick, but
 /// late on sudden bounces and a little off now and then.
 struct AutoplayOptions
@@ -61,6 +86,7 @@ private:
 
     AutoplayOptions options_;
     std::mt19937_64 rng_;
+    BallChaser drift_;
     float finger_ = 0; ///< where the slider is being held
     bool fingerKnown_ = false;
     float target_ = 0;

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Ui.h"
 #include "engine/UiLayout.h"
+#include "platform/PointerInput.h"
 #include "play/GameManager.h"
 #include "sim/lib/StateHash.h"
 #include "store/Keys.h"
@@ -23,26 +24,17 @@ constexpr float kLostBelow = -5.8f;
 /// The stage-clear tally pays its coins 4 s after the clear and shows its buttons at 5 s.
 constexpr double kTallySeconds = 8;
 
-/// As a finger could: shown, pressable, and with nothing drawn over it (a pause, an open panel).
-bool CanPress(Engine& engine, SceneObjects& names, const std::string& name)
+/// A press as a finger's: made only when the layout says one could press it now.
+bool Press(Engine& engine, SceneObjects& names, const std::string& name)
 {
     GameObject* o = names.Active(engine, name);
-    auto* b = o ? o->GetComponent<Button>() : nullptr;
-    if (!b || !b->interactable)
+    if (!o)
         return false;
     // Built afresh: the press before this one may have opened or closed a panel.
     UiLayout layout;
     layout.Build(engine);
-    return layout.Reaches(*o);
-}
-
-bool Press(Engine& engine, SceneObjects& names, const std::string& name)
-{
-    if (!CanPress(engine, names, name))
-        return false;
     // A second press in the same frame finds the button and is ignored by it, as a second finger's is.
-    names.Active(engine, name)->GetComponent<Button>()->Press();
-    return true;
+    return PointerInput::Press(layout, *o);
 }
 
 double Percentile(std::vector<float>& v, double q)
@@ -83,16 +75,20 @@ private:
 
 } // namespace
 
-int ApplyInput(Engine& engine, SceneObjects& names, const FrameInput& input)
+int ApplyInput(Engine& engine, SceneObjects& names, const FrameInput& input, std::vector<size_t>* refused)
 {
-    int refused = 0;
+    int count = 0;
     if (input.slider)
         if (GameObject* o = names.Active(engine, "Slider"))
             if (auto* s = o->GetComponent<Slider>())
                 s->SetValue(*input.slider);
-    for (const std::string& name : input.presses)
-        refused += !Press(engine, names, name);
-    return refused;
+    for (size_t i = 0; i < input.presses.size(); ++i)
+        if (!Press(engine, names, input.presses[i])) {
+            ++count;
+            if (refused)
+                refused->push_back(i);
+        }
+    return count;
 }
 
 std::string StageSummary::ToJson() const
@@ -192,15 +188,18 @@ StageSummary RunStage(const StageRunOptions& options, SaveStore& store)
             } else if (options.autoplay) {
                 input = bot.Decide(engine, names);
             }
+            const size_t scripted = input.presses.size();
             for (const auto& [name, at] : options.presses)
-                if (at == frame) {
-                    if (!CanPress(engine, names, name))
-                        Log::Warning("--press: no shown, pressable button named '" + name + "' on frame " +
-                                     std::to_string(frame));
+                if (at == frame)
                     input.presses.push_back(name);
-                }
             if (!input.empty()) {
-                summary.refusedPresses += ApplyInput(engine, names, input);
+                // Each press is judged in its turn, after the ones before it acted; a refused one does nothing.
+                std::vector<size_t> refused;
+                summary.refusedPresses += ApplyInput(engine, names, input, &refused);
+                for (size_t i : refused)
+                    if (i >= scripted)
+                        Log::Warning("--press: no shown, pressable button named '" + input.presses[i] + "' on frame " +
+                                     std::to_string(frame));
                 if (options.record)
                     options.record->frames.emplace(frame, input);
             }

@@ -73,9 +73,10 @@ struct StageSummary
     std::string ToJson() const;
 };
 
-/// Drags the slider and presses the buttons (each only when shown and
-/// pressable, as a finger would); returns the presses that found no such button.
-int ApplyInput(Engine& engine, SceneObjects& names, const FrameInput& input);
+/// Drags the slider and presses the buttons in order, each only when a finger
+/// could press it at its turn; returns how many were refused, and their
+/// places in `input.presses` in `refused` when given.
+int ApplyInput(Engine& engine, SceneObjects& names, const FrameInput& input, std::vector<size_t>* refused = nullptr);
 
 /// Runs one stage in a fresh engine on `store` (which must outlive the call):
 /// for the Play scene writes "StageLevel", "PlayerLife" = 2 and "IsGameClear"

@@ -4,21 +4,56 @@
 #include "engine/Ui.h"
 #include "engine/UiLayout.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 
-/// A press reaches a button only when it and every button around it can be
-/// pressed, and nothing is drawn over it where a finger would tap.
-bool Pressable(const GameObject& o, const UiLayout& layout)
+constexpr float kW = UiLayout::kCanvasWidth, kH = UiLayout::kCanvasHeight;
+
+/// A canvas length to a tenth of a unit, without trailing zeros.
+std::string Units(float v)
 {
-    const auto* own = o.GetComponent<Button>();
-    if (!own || !own->interactable)
-        return false;
-    for (const GameObject* a = o.parent(); a; a = a->parent())
-        if (const auto* b = a->GetComponent<Button>(); b && !b->interactable)
-            return false;
-    return layout.Reaches(o);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", std::round(static_cast<double>(v) * 10) / 10 + 0.0);
+    return buf;
+}
+
+std::string List(std::initializer_list<float> values)
+{
+    std::string out = "[";
+    for (float v : values)
+        out += (out.size() > 1 ? "," : "") + Units(v);
+    return out + "]";
+}
+
+/// A layout rectangle (from the bottom-left) as [x,y,w,h] from the canvas's top-left, y downwards.
+std::string TopDown(const Rect& r)
+{
+    return List({r.x, kH - (r.y + r.height), r.width, r.height});
+}
+
+Rect Intersect(const Rect& a, const Rect& b)
+{
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+/// The device's cut-outs as canvas units: "insets" L,T,R,B and the "safe" rectangle left inside them.
+std::string SafeArea(const Engine& engine)
+{
+    const Device& device = engine.device();
+    const auto w = static_cast<float>(device.ScreenWidth()), h = static_cast<float>(device.ScreenHeight());
+    Rect safe{0, 0, kW, kH};
+    if (w > 0 && h > 0) {
+        const Rect a = device.SafeArea();
+        safe = {a.x / w * kW, a.y / h * kH, a.width / w * kW, a.height / h * kH};
+    }
+    return "\"insets\":" + List({safe.x, kH - (safe.y + safe.height), kW - (safe.x + safe.width), safe.y}) +
+           ",\"safe\":" + TopDown(safe);
 }
 
 } // namespace
@@ -47,7 +82,7 @@ std::string DumpUi(const Engine& engine)
 {
     UiLayout layout;
     layout.Build(engine);
-    std::string out = "{\"ui\":[";
+    std::string out = "{\"canvas\":" + List({kW, kH}) + "," + SafeArea(engine) + ",\"ui\":[";
     bool first = true;
     for (const GameObject* o : engine.objects()) {
         if (o->isTemplate() || o->destroyed() || !o->activeInHierarchy() || !o->GetComponent<RectTransform>())
@@ -59,7 +94,14 @@ std::string DumpUi(const Engine& engine)
             out += ',';
         first = false;
         out += "{\"name\":" + JsonString(o->name) + ",\"text\":" + JsonString(text ? text->text : "") +
-               ",\"pressable\":" + (Pressable(*o, layout) ? "true" : "false") + "}";
+               ",\"pressable\":" + (layout.CanPress(*o) ? "true" : "false");
+        // Scrolled out of its view: on no part of the screen.
+        if (const UiNode* node = layout.Find(o->handle())) {
+            const Rect drawn = node->clipped ? Intersect(node->drawRect, node->clip) : node->drawRect;
+            // Where a finger finds it: today its laid-out rectangle, cut to a scrolling view.
+            out += ",\"rect\":" + TopDown(drawn) + ",\"touch\":" + TopDown(node->rect);
+        }
+        out += '}';
     }
     return out + "]}";
 }

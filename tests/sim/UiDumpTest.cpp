@@ -1,0 +1,111 @@
+// The interface dump's rectangles: canvas units from the top-left, y downwards,
+// with the cut-outs' insets in the same units.
+#include "sim/SimProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+using Box = std::array<float, 4>; ///< x, y, w, h
+
+Box Numbers(const std::string& list)
+{
+    Box b{-1, -1, -1, -1};
+    std::istringstream in(list);
+    char comma;
+    in >> b[0] >> comma >> b[1] >> comma >> b[2] >> comma >> b[3];
+    return b;
+}
+
+/// A top-level field of the dump ("insets", "safe") as four numbers.
+Box Field(const std::string& out, const std::string& key)
+{
+    std::smatch m;
+    return std::regex_search(out, m, std::regex("\"" + key + "\":\\[([^\\]]*)\\]")) ? Numbers(m[1].str()) : Box{};
+}
+
+struct Rects
+{
+    Box rect, touch;
+};
+
+/// The drawn and touch rectangles of every entry named `name` (or starting with it, with `prefix`).
+std::vector<Rects> Entries(const std::string& out, const std::string& name, bool prefix = false)
+{
+    const std::regex entry("\\{\"name\":\"" + name + (prefix ? "[^\"]*" : "") +
+                           "\",[^{}]*\"rect\":\\[([^\\]]*)\\],\"touch\":\\[([^\\]]*)\\]\\}");
+    std::vector<Rects> found;
+    for (std::sregex_iterator it(out.begin(), out.end(), entry), end; it != end; ++it)
+        found.push_back({Numbers((*it)[1].str()), Numbers((*it)[2].str())});
+    return found;
+}
+
+bool Inside(const Box& inner, const Box& outer)
+{
+    return inner[0] >= outer[0] - 0.05f && inner[1] >= outer[1] - 0.05f &&
+           inner[0] + inner[2] <= outer[0] + outer[2] + 0.05f && inner[1] + inner[3] <= outer[1] + outer[3] + 0.05f;
+}
+
+TEST(UiDump, RectanglesAreCanvasUnitsFromTheTopLeftInsideTheInsets)
+{
+    struct Case
+    {
+        const char* insets; ///< L,T,R,B, or empty for none
+        Box expected;       ///< as the dump gives them back
+    };
+    const Case cases[] = {
+        {"", {0, 0, 0, 0}},
+        {"60,0,60,0", {60, 0, 60, 0}},
+        {"0,88,0,68", {0, 88, 0, 68}},
+        {"30,90,10,40", {30, 90, 10, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.insets);
+        const SimResult r = RunSim(std::string("--stage 1 --frames 3 --dump-ui") +
+                                   (*c.insets ? std::string(" --safe-area ") + c.insets : ""));
+        ASSERT_EQ(r.code, 0) << r.out;
+        const Box& in = c.expected;
+        EXPECT_EQ(Field(r.out, "insets"), in);
+        const Box safe{in[0], in[1], 1080 - in[0] - in[2], 1920 - in[1] - in[3]};
+        EXPECT_EQ(Field(r.out, "safe"), safe);
+        // The panel that follows the safe area covers it exactly.
+        const auto area = Entries(r.out, "SafeArea");
+        ASSERT_EQ(area.size(), 1u) << r.out;
+        EXPECT_EQ(area[0].rect, safe);
+        // The pause control sits at the top right, the steering slider at the bottom.
+        const auto pause = Entries(r.out, "PauseBtn");
+        const auto slider = Entries(r.out, "Slider");
+        ASSERT_EQ(pause.size(), 1u) << r.out;
+        ASSERT_EQ(slider.size(), 1u) << r.out;
+        EXPECT_LT(pause[0].rect[1], 400) << "y grows downwards";
+        EXPECT_GT(pause[0].rect[0], 700);
+        EXPECT_GT(slider[0].rect[1], 1500);
+        EXPECT_EQ(pause[0].touch, pause[0].rect);
+        EXPECT_EQ(slider[0].touch, slider[0].rect);
+        EXPECT_TRUE(Inside(pause[0].touch, safe));
+    }
+}
+
+TEST(UiDump, AStageButtonScrolledPartlyOutOfTheListIsTouchedOnlyInsideIt)
+{
+    const SimResult r = RunSim("--scene menu --set CLEAR=20 --frames 2 --dump-ui");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto view = Entries(r.out, "ScrollView");
+    ASSERT_EQ(view.size(), 1u) << r.out;
+    const auto stages = Entries(r.out, "Stage[0-9]", true);
+    ASSERT_GT(stages.size(), 8u) << r.out;
+    bool cut = false;
+    for (const Rects& s : stages) {
+        EXPECT_TRUE(Inside(s.touch, view[0].rect));
+        EXPECT_TRUE(Inside(s.rect, view[0].rect));
+        cut = cut || s.touch[3] < 190 - 0.05f;
+    }
+    EXPECT_TRUE(cut) << "a row lies across the list's edge";
+}
+
+} // namespace
