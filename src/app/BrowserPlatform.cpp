@@ -4,6 +4,7 @@
 #include "app/CanvasFit.h"
 #include "app/SdlDevice.h"
 #include "engine/Log.h"
+#include "store/SaveLock.h"
 #include "store/SaveStore.h"
 
 #include <emscripten.h>
@@ -69,18 +70,36 @@ EM_JS(void, bf_save_load, (const char* folder, int ready), {
         Module.bfSaveStored = ok;
         dynCall("vi", ready, [ok ? 1 : 0]);
     };
-    let idb = null;
-    try { idb = window.indexedDB; } catch (e) {}
-    if (!idb) { answer(false); return; }
-    try { FS.mkdir(path); FS.mount(IDBFS, {}, path); } catch (e) { answer(false); return; }
-    FS.syncfs(true, err => {
-        if (err) console.warn("save: the stored save could not be read:", err);
-        answer(!err);
-    });
+    const load = () => {
+        let idb = null;
+        try { idb = window.indexedDB; } catch (e) {}
+        if (!idb) { answer(false); return; }
+        try { FS.mkdir(path); FS.mount(IDBFS, {}, path); } catch (e) { answer(false); return; }
+        FS.syncfs(true, err => {
+            if (err) console.warn("save: the stored save could not be read:", err);
+            answer(!err);
+        });
+    };
+    // One tab per save: the first holds the lock while it is open (the browser
+    // drops it with the tab); another is told, and never copies its save out.
+    Module.bfSaveInUse = false;
+    try {
+        navigator.locks.request("brickfield-save", { ifAvailable: true }, lock => {
+            Module.bfSaveInUse = !lock;
+            load();
+            return lock ? new Promise(() => {}) : undefined;
+        });
+    } catch (e) {
+        load();
+    }
+});
+
+EM_JS(int, bf_save_in_use, (), {
+    return Module.bfSaveInUse ? 1 : 0;
 });
 
 EM_JS(void, bf_save_sync, (), {
-    if (!Module.bfSaveStored) return;
+    if (!Module.bfSaveStored || Module.bfSaveInUse) return;
     if (Module.bfSyncing) { Module.bfSyncAgain = true; return; }
     Module.bfSyncing = true;
     FS.syncfs(false, err => {
@@ -189,6 +208,7 @@ void LoadSaveFolder(void (*ready)(bool stored))
 {
     static void (*answer)(bool) = nullptr;
     answer = ready;
+    store::SaveLock::SetPlatformLock([](const std::filesystem::path&) { return bf_save_in_use() != 0; });
     void (*answered)(int) = [](int stored) { answer(stored != 0); };
     bf_save_load(kSaveFolder, static_cast<int>(reinterpret_cast<intptr_t>(answered)));
 }

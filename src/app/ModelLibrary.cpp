@@ -241,6 +241,10 @@ ModelLibrary::ModelLibrary()
         models_.push_back(build(b));
         return static_cast<int>(models_.size()) - 1;
     };
+    auto glow = [&](int id, GlowLook look) {
+        look.on = true;
+        models_[static_cast<size_t>(id)].glow = look;
+    };
     const Paint eyeWhite = Own({0.95f, 0.95f, 1.0f}, 0.1f, 0.9f);
     const Paint pupil = Own({0.05f, 0.05f, 0.08f}, 0, 1.0f);
     const Paint glowRed = Own({1.0f, 0.25f, 0.2f}, 0.9f, 0.3f);
@@ -266,7 +270,7 @@ ModelLibrary::ModelLibrary()
         b.Box({0, 0, 0}, {1, 1, 1}, 0, p);
         return b.Finish("wall");
     });
-    add("bumper", [&](Builder& b) {
+    const int bumper = add("bumper", [&](Builder& b) {
         // A bumper set into the wall, seen end-on: a bracket of the wall's
         // steel, a steel rim, a lit ring and a cap in the object's colour.
         const Paint steel = Own({0.5f, 0.55f, 0.68f}, 0, 0.8f);
@@ -276,10 +280,13 @@ ModelLibrary::ModelLibrary()
         b.Cylinder({0, 0, 0.58f}, 0.3f, 0.22f, 0.08f, 2, Body(1, 0.9f, 0.25f), 24);
         return b.Finish();
     });
-    add("ball", [](Builder& b) {
+    glow(bumper,
+         {.radius = 1.1f, .flashRadius = 0.9f, .inFront = true, .ownColor = true, .alpha = 0.22f, .flashAlpha = 1.2f});
+    const int ball = add("ball", [](Builder& b) {
         b.Sphere({0, 0, 0}, {0.5f, 0.5f, 0.5f}, Body(1, 1.0f, 0.12f), 32, 20);
         return b.Finish();
     });
+    glow(ball, {.radius = 1.6f, .color = {0.6f, 0.8f, 1.0f}, .alpha = 0.55f});
     add("paddle", [&](Builder& b) {
         b.Box({0, 0, 0}, {0.84f, 1, 1}, 0.3f, Body(1, 0.8f));
         b.Sphere({-0.42f, 0, 0}, {0.12f, 0.5f, 0.5f}, Body(0.85f, 0.9f));
@@ -376,17 +383,19 @@ ModelLibrary::ModelLibrary()
         }
         return b.Finish("", Motion::Spin);
     });
-    add("enemy_shot", [&](Builder& b) {
+    const int enemyShot = add("enemy_shot", [&](Builder& b) {
         b.Sphere({0, 0, 0}, {0.5f, 0.5f, 0.5f}, Body(1, 0.5f, 0.7f), 16, 10);
         b.Sphere({0, 0, 0.2f}, {0.25f, 0.25f, 0.25f}, Own({1, 1, 1}, 1.0f), 10, 8);
         return b.Finish();
     });
-    add("beam", [&](Builder& b) {
+    glow(enemyShot, {.radius = 1.5f, .ownColor = true, .alpha = 0.7f});
+    const int beam = add("beam", [&](Builder& b) {
         b.Cylinder({0, 0, 0}, 0.5f, 0.5f, 1.0f, 1, Body(1, 0.2f, 0.75f), 16);
         b.Cylinder({0, 0, 0.1f}, 0.22f, 0.22f, 1.0f, 1, Own({1, 1, 1}, 1.0f), 12);
         return b.Finish();
     });
-    add("meteor", [&](Builder& b) {
+    glow(beam, {.radius = 2.2f, .byWidth = true, .stretch = 1.1f, .stretchPer = 2.2f, .ownColor = true, .alpha = 0.5f});
+    const int meteor = add("meteor", [&](Builder& b) {
         auto rock = [](V3 d) {
             float n = std::sin(d.x * 7.1f + 1.3f) * std::sin(d.y * 6.3f + 0.4f) * std::sin(d.z * 5.7f + 2.1f);
             n += 0.5f * std::sin(d.x * 13.0f + d.z * 11.0f);
@@ -397,21 +406,24 @@ ModelLibrary::ModelLibrary()
         b.Sphere({-0.2f, -0.14f, 0.34f}, {0.06f, 0.05f, 0.05f}, Own({1.0f, 0.5f, 0.15f}, 0.9f), 8, 6);
         return b.Finish("", Motion::Tumble);
     });
-    add("player_shot", [&](Builder& b) {
+    glow(meteor, {.radius = 1.1f, .stretch = 1.6f, .lift = 0.35f, .color = {1, 0.5f, 0.15f}, .alpha = 0.6f});
+    const int playerShot = add("player_shot", [&](Builder& b) {
         b.Cylinder({0, 0, 0}, 0.32f, 0.32f, 0.6f, 1, Body(1, 0.5f, 0.8f), 12);
         b.Sphere({0, 0.3f, 0}, {0.32f, 0.2f, 0.32f}, Body(1, 0.5f, 0.8f), 12, 6);
         b.Sphere({0, -0.3f, 0}, {0.32f, 0.2f, 0.32f}, Body(1, 0.5f, 0.8f), 12, 6);
         return b.Finish();
     });
+    glow(playerShot, {.radius = 1.8f, .byWidth = true, .stretchPer = 1, .ownColor = true, .alpha = 0.7f});
     for (const ItemKindInfo& item : ItemKinds::All) {
         const std::string name = item.pickupModel;
-        add(name, [&](Builder& b) {
+        const int pickup = add(name, [&](Builder& b) {
             b.Cylinder({0, 0, 0}, 0.5f, 0.5f, 0.24f, 2, metal, 28);
             Paint face = Body(1, 0.6f, 0.25f);
             face.textured = true;
             b.Cylinder({0, 0, 0.04f}, 0.44f, 0.44f, 0.24f, 2, face, 28, true);
             return b.Finish(name, Motion::Wobble);
         });
+        glow(pickup, {.radius = 1.1f, .color = {1, 0.95f, 0.7f}, .alpha = 0.3f});
     }
     add("background", [](Builder& b) {
         b.Box({0, 0, 0}, {1, 1, 0.02f}, 0, Body(1, 0.0f));

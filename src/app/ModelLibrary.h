@@ -25,12 +25,31 @@ enum class Motion
     Spin,   ///< a saucer turning about its axis
 };
 
+/// The halo of a small bright model, so that it never gets lost on the field. Sizes are in units of the larger of
+/// the object's width and height (of its width with `byWidth`).
+struct GlowLook
+{
+    bool on = false;
+    float radius = 0;
+    float flashRadius = 0; ///< added to `radius` at full flash
+    bool byWidth = false;
+    float stretch = 1;     ///< along y
+    float stretchPer = 0;  ///< above 0: `stretch` times the object's height over this many widths, at least 1
+    float lift = 0;        ///< the centre moves up by this many sizes
+    bool inFront = false;  ///< lit in front of the object rather than glowing behind it
+    bool ownColor = false; ///< the object's colour rather than `color`
+    float color[3] = {};
+    float alpha = 0;
+    float flashAlpha = 0; ///< added to `alpha` at full flash
+};
+
 struct Model
 {
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
     std::string texture; ///< the picture used when the object names none
     Motion motion = Motion::None;
+    GlowLook glow;
 };
 
 /// Every model the game names, built from boxes, spheres and cylinders in a

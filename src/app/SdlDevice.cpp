@@ -1,6 +1,7 @@
 #include "app/SdlDevice.h"
 
 #include "app/CanvasFit.h"
+#include "content/StageLayouts.h"
 #include "engine/Log.h"
 
 #include <SDL2/SDL.h>
@@ -123,9 +124,32 @@ Rect SdlDevice::SafeArea() const
     return CanvasSafeArea(dw, dh, ww, wh, overrides_.emulateCutOuts ? overrides_.insets : Insets{});
 }
 
+std::string SdlDevice::AddressToOpen(const std::string& url, const std::filesystem::path& shippedDir)
+{
+    if (url.find("://") != std::string::npos)
+        return url;
+    std::error_code ec;
+    std::filesystem::path file = std::filesystem::absolute(shippedDir / url, ec);
+    if (ec)
+        file = shippedDir / url;
+    std::string out = "file://";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (unsigned char c : file.lexically_normal().generic_string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
 void SdlDevice::OpenURL(const std::string& url)
 {
-    Log::Info("opening " + url);
-    if (SDL_OpenURL(url.c_str()) != 0)
+    const std::string address = AddressToOpen(url, DefaultAssetsDir());
+    Log::Info("opening " + address);
+    if (SDL_OpenURL(address.c_str()) != 0)
         Log::Warning(std::string("could not open the address: ") + SDL_GetError());
 }

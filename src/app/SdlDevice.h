@@ -2,6 +2,7 @@
 #include "engine/DeviceOptions.h"
 #include "engine/Platform.h"
 
+#include <filesystem>
 #include <string>
 
 struct SDL_Window;
@@ -38,6 +39,9 @@ public:
     /// pixels, with cut-out insets given in pixels of a `ww` x `wh` window;
     /// measured from the canvas's bottom-left corner.
     static Rect CanvasSafeArea(int dw, int dh, int ww, int wh, const Insets& insets);
+    /// The address the system is handed: a web address as it is; a bare file
+    /// name (a page shipped with the game) as a file address in `shippedDir`.
+    static std::string AddressToOpen(const std::string& url, const std::filesystem::path& shippedDir);
 
 private:
     SDL_Window* window_;

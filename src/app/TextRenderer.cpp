@@ -506,11 +506,22 @@ Coverage TextRenderer::RenderLines(const std::vector<Line>& lines, int pixelSize
     out.height = lineHeight * static_cast<int>(lines.size());
     if (out.width <= 0 || out.height <= 0)
         return out;
-    out.alpha.assign(static_cast<size_t>(out.width) * out.height, 0);
     int baseAscent = 0;
     for (int f = 0; f < FaceCount; ++f)
         if (fonts_[f] && f != Arabic)
             baseAscent = std::max(baseAscent, TTF_FontAscent(fonts_[f]));
+    // Lines are spaced by the other faces, but a face that reaches further (the
+    // dots under a final Arabic yeh) must not be cut off at the block's edges.
+    int lift = 0, bottom = out.height;
+    for (size_t li = 0; li < lines.size(); ++li)
+        for (const Run& run : lines[li].runs) {
+            SetUp(run, pixelSize);
+            const int top = static_cast<int>(li) * lineHeight + baseAscent - TTF_FontAscent(fonts_[run.face]);
+            lift = std::max(lift, -top);
+            bottom = std::max(bottom, top + TTF_FontHeight(fonts_[run.face]));
+        }
+    out.height = bottom + lift;
+    out.alpha.assign(static_cast<size_t>(out.width) * out.height, 0);
     const SDL_Color white{255, 255, 255, 255};
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& line = lines[li];
@@ -529,7 +540,7 @@ Coverage TextRenderer::RenderLines(const std::vector<Line>& lines, int pixelSize
                 SDL_FreeSurface(s);
                 if (argb) {
                     SDL_LockSurface(argb);
-                    const int top = static_cast<int>(li) * lineHeight + baseAscent - TTF_FontAscent(f);
+                    const int top = lift + static_cast<int>(li) * lineHeight + baseAscent - TTF_FontAscent(f);
                     for (int y = 0; y < argb->h; ++y) {
                         int oy = top + y;
                         if (oy < 0 || oy >= out.height)

@@ -1,6 +1,7 @@
 #include "app/TextureLibrary.h"
 
 #include "app/TextRenderer.h"
+#include "content/BlockLooks.h"
 #include "vocab/ItemKinds.h"
 
 #include <algorithm>
@@ -226,14 +227,10 @@ void TextureLibrary::Build(TextRenderer& text)
     white.Shape([](float, float) { return -1.0f; }, [](float, float) { return Rgb{1, 1, 1}; });
     layers_.erase("");
 
-    // Blocks by hit points left: colour and number both tell.
-    const Rgb hpColors[5] = {
-        {0.36f, 0.82f, 0.40f}, {0.25f, 0.62f, 0.98f}, {0.98f, 0.80f, 0.22f},
-        {0.98f, 0.50f, 0.18f}, {0.90f, 0.22f, 0.38f},
-    };
     for (int hp = 1; hp <= 5; ++hp) {
         Canvas& c = add("block_hp" + std::to_string(hp), false);
-        Rgb face = hpColors[hp - 1];
+        const Color& paint = kHitPointLooks[static_cast<size_t>(hp - 1)].picture;
+        Rgb face{paint.r, paint.g, paint.b};
         Bevelled(c, face, 22);
         // Pips along the left edge repeat the count for a quick glance.
         for (int i = 0; i < hp; ++i) {
@@ -329,7 +326,7 @@ void TextureLibrary::Build(TextRenderer& text)
     // Blocks beyond five hit points: riveted steel with hazard stripes.
     {
         Canvas& c = add("block_sturdy", false);
-        Bevelled(c, {0.62f, 0.64f, 0.7f}, 18);
+        Bevelled(c, {kSturdyLook.picture.r, kSturdyLook.picture.g, kSturdyLook.picture.b}, 18);
         c.Shape([&](float x, float y) { return RoundedBox(x, y, W / 2, H / 2, W / 2 - 30, H / 2 - 34, 10); },
                 [&](float x, float y) {
                     bool dark = static_cast<int>(std::floor((x + y) / 22)) % 2 == 0;

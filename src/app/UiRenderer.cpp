@@ -402,7 +402,8 @@ void UiRenderer::Draw(const UiLayout& layout, ObjectHandle pressed, int backdrop
         }
         if (const auto* toggle = o.GetComponent<Toggle>()) {
             const float size = std::min(r.height * 0.7f, 64.0f);
-            const float cx = r.x + size * 0.5f + 12, cy = r.y + r.height / 2;
+            const float cx = toggle->markOnRight ? r.x + r.width - size * 0.5f - 12 : r.x + size * 0.5f + 12;
+            const float cy = r.y + r.height / 2;
             if (toggle->group()) {
                 Circle(cx, cy, size / 2, WithAlpha({1, 1, 1, 0.95f}, a));
                 Circle(cx, cy, size / 2 - 5, WithAlpha({0.12f, 0.14f, 0.22f, 1}, a));
@@ -419,7 +420,7 @@ void UiRenderer::Draw(const UiLayout& layout, ObjectHandle pressed, int backdrop
             }
         }
         if (const auto* text = o.GetComponent<Text>()) {
-            Label(r, text->capitals ? text->Shown() : text->text, text->fontSize,
+            Label(r, text->capitals || text->numberApart ? text->Shown() : text->text, text->fontSize,
                   WithAlpha(ReadableOn(o, text->color), a), text->align, scale);
         }
     }

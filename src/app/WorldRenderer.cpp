@@ -448,7 +448,7 @@ void WorldRenderer::Collect(const Engine& engine, float alpha)
             in.layer = static_cast<float>(textures_->Layer(textureName));
             in.flash = flash;
             opaque_[static_cast<size_t>(id)].push_back(in);
-            AddGlow(renderer->model, renderer->color, p, scale, flash);
+            AddGlow(model.glow, renderer->color, p, scale, flash);
             if (shield > 0.02f) {
                 Instance bubble = in;
                 const float r = std::max(scale.x, scale.y) * 1.25f;
@@ -500,47 +500,27 @@ void WorldRenderer::Collect(const Engine& engine, float alpha)
     }
 }
 
-void WorldRenderer::AddGlow(const std::string& model, const Color& color, const Vector3& p, const Vector3& scale,
+void WorldRenderer::AddGlow(const GlowLook& look, const Color& color, const Vector3& p, const Vector3& scale,
                             float flash)
 {
-    // Small bright things get a halo so a ball or a shot never gets lost on the field.
+    if (!look.on)
+        return;
     Glow g{};
     g.center[0] = p.x;
     g.center[1] = p.y;
     // Behind the object: it stays crisp, the halo shows around it.
-    g.center[2] = p.z - std::max(scale.z, 0.1f) * 0.5f - 0.05f;
-    g.stretch = 1;
-    const float size = std::max(scale.x, scale.y);
-    if (model == "ball") {
-        g.center[3] = size * 1.6f;
-        g.color[0] = 0.6f, g.color[1] = 0.8f, g.color[2] = 1.0f, g.color[3] = 0.55f;
-    } else if (model == "enemy_shot" || model == "player_shot") {
-        g.center[3] = size * 1.5f;
-        g.color[0] = color.r, g.color[1] = color.g, g.color[2] = color.b, g.color[3] = 0.7f;
-        g.stretch = model == "player_shot" ? std::max(1.0f, scale.y / std::max(scale.x, 0.01f)) : 1;
-        if (model == "player_shot")
-            g.center[3] = scale.x * 1.8f;
-    } else if (model == "beam") {
-        g.center[3] = scale.x * 2.2f;
-        g.stretch = std::max(1.0f, scale.y / std::max(scale.x * 2.2f, 0.01f)) * 1.1f;
-        g.color[0] = color.r, g.color[1] = color.g, g.color[2] = color.b, g.color[3] = 0.5f;
-    } else if (model == "meteor") {
-        // A hot glow, longer above the rock: it is falling.
-        g.center[1] += size * 0.35f;
-        g.center[3] = size * 1.1f;
-        g.stretch = 1.6f;
-        g.color[0] = 1, g.color[1] = 0.5f, g.color[2] = 0.15f, g.color[3] = 0.6f;
-    } else if (model == "bumper") {
-        // Lit all the time; a strike makes it blaze.
-        g.center[2] = p.z + scale.z * 0.5f + 0.1f;
-        g.center[3] = size * (1.1f + 0.9f * flash);
-        g.color[0] = color.r, g.color[1] = color.g, g.color[2] = color.b, g.color[3] = 0.22f + 1.2f * flash;
-    } else if (model.rfind("pickup_", 0) == 0) {
-        g.center[3] = size * 1.1f;
-        g.color[0] = 1, g.color[1] = 0.95f, g.color[2] = 0.7f, g.color[3] = 0.3f;
-    } else {
-        return;
-    }
+    g.center[2] = look.inFront ? p.z + scale.z * 0.5f + 0.1f : p.z - std::max(scale.z, 0.1f) * 0.5f - 0.05f;
+    const float size = look.byWidth ? scale.x : std::max(scale.x, scale.y);
+    if (look.lift != 0)
+        g.center[1] += size * look.lift;
+    g.center[3] = size * (look.radius + look.flashRadius * flash);
+    g.stretch = look.stretchPer > 0
+                    ? std::max(1.0f, scale.y / std::max(scale.x * look.stretchPer, 0.01f)) * look.stretch
+                    : look.stretch;
+    g.color[0] = look.ownColor ? color.r : look.color[0];
+    g.color[1] = look.ownColor ? color.g : look.color[1];
+    g.color[2] = look.ownColor ? color.b : look.color[2];
+    g.color[3] = look.alpha + look.flashAlpha * flash;
     glows_.push_back(g);
 }
 

@@ -91,7 +91,7 @@ private:
     };
 
     void Collect(const Engine& engine, float alpha);
-    void AddGlow(const std::string& model, const Color& color, const Vector3& p, const Vector3& scale, float flash);
+    void AddGlow(const GlowLook& look, const Color& color, const Vector3& p, const Vector3& scale, float flash);
     void DrawGlows();
     void DrawBackground();
     void DrawBatches(const std::vector<std::vector<Instance>>& batches, bool transparent);

@@ -3,14 +3,18 @@
 #include "cli/FilePlaces.h"
 #include "cli/OptionChecks.h"
 #include "cli/SharedOptions.h"
+#include "content/Scenes.h"
+#include "engine/Engine.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "store/SaveStore.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -38,7 +42,13 @@ int main(int argc, char** argv)
                                .scene = "Start in this scene",
                                .frames = "Run N frames, then exit",
                                .save = "Save file (default: $XDG_DATA_HOME/brickfield/save.db)",
-                               .screen = "the window"});
+                               .screen = "the window",
+                               .isScene = [](std::string_view name) {
+                                   // The scene table is the game's; ask it rather than keep a copy of the names.
+                                   Engine probe;
+                                   RegisterGameScenes(probe);
+                                   return probe.HasScene(name);
+                               }});
     std::string size = "540x960";
     cli.add_option("--size", size,
                    "Window size in pixels, WxH from 90x160 to 8192x8192 (the 9:16 canvas is letterboxed in)")
@@ -103,5 +113,11 @@ int main(int argc, char** argv)
     o.bot = shared.autoplay;
     o.verbose = shared.verbose;
     Log::SetQuiet(!o.verbose);
-    return RunApp(o);
+    const int code = RunApp(o);
+    // What was asked for on the console (--frame-stats) lost to a full disk is a failed run.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "brickfield: the output could not be written in full: %s\n", std::strerror(errno));
+        return code ? code : 1;
+    }
+    return code;
 }

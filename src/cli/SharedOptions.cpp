@@ -3,22 +3,16 @@
 #include "cli/FilePlaces.h"
 #include "cli/OptionChecks.h"
 #include "engine/Format.h"
-#include "vocab/Tags.h"
 
 namespace {
 
-constexpr const char* kScenes[] = {SceneNames::Title, SceneNames::Menu, SceneNames::Play, SceneNames::Complete};
-
-CLI::Validator SceneName()
+CLI::Validator SceneName(std::function<bool(std::string_view)> isScene)
 {
     return CLI::Validator(
-        [](std::string& text) -> std::string {
-            for (const char* scene : kScenes)
-                if (text == scene)
-                    return "";
-            return "no scene named '" + Echoed(text) + "' (title, menu, Play or Complete)";
+        [isScene = std::move(isScene)](std::string& text) -> std::string {
+            return isScene(text) ? "" : "no scene named '" + Echoed(text) + "'";
         },
-        "title, menu, Play or Complete");
+        "a scene's name");
 }
 
 CLI::Validator AdFailure()
@@ -39,7 +33,7 @@ SharedOptionSet::SharedOptionSet(CLI::App& app, SharedOptions& into, const Share
     app.add_option("--seed", into.seed, "Seed of the game's random numbers and the bot's (" + words.seed + ")")
         ->check(opt::Whole(0, opt::kMaxSeed));
     app.add_option("--stage", into.stage, words.stage)->check(opt::Whole(1, 50));
-    app.add_option("--scene", into.scene, words.scene)->check(SceneName());
+    app.add_option("--scene", into.scene, words.scene)->check(SceneName(words.isScene));
     // Only the default save's folder is made: a typing error in a path must not make folders.
     app.add_option("--save", into.savePath, words.save)->check(opt::NonEmpty() & opt::FilePlace());
     app.add_option("--frames", into.frames, words.frames)->check(opt::Whole(1, opt::kMaxFrames));

@@ -6,7 +6,9 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,8 @@ struct SharedOptionWords
     std::string frames; ///< what --frames does
     std::string save;   ///< what --save does, and its default
     std::string screen; ///< what the --safe-area pixels are of
+    /// Whether the game has a scene of this name (the game's scene table answers).
+    std::function<bool(std::string_view)> isScene;
 };
 
 /// Declares the shared options on `app`, bound to `into`, which must outlive it.

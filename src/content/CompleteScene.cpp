@@ -33,8 +33,7 @@ void BuildCompleteScene(Engine& e)
     auto& title = kit::ButtonWithCaption(e, "TitleButton", safe, RectTransform::At({0.5f, 0.15f}, {600, 160}), "TITLE",
                                          {0.3f, 0.45f, 0.85f, 1}, 64);
     kit::Localize(kit::CaptionOf(title), "complete.totitle");
-    auto& toTitle = title.gameObject().AddComponent<TitleBtn>();
-    title.onClick = [&toTitle] { toTitle.OnClick(); };
+    kit::OnClick<TitleBtn>(title);
 
     auto& roll = e.CreateObject("Endroll").AddComponent<Endroll>();
     roll.endrollText = &card;

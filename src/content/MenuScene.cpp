@@ -1,7 +1,7 @@
 #include "content/MenuScene.h"
 
-#include "content/BuildConfig.h"
 #include "content/SceneKit.h"
+#include "content/Scenes.h"
 #include "content/TextTable.h"
 #include "engine/UiLayout.h"
 #include "menu/AdBtn.h"
@@ -163,10 +163,9 @@ void BuildStageList(Engine& e, MenuParts& m)
         cell.anchorMin.x = cell.anchorMax.x = (static_cast<float>(col) + 0.5f) / kStageColumns;
         auto& b = kit::ButtonWithCaption(e, "Stage" + std::to_string(n), content, cell, "",
                                          boss ? Color{0.75f, 0.22f, 0.28f, 1} : Color{0.24f, 0.42f, 0.8f, 1}, 50);
-        auto& level = b.gameObject().AddComponent<SerectLevel>();
+        auto& level = kit::OnClick<SerectLevel>(b);
         level.Level = n;
         level.text = b.gameObject().GetComponentInChildren<Text>();
-        b.onClick = [&level] { level.OnClick(); };
         auto& lock = kit::UiObject(e, "Stage" + std::to_string(n) + " Lock", b.gameObject(),
                                    RectTransform::At({0.85f, 0.2f}, {56, 56})); // clear of "LEVEL" and the number
         lock.AddComponent<Image>().sprite = "icon_lock";
@@ -220,6 +219,7 @@ ShopRowLabels ShopRow(Engine& e, GameObject& screen, ItemKind kind)
     ShopRowLabels labels;
     labels.levelText =
         &kit::Label(e, prefix + "LevelText", row, FromTop(600, 22, 150, 70), "", 38, TextAlign::Right, kMuted);
+    labels.levelText->numberApart = true; // the long-paddle row's LEVEL3 beside the others' LEVEL 3
     labels.coinText =
         &kit::Label(e, prefix + "CoinText", row, FromTop(560, 100, 190, 80), "", 48, TextAlign::Right, kGold);
     auto& button =
@@ -231,13 +231,12 @@ ShopRowLabels ShopRow(Engine& e, GameObject& screen, ItemKind kind)
 
 template <class B> B& Buyer(Button& button, Text* coinText, const ShopRowLabels& labels)
 {
-    auto& buyer = button.gameObject().AddComponent<B>();
+    auto& buyer = kit::OnClick<B>(button);
     buyer.buyButton = &button;
     buyer.coin_Text = coinText;
     buyer.price = PriceOf(buyer.row().kind);
     buyer.levelText = labels.levelText;
     buyer.priceText = labels.coinText;
-    button.onClick = [&buyer] { buyer.OnClick(); };
     return buyer;
 }
 
@@ -289,7 +288,7 @@ IteminpoBtn& BuildOwnedItems(Engine& e, MenuParts& m)
     return own;
 }
 
-void BuildDescription(Engine& e, MenuParts& m)
+void BuildDescription(Engine& e, MenuParts& m, const WebAddresses& addresses)
 {
     GameObject& panel = Screen(e, "GameDes", *m.canvas, "menu.info");
     Tr(kit::Label(e, "GameDesText", panel, RectTransform::At({0.5f, 0.57f}, {940, 1000}), "", 44), "menu.howto.text");
@@ -297,13 +296,13 @@ void BuildDescription(Engine& e, MenuParts& m)
                                               "", {0.3f, 0.35f, 0.5f, 1}, 48),
                        "menu.privacy");
     auto& p = privacy.gameObject().AddComponent<PrivacyBtn>();
-    p.privacyUrl = BuildConfig::kPrivacyUrl;
-    privacy.onClick = [&p] { p.onClick(); };
+    p.privacyUrl = addresses.privacy.empty() ? kShippedPrivacyPage : addresses.privacy;
+    kit::OnClick(privacy, p, &PrivacyBtn::onClick);
     m.objects.gameDes = ObjectRef(panel);
     m.objects.poricyBtn = ObjectRef(privacy.gameObject());
 }
 
-void BuildReviewPrompt(Engine& e, MenuParts& m)
+void BuildReviewPrompt(Engine& e, MenuParts& m, const WebAddresses& addresses)
 {
     auto& backdrop = kit::Panel(e, "ReviewBackdrop", *m.canvas, RectTransform{}, {0, 0, 0, 0.62f}).gameObject();
     auto& prompt =
@@ -319,13 +318,12 @@ void BuildReviewPrompt(Engine& e, MenuParts& m)
     auto& review = yes.gameObject().AddComponent<ReviewButton>();
     review.reviewPanel = ObjectRef(prompt);
     review.panel = ObjectRef(backdrop);
-    review.storeUrl = BuildConfig::kStoreUrl;
-    yes.onClick = [&review] { review.onClick(); };
+    review.storeUrl = addresses.store;
+    kit::OnClick(yes, review, &ReviewButton::onClick);
     auto& no = Tr(kit::ButtonWithCaption(e, "NoBtn", prompt, RectTransform::At({0.5f, 0.14f}, {600, 110}), "",
                                          {0.3f, 0.35f, 0.5f, 1}, 48),
                   "menu.review.no");
-    auto& noBtn = no.gameObject().AddComponent<NoBtn>();
-    no.onClick = [&noBtn] { noBtn.OnClick(); };
+    kit::OnClick<NoBtn>(no);
     m.objects.reviewPanel = ObjectRef(prompt);
     m.objects.panel = ObjectRef(backdrop);
 }
@@ -348,7 +346,7 @@ void SetToggleTexts(ItemScene& toggle)
 
 } // namespace
 
-void BuildMenuScene(Engine& e)
+void BuildMenuScene(Engine& e, const WebAddresses& addresses)
 {
     kit::EnsureServices(e);
     e.CreateObject("Music").AddComponent<SceneMusic>(SceneMusic::Piece::Title, true);
@@ -364,55 +362,55 @@ void BuildMenuScene(Engine& e)
     ShopRows rows;
     BuildShop(e, m, rows);
     IteminpoBtn& own = BuildOwnedItems(e, m);
-    BuildDescription(e, m);
+    BuildDescription(e, m, addresses);
 
     auto& toggleButton =
         kit::ButtonWithCaption(e, "MenuToggle", *m.canvas, RectTransform::At({0.5f, 0.056f}, {640, 140}), "MENU",
                                {0.85f, 0.52f, 0.15f, 1}, 64);
     m.toggleCaption = toggleButton.gameObject().GetComponentInChildren<Text>();
-    BuildReviewPrompt(e, m);
+    BuildReviewPrompt(e, m, addresses);
 
     const MenuObjects& objects = m.objects;
     auto& manager = e.CreateObject("MenuManager").AddComponent<MenuManager>();
     manager.menu = objects;
     manager.button_Text = m.toggleCaption;
     manager.coinText = m.coinText;
+    manager.storePage = !addresses.store.empty();
 
-    auto& toggle = toggleButton.gameObject().AddComponent<ItemScene>();
+    auto& toggle = kit::OnClick<ItemScene>(toggleButton);
     toggle.menu = objects;
     toggle.button_Text = m.toggleCaption;
     toggle.coinText = m.coinText;
     SetToggleTexts(toggle);
-    toggleButton.onClick = [&toggle] { toggle.OnClick(); };
 
     auto& shop = objects.buyItemBtn->AddComponent<BuyItemBtn>();
     shop.menu = objects;
     shop.rows = rows;
-    objects.buyItemBtn->GetComponent<Button>()->onClick = [&shop] { shop.OnClick(); };
+    kit::OnClick(*objects.buyItemBtn->GetComponent<Button>(), shop);
 
     auto& boost = objects.boostBtn->AddComponent<BoostBtn>();
     boost.menu = objects;
     boost.rows = rows;
-    objects.boostBtn->GetComponent<Button>()->onClick = [&boost] { boost.OnClick(); };
+    kit::OnClick(*objects.boostBtn->GetComponent<Button>(), boost);
 
     own.menu = objects;
-    objects.itemPosBtn->GetComponent<Button>()->onClick = [&own] { own.OnClick(); };
+    kit::OnClick(*objects.itemPosBtn->GetComponent<Button>(), own);
 
     auto& info = objects.gameInfoBtn->AddComponent<ItemInfoBtn>();
     info.menu = objects;
-    objects.gameInfoBtn->GetComponent<Button>()->onClick = [&info] { info.OnClick(); };
+    kit::OnClick(*objects.gameInfoBtn->GetComponent<Button>(), info);
 
     auto& title = objects.titleBtn->AddComponent<TitleBtn>();
-    objects.titleBtn->GetComponent<Button>()->onClick = [&title] { title.OnClick(); };
+    kit::OnClick(*objects.titleBtn->GetComponent<Button>(), title);
 
     auto& next = objects.playGameBtn->AddComponent<PlayGameBtn>();
-    objects.playGameBtn->GetComponent<Button>()->onClick = [&next] { next.OnClick(); };
+    kit::OnClick(*objects.playGameBtn->GetComponent<Button>(), next);
 
     auto& ad = objects.adBtn->AddComponent<AdBtn>();
     ad.menu = objects;
     ad.coinText = m.coinText;
     ad.adText = objects.adText->GetComponent<Text>();
-    objects.adBtn->GetComponent<Button>()->onClick = [&ad] { ad.OnClick(); };
+    kit::OnClick(*objects.adBtn->GetComponent<Button>(), ad);
     // It waits for its video to load: a press on the frame the menu opens must find it shut too.
     objects.adBtn->GetComponent<Button>()->interactable = false;
 
@@ -422,4 +420,7 @@ void BuildMenuScene(Engine& e)
           &objects.playGameBtn, &objects.gameInfoBtn, &objects.titleBtn, &objects.buyItemScreen, &objects.itemPoss,
           &objects.gameDes, &objects.poricyBtn, &objects.reviewPanel, &objects.panel})
         hidden->SetActive(false);
+    // A right-to-left reader gets the whole menu mirrored: rows, icon before label, the stage list from the right.
+    if (kit::RightToLeft(e))
+        kit::MirrorForRightToLeft(*m.canvas);
 }

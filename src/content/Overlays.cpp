@@ -42,7 +42,7 @@ void BuildPauseOverlay(PlaySceneRefs& refs)
                                            {0.22f, 0.28f, 0.45f, 0.9f});
     for (float x : {0.38f, 0.62f})
         kit::Panel(e, "PauseBtn Bar", control.gameObject(), RectTransform::At({x, 0.5f}, {18, 50}), {1, 1, 1, 1});
-    control.onClick = [&menu] { menu.OnClick(); };
+    kit::OnClick(control, menu);
     menu.PauseButton = ObjectRef(control.gameObject());
 
     // Over everything else of the scene, the end panel included.
@@ -54,10 +54,10 @@ void BuildPauseOverlay(PlaySceneRefs& refs)
              "pause.title");
     auto& resume = CaptionedButton(e, "ResumeBtn", box, RectTransform::At({0.5f, 0.48f}, {560, 150}), "pause.resume",
                                    {0.2f, 0.65f, 0.3f, 1}, 64);
-    resume.onClick = [&menu] { menu.Resume(); };
+    kit::OnClick(resume, menu, &PauseMenu::Resume);
     auto& title = CaptionedButton(e, "PauseTitleBtn", box, RectTransform::At({0.5f, 0.2f}, {560, 130}), "pause.totitle",
                                   {0.3f, 0.35f, 0.5f, 1}, 56);
-    title.onClick = [&menu] { menu.Title(); };
+    kit::OnClick(title, menu, &PauseMenu::Title);
     panel.SetActive(false);
     menu.PausePanel = ObjectRef(panel);
 
@@ -81,10 +81,10 @@ void BuildLeaveQuestion(Engine& e)
              "leave.ask");
     auto& leave = CaptionedButton(e, "LeaveYes", box, RectTransform::At({0.27f, 0.24f}, {340, 130}), "leave.yes",
                                   {0.75f, 0.3f, 0.3f, 1}, 56);
-    leave.onClick = [&confirm] { confirm.Leave(); };
+    kit::OnClick(leave, confirm, &LeaveConfirm::Leave);
     auto& stay = CaptionedButton(e, "LeaveNo", box, RectTransform::At({0.73f, 0.24f}, {340, 130}), "leave.no",
                                  {0.2f, 0.65f, 0.3f, 1}, 56);
-    stay.onClick = [&confirm] { confirm.Stay(); };
+    kit::OnClick(stay, confirm, &LeaveConfirm::Stay);
     panel.SetActive(false);
     confirm.Panel = ObjectRef(panel);
 }

@@ -58,13 +58,12 @@ template <class U> void UseRow(Engine& e, GameObject& panel, Item_Button& ib, It
                              "", 54, TextAlign::Left),
                   item.panelText);
     Item_Button::KindFields fields = ib.Fields(kind);
-    fields.quantity = &kit::Label(e, item.useLabel, panel, RectTransform::At({0.62f, y}, {150, 110}), "0", 60);
-    fields.button = &kit::ButtonWithCaption(e, item.useButton, panel, RectTransform::At({0.84f, y}, {230, 110}), "",
-                                            {0.2f, 0.6f, 0.35f, 1}, 50);
+    // The count is a few digits; the use button gets the room a long verb needs (ru "ПРИМЕНИТЬ").
+    fields.quantity = &kit::Label(e, item.useLabel, panel, RectTransform::At({0.585f, y}, {90, 110}), "0", 60);
+    fields.button = &kit::ButtonWithCaption(e, item.useButton, panel, RectTransform::At({0.805f, y}, {290, 110}), "",
+                                            {0.2f, 0.6f, 0.35f, 1}, 44);
     kit::Localize(kit::CaptionOf(*fields.button), "play.use");
-    auto& use = fields.button->gameObject().AddComponent<U>();
-    use.Bind(fields.button, fields.quantity);
-    fields.button->onClick = [&use] { use.OnClick(); };
+    kit::OnClick<U>(*fields.button).Bind(fields.button, fields.quantity);
 }
 
 void BuildItemPanel(PlaySceneRefs& refs, Item_Button& ib)
@@ -86,8 +85,10 @@ void BuildItemPanel(PlaySceneRefs& refs, Item_Button& ib)
     auto& close = kit::ButtonWithCaption(e, "Item_Close", p, RectTransform::At({0.5f, 0.07f}, {440, 120}), "CLOSE",
                                          {0.3f, 0.35f, 0.5f, 1}, 54);
     kit::Localize(kit::CaptionOf(close), "play.close");
-    close.onClick = [&ib] { ib.OnClick(); };
+    kit::OnClick(close, ib);
 
+    if (kit::RightToLeft(e))
+        kit::MirrorForRightToLeft(p); // its rows read from the right; the item button keeps its corner
     ib.Item_Panel = ObjectRef(p);
     p.SetActive(false);
 }
@@ -118,7 +119,7 @@ void BuildPowerups(PlaySceneRefs& refs)
     b.SetTag(Tags::Item); // the clear hides it
     auto& ib = b.AddComponent<Item_Button>();
     ib.ItemButton = &button;
-    button.onClick = [&ib] { ib.OnClick(); };
+    kit::OnClick(button, ib);
     BuildItemPanel(refs, ib);
 
     gm.Item_Button = ObjectRef(b);

@@ -1,4 +1,5 @@
 #include "content/PlayContent.h"
+#include "content/BlockLooks.h"
 #include "content/Overlays.h"
 #include "content/SceneKit.h"
 #include "content/TextTable.h"
@@ -20,6 +21,7 @@
 #include "services/SafeAreaCanvas.h"
 #include "title/LocalizeText.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -55,14 +57,6 @@ private:
         return o && o->activeSelf() ? o->GetComponent<RectTransform>() : nullptr;
     }
 };
-
-/// Colours of the five pictures: each hit point its own colour, and the
-/// picture carries the number too, so colour is never the only cue.
-constexpr Color kBlockColors[] = {
-    {0.35f, 0.8f, 0.45f, 1}, {0.3f, 0.6f, 0.95f, 1}, {0.95f, 0.85f, 0.3f, 1},
-    {0.95f, 0.55f, 0.2f, 1}, {0.9f, 0.25f, 0.3f, 1},
-};
-constexpr Color kSturdyColor{0.6f, 0.62f, 0.68f, 1};
 
 /// The layouts are read once per process: reloading the Play scene must stay cheap.
 /// A stage whose file cannot be used is left out (no blocks, no clear watch):
@@ -169,7 +163,7 @@ void BuildLayouts(PlaySceneRefs& refs, GameObject* itemButton)
         watcher.Item_Ball = ObjectRef(itemButton);
         for (const BlockSpec& cell : layouts[n - 1]->blocks) {
             int hp = cell.hp;
-            Color color = hp >= 1 && hp <= 5 ? kBlockColors[hp - 1] : kSturdyColor;
+            Color color = hp >= 1 && hp <= 5 ? kHitPointLooks[static_cast<size_t>(hp - 1)].tint : kSturdyLook.tint;
             auto& block = kit::WorldBox(e, "Block", Tags::Block, {cell.x, cell.y, 0}, {kBlockWidth, kBlockHeight},
                                         "block", color, Layer::Block, BodyType::Static, &layout);
             if (cell.kind != BlockKind::Plain) {
@@ -229,22 +223,19 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
                                        {0.2f, 0.65f, 0.3f, 1}, 64);
     // The stage-clear tally writes "NEXT STAGE" here: the scene's caption is set once, not on start.
     kit::TranslateOnce(e, kit::CaptionOf(con), "play.continue");
-    auto& conBehaviour = con.gameObject().AddComponent<Con_Button>();
+    auto& conBehaviour = kit::OnClick<Con_Button>(con);
     conBehaviour.lifeText = &lifeText;
-    con.onClick = [&conBehaviour] { conBehaviour.OnClick(); };
     pm.Con_Button = ObjectRef(con.gameObject());
 
     auto& title = kit::ButtonWithCaption(e, "Title_Button", p, RectTransform::At({0.27f, 0.1f}, {400, 130}), "TITLE",
                                          {0.3f, 0.35f, 0.5f, 1}, 52);
     kit::Localize(kit::CaptionOf(title), "play.totitle");
-    auto& toTitle = title.gameObject().AddComponent<TitleBtn>();
-    title.onClick = [&toTitle] { toTitle.OnClick(); };
+    kit::OnClick<TitleBtn>(title);
     pm.Title_Button = ObjectRef(title.gameObject());
     auto& shop = kit::ButtonWithCaption(e, "ITemBuyBtn", p, RectTransform::At({0.73f, 0.1f}, {400, 130}), "ITEM SHOP",
                                         {0.75f, 0.5f, 0.15f, 1}, 52);
     kit::Localize(kit::CaptionOf(shop), "play.shop");
-    auto& toMenu = shop.gameObject().AddComponent<PlayItemScene>();
-    shop.onClick = [&toMenu] { toMenu.OnClick(); };
+    kit::OnClick<PlayItemScene>(shop);
     pm.ITemBuyBtn = ObjectRef(shop.gameObject());
     for (GameObject* o : {&con.gameObject(), &title.gameObject(), &shop.gameObject()})
         o->SetActive(false);
@@ -252,6 +243,11 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
     auto& row = pm.gameObject().AddComponent<ShownButtonsCentred>();
     row.buttons = {ObjectRef(title.gameObject()), ObjectRef(shop.gameObject())};
     row.spacing = 0.46f;
+    // The panel reads from the right in a right-to-left language; the field and the controls stay as they are.
+    if (kit::RightToLeft(e)) {
+        kit::MirrorForRightToLeft(p);
+        std::reverse(row.buttons.begin(), row.buttons.end());
+    }
 
     // The banner that the stage-clear tally animates.
     auto& banner =

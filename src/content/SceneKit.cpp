@@ -70,6 +70,32 @@ Image& Panel(Engine& e, const std::string& name, GameObject& parent, const RectT
     return img;
 }
 
+bool RightToLeft(Engine& e)
+{
+    return ChooseTextColumn(e.device()) == TextColumn::Ar;
+}
+
+void MirrorForRightToLeft(GameObject& root)
+{
+    if (auto* r = root.GetComponent<RectTransform>()) {
+        const RectTransform was = *r;
+        r->anchorMin.x = 1 - was.anchorMax.x;
+        r->anchorMax.x = 1 - was.anchorMin.x;
+        r->offsetMin.x = -was.offsetMax.x;
+        r->offsetMax.x = -was.offsetMin.x;
+    }
+    if (auto* t = root.GetComponent<Text>()) {
+        if (t->align == TextAlign::Left)
+            t->align = TextAlign::Right;
+        else if (t->align == TextAlign::Right)
+            t->align = TextAlign::Left;
+    }
+    if (auto* toggle = root.GetComponent<Toggle>())
+        toggle->markOnRight = !toggle->markOnRight;
+    for (GameObject* child : root.children())
+        MirrorForRightToLeft(*child);
+}
+
 GameObject& WorldBox(Engine& e, const std::string& name, const char* tag, Vector3 position, Vector2 size,
                      const char* model, Color color, uint16_t category, BodyType type, GameObject* parent)
 {
@@ -110,40 +136,12 @@ void EnsureServices(Engine& e)
     if (!SeManager::Live()) {
         auto& o = e.CreateObject("SeManager");
         o.AddComponent<AudioSource>(AudioGroup::Effects);
-        auto& se = o.AddComponent<SeManager>();
-        se.btnSound = {"btnSound"};
-        se.okSound = {"okSound"};
-        se.bulletPlayer = {"bulletPlayer"};
-        se.countDown = {"countDown"};
-        se.gameOver = {"gameOver"};
-        se.gameClear = {"gameClear"};
-        se.block1 = {"block1"};
-        se.block2 = {"block2"};
-        se.ball = {"ball"};
-        se.coin = {"coin"};
-        se.retry = {"retry"};
-        se.item = {"item"};
-        se.bossBullet = {"bossBullet"};
-        se.bossHP = {"bossHP"};
-        se.playerHP = {"playerHP"};
+        o.AddComponent<SeManager>();
     }
     if (!BGM::Live()) {
         auto& o = e.CreateObject("BGM");
         o.AddComponent<AudioSource>(AudioGroup::Music);
-        auto& bgm = o.AddComponent<BGM>();
-        bgm.title = {"title"};
-        bgm.stage1_3 = {"stage1_3"};
-        bgm.stage4_6 = {"stage4_6"};
-        bgm.stage7_9 = {"stage7_9"};
-        bgm.stage11_13 = {"stage11_13"};
-        bgm.stage14_16 = {"stage14_16"};
-        bgm.stage17_19 = {"stage17_19"};
-        bgm.stage21_23 = {"stage21_23"};
-        bgm.stage24_26 = {"stage24_26"};
-        bgm.stage27_29 = {"stage27_29"};
-        bgm.boss1_2 = {"boss1_2"};
-        bgm.boss3 = {"boss3"};
-        bgm.ending = {"ending"};
+        o.AddComponent<BGM>();
     }
     // One analytics object for the whole run: every object of the class would
     // run its own check and send its own app-open event.

@@ -4,6 +4,7 @@
 #include "engine/Ui.h"
 
 #include <string>
+#include <type_traits>
 #include <string_view>
 
 /// Small builders shared by the scene contents.
@@ -49,7 +50,30 @@ Text& Localize(Text& label, std::string_view id);
 Text& TranslateOnce(Engine& e, Text& label, std::string_view id);
 /// The caption label of a button made by ButtonWithCaption.
 Text& CaptionOf(Button& button);
+
+/// Binds a press of `button` to `operation` of `behaviour`, as a scene editor's click list would; returns `behaviour`.
+template <class B> B& OnClick(Button& button, B& behaviour, void (std::type_identity_t<B>::*operation)())
+{
+    button.onClick = [&behaviour, operation] { (behaviour.*operation)(); };
+    return behaviour;
+}
+template <class B> B& OnClick(Button& button, B& behaviour)
+{
+    return OnClick(button, behaviour, &B::OnClick);
+}
+/// Adds a `B` to the button's object and binds the press to its `OnClick`.
+template <class B> B& OnClick(Button& button)
+{
+    return OnClick(button, button.gameObject().AddComponent<B>());
+}
 Image& Panel(Engine& e, const std::string& name, GameObject& parent, const RectTransform& rect, Color color);
+
+/// Whether the scene's labels are in a language read right to left (Arabic).
+bool RightToLeft(Engine& e);
+/// Lays an interface subtree out for a right-to-left reader: every rectangle
+/// placed as in a mirror of its parent, every left or right alignment swapped,
+/// so rows read from the right and an icon stays before its label.
+void MirrorForRightToLeft(GameObject& root);
 
 /// A static or kinematic box in the playfield.
 GameObject& WorldBox(Engine& e, const std::string& name, const char* tag, Vector3 position, Vector2 size,

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/BuildConfig.h"
 #include "content/MenuScene.h"
 #include "content/Overlays.h"
 #include "content/PlayContent.h"
@@ -21,6 +22,7 @@
 #include "vocab/TextLanguage.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -95,11 +97,16 @@ VideoCardTexts VideoCardTextsIn(TextColumn column)
     return {TextFor(table.Get("video.card.title"), column), TextFor(table.Get("video.card.hint"), column)};
 }
 
-void RegisterGameScenes(Engine& engine)
+WebAddresses BuildWebAddresses()
+{
+    return {BuildConfig::kStoreUrl, BuildConfig::kPrivacyUrl};
+}
+
+void RegisterGameScenes(Engine& engine, const WebAddresses& addresses)
 {
     // Numbers group their digits the way the labels' language does; a
     // language chosen on the title takes effect with the next scene.
-    auto inTextLanguage = [](void (*build)(Engine&)) {
+    auto inTextLanguage = [](std::function<void(Engine&)> build) {
         return [build](Engine& e) {
             SetGroupSeparator(GroupSeparatorFor(ChooseTextColumn(e.device())));
             // The player's volumes reach the backend at start and after every load.
@@ -114,8 +121,8 @@ void RegisterGameScenes(Engine& engine)
                              BuildLeaveQuestion(e);
                          }));
     // Outside a stage (where the key pauses) the back key asks before the game is left.
-    engine.RegisterScene(SceneNames::Menu, inTextLanguage([](Engine& e) {
-                             BuildMenuScene(e);
+    engine.RegisterScene(SceneNames::Menu, inTextLanguage([addresses](Engine& e) {
+                             BuildMenuScene(e, addresses);
                              BuildLeaveQuestion(e);
                          }));
     engine.RegisterScene(SceneNames::Play, inTextLanguage(BuildPlayScene));

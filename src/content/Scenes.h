@@ -6,8 +6,20 @@
 
 class Engine;
 
+/// The two web addresses the game opens.
+struct WebAddresses
+{
+    std::string store;   ///< the game's store page; empty: the review prompt is never shown
+    std::string privacy; ///< the privacy policy; empty: the page shipped with the game
+};
+/// The build's addresses (CMake cache values).
+WebAddresses BuildWebAddresses();
+/// What the privacy button opens when the build names no address: the policy
+/// shipped with the game, which each front end finds beside its own files.
+inline constexpr const char* kShippedPrivacyPage = "privacy.html";
+
 /// Registers the builders of the game's four scenes on the engine.
-void RegisterGameScenes(Engine& engine);
+void RegisterGameScenes(Engine& engine, const WebAddresses& addresses = BuildWebAddresses());
 
 /// Reads the data files the scenes need, and builds each scene once headless
 /// to see that the text table has every id they show; the first problem as

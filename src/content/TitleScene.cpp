@@ -115,8 +115,9 @@ void SettingToggle(Engine& e, GameObject& panel, const char* key, int fallback, 
 
 void BonusPanel(Engine& e, GameObject& safe, PlayButton& play)
 {
+    // Opaque: the tagline's strip stays on view under it.
     auto& panel =
-        kit::Panel(e, "BonusPanel", safe, RectTransform::At({0.5f, 0.42f}, {900, 1080}), {0.1f, 0.13f, 0.3f, 0.96f});
+        kit::Panel(e, "BonusPanel", safe, RectTransform::At({0.5f, 0.42f}, {900, 1080}), {0.1f, 0.13f, 0.3f, 1});
     GameObject& p = panel.gameObject();
     TitleLabel(e, "BonusTitle", p, {0.5f, 0.89f}, {820, 120}, "bonus.title", 78, {1, 0.85f, 0.35f, 1});
     TitleLabel(e, "BonusOffer", p, {0.5f, 0.75f}, {820, 150}, "bonus.offer", 46);
@@ -129,7 +130,7 @@ void BonusPanel(Engine& e, GameObject& safe, PlayButton& play)
     auto& bonus = video.gameObject().AddComponent<GetBonus>();
     bonus.myButton = &video;
     bonus.bonusText = &amount;
-    video.onClick = [&bonus] { bonus.ShowRewardedVideo(); };
+    kit::OnClick(video, bonus, &GetBonus::ShowRewardedVideo);
 
     auto& skip =
         TitleButton(e, "NoThanksButton", p, {0.5f, 0.1f}, {560, 120}, "bonus.skip", {0.3f, 0.35f, 0.5f, 1}, 48);
@@ -180,13 +181,14 @@ void SettingPanel(Engine& e, GameObject& safe, Setting& setting)
 
     SettingToggle(e, p, Keys::LeftHanded, 0, 0.19f, "settings.lefthand");
     SettingToggle(e, p, Keys::Vibration, 1, 0.11f, "settings.vibration");
+    if (kit::RightToLeft(e))
+        kit::MirrorForRightToLeft(p); // its rows read from the right, each mark after its label
     setting.settingPanel = ObjectRef(p);
 
     auto& confirm =
         TitleButton(e, "ConfirmButton", safe, {0.5f, 0.07f}, {560, 140}, "settings.ok", {0.2f, 0.6f, 0.35f, 1}, 60);
-    auto& local = confirm.gameObject().AddComponent<LocalToggle>();
+    auto& local = kit::OnClick<LocalToggle>(confirm);
     local.toggleGroup = &group;
-    confirm.onClick = [&local] { local.OnClick(); };
     setting.titleBtn = ObjectRef(confirm.gameObject());
     confirm.gameObject().SetActive(false);
     p.SetActive(false);
@@ -210,11 +212,10 @@ void BuildTitleScene(Engine& e)
 
     auto& playButton =
         TitleButton(e, "PlayButton", safe, {0.5f, 0.4f}, {640, 190}, "title.play", {0.2f, 0.65f, 0.35f, 1}, 86);
-    auto& play = playButton.gameObject().AddComponent<PlayButton>();
+    auto& play = kit::OnClick<PlayButton>(playButton);
     play.myButton = &playButton;
     play.gameId = BuildConfig::kAdGameId;
     play._testMode = BuildConfig::kAdTestMode;
-    playButton.onClick = [&play] { play.OnClick(); };
 
     auto& loading =
         TitleLabel(e, "LoadingText", safe, {0.5f, 0.31f}, {800, 70}, "title.loading", 44, {0.8f, 0.85f, 1, 1});
@@ -222,8 +223,7 @@ void BuildTitleScene(Engine& e)
 
     auto& settingsButton =
         TitleButton(e, "SettingButton", safe, {0.5f, 0.23f}, {480, 130}, "title.settings", {0.3f, 0.4f, 0.7f, 1}, 52);
-    auto& setting = settingsButton.gameObject().AddComponent<Setting>();
-    settingsButton.onClick = [&setting] { setting.OnClick(); };
+    auto& setting = kit::OnClick<Setting>(settingsButton);
     play.settingBtn = ObjectRef(settingsButton.gameObject());
 
     auto& offline =

@@ -7,11 +7,15 @@ void RecordingAudio::PlayOneShot(AudioGroup group, const std::string& clip, floa
     double t = Engine::HasCurrent() ? Engine::Current().clock().unscaledTime : 0;
     long f = Engine::HasCurrent() ? Engine::Current().clock().frameCount : 0;
     plays.push_back({group, clip, t, f});
+    if (group == AudioGroup::Music)
+        musicHeard.push_back(clip);
 }
 
 void RecordingAudio::Stop(AudioGroup group)
 {
     stops.emplace_back(group, Engine::HasCurrent() ? Engine::Current().clock().frameCount : 0);
+    if (group == AudioGroup::Music)
+        musicHeard.clear();
 }
 
 int RecordingAudio::Count(const std::string& clip) const

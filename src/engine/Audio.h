@@ -62,6 +62,9 @@ public:
 
     std::vector<Play> plays;
     std::vector<std::pair<AudioGroup, long>> stops; ///< group and frame
+    /// The music a listener hears now: every piece started since the music was
+    /// last stopped (each plays on its own channel until it ends).
+    std::vector<std::string> musicHeard;
     int Count(const std::string& clip) const;
 };
 

@@ -21,6 +21,8 @@ public:
     virtual int ScreenHeight() const = 0;
     /// Safe area in screen pixels, measured from the bottom-left corner.
     virtual Rect SafeArea() const = 0;
+    /// A web address, or a bare file name: a page shipped with the game, which
+    /// a browser opens beside the game's page and a desktop from the game's files.
     virtual void OpenURL(const std::string& url) = 0;
     virtual void SetBackButtonLeavesApp(bool leaves) = 0;
     /// A short buzz of the handset; a request the platform may ignore.

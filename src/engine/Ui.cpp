@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 
 void Slider::SetValue(float v)
@@ -99,7 +100,18 @@ int Animator::TimesFired(std::string_view name) const
 
 std::string Text::Shown() const
 {
-    return capitals ? ToCapitals(text) : text;
+    std::string shown = capitals ? ToCapitals(text) : text;
+    if (!numberApart)
+        return shown;
+    std::string out;
+    out.reserve(shown.size() + 2);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(shown[i]);
+        if (i > 0 && c >= '0' && c <= '9' && std::isalpha(static_cast<unsigned char>(shown[i - 1])))
+            out += ' ';
+        out += shown[i];
+    }
+    return out;
 }
 
 namespace {

@@ -55,7 +55,8 @@ public:
 
     void SetText(std::string t) { text = std::move(t); }
 
-    /// What the player sees: the text, in capitals when `capitals` is set.
+    /// What the player sees: the text, in capitals when `capitals` is set, a
+    /// number set apart from the word before it when `numberApart` is set.
     std::string Shown() const;
 
     std::string text;
@@ -65,6 +66,9 @@ public:
     /// Drawn in capitals, so that a message matches the captions around it;
     /// the text itself keeps its case.
     bool capitals = false;
+    /// Drawn with a space between a word and the number right after it, so
+    /// that "LEVEL3" weighs the same as "LEVEL 3" beside it; the text keeps its form.
+    bool numberApart = false;
 };
 
 /// Capital letters for the Latin-1 and Cyrillic letters the game's languages
@@ -126,6 +130,8 @@ public:
     void SetGroup(ToggleGroup* group);
     ToggleGroup* group() const { return group_; }
     std::function<void(bool)> onValueChanged;
+    /// The mark is drawn at the right end instead of the left (a right-to-left layout).
+    bool markOnRight = false;
 
 private:
     bool on_ = false;

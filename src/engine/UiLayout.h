@@ -48,6 +48,7 @@ public:
     static bool CatchesPointer(const GameObject& o);
     /// The topmost element at (x, y) that takes a touch, or null.
     const UiNode* TouchedAt(float x, float y) const;
+
     /// The one rule for every press, a finger's or a script's: `o` is a
     /// control laid out on view, it and every button around it take presses,
     /// and a finger on its middle (or at x, y) meets it rather than whatever

@@ -22,7 +22,7 @@ void MenuManager::Start()
             button_Text->SetText("MENU");
         return;
     }
-    if (review == 0 && reviewCount > 4) {
+    if (review == 0 && reviewCount > 4 && storePage) {
         menu.reviewPanel.SetActive(true);
         menu.panel.SetActive(true);
         SaveStore::WriteInt(Keys::ReviewCount, 0);

@@ -17,4 +17,7 @@ public:
     int clearStage = 0, coin = 0, reviewCount = 0, review = 0;
     /// 1 clears the review keys at every start (scene content; 0 in normal use).
     int test = 0;
+    /// False in a build without a store page: the review prompt is never shown,
+    /// while its counter goes on counting.
+    bool storePage = true;
 };

@@ -5,7 +5,7 @@
 void SceneMusic::Start()
 {
     BGM& bgm = *BGM::Instance();
-    if (piece == Piece::Title && continuesFromTitle && bgm.lastPiece() == bgm.title.name)
+    if (piece == Piece::Title && continuesFromTitle && bgm.lastPiece() == bgm.clips[BgmClip::title].name)
         return;
     bgm.StopBGM();
     piece == Piece::Title ? bgm.SettingPlaySE_Title() : bgm.SettingPlaySE_Ending();

@@ -17,8 +17,10 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -42,6 +44,14 @@ std::optional<std::pair<long, long>> ParseRange(const std::string& text, long lo
     if (!first || !last || *first < lo || *last > hi || *first > *last)
         return std::nullopt;
     return std::pair{*first, *last};
+}
+
+/// The scene table is the game's; ask it rather than keep a copy of the names.
+bool IsGameScene(std::string_view name)
+{
+    Engine probe;
+    RegisterGameScenes(probe);
+    return probe.HasScene(name);
 }
 
 void DumpStore(const SaveStore& store)
@@ -82,7 +92,8 @@ int main(int argc, char** argv)
                                .scene = "Scene to start in (default Play)",
                                .frames = "Stop each stage after this many frames",
                                .save = "Save file, carried from stage to stage (default: an in-memory store per stage)",
-                               .screen = "the 1080x1920 screen"});
+                               .screen = "the 1080x1920 screen",
+                               .isScene = IsGameScene});
     std::string stages, seeds;
     std::string recordPath, replayPath;
     double maxSeconds = 600;
@@ -327,6 +338,11 @@ int main(int argc, char** argv)
         }
         if (dumpStore)
             DumpStore(*final);
+    }
+    // The summaries are the run's main output: one lost to a full disk is a failed run.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "brickfield-sim: the output could not be written in full: %s\n", std::strerror(errno));
+        exitCode = exitCode ? exitCode : 1;
     }
     return exitCode;
 }

@@ -11,6 +11,15 @@ namespace fs = std::filesystem;
 
 namespace store {
 
+namespace {
+std::function<bool(const fs::path&)> platformLock;
+} // namespace
+
+void SaveLock::SetPlatformLock(std::function<bool(const fs::path&)> heldElsewhere)
+{
+    platformLock = std::move(heldElsewhere);
+}
+
 fs::path SaveLock::LockFile(const fs::path& save)
 {
     fs::path p = save;
@@ -22,6 +31,10 @@ SaveLock::SaveLock(const fs::path& save)
 {
     // A lock of its own, not on the save: a restore renames the save, and a
     // lock on the old file would not cover the new one.
+    if (platformLock && platformLock(save)) {
+        state_ = State::InUse;
+        return;
+    }
     const fs::path file = LockFile(save);
     fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd_ < 0)

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 
 namespace store {
 
@@ -25,6 +26,10 @@ public:
     State state() const { return state_; }
     /// The file the lock is taken on.
     static std::filesystem::path LockFile(const std::filesystem::path& save);
+    /// Where files have no lock another game would see (the browser's memory
+    /// file system), the platform holds the save's lock and answers here: true
+    /// when another game holds it.
+    static void SetPlatformLock(std::function<bool(const std::filesystem::path&)> heldElsewhere);
 
 private:
     int fd_ = -1;

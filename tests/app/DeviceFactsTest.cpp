@@ -1,4 +1,6 @@
 #include "app/SdlDevice.h"
+#include "content/Scenes.h"
+#include "content/StageLayouts.h"
 #include "vocab/TextLanguage.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +133,21 @@ TEST(DeviceFacts, CutOutsAreMeasuredOnTheCanvasWhateverTheWindow)
         const Rect r = SdlDevice::CanvasSafeArea(c.dw, c.dh, c.ww, c.wh, c.insets);
         EXPECT_EQ(r, c.safe) << c.what << ": " << r.x << "," << r.y << " " << r.width << "x" << r.height;
     }
+}
+
+TEST(DeviceFacts, APageShippedWithTheGameOpensAsItsInstalledFile)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://example.org/privacy", "https://example.org/privacy"}, // a configured address is left alone
+        {"privacy.html", "file:///opt/brick%20field/assets/privacy.html"},
+    };
+    for (auto [url, opened] : cases)
+        EXPECT_EQ(SdlDevice::AddressToOpen(url, "/opt/brick field/assets"), opened) << url;
+
+    // The game's own page is there to open.
+    const std::string shipped = SdlDevice::AddressToOpen(kShippedPrivacyPage, DefaultAssetsDir());
+    ASSERT_EQ(shipped.rfind("file://", 0), 0u) << shipped;
+    EXPECT_TRUE(std::filesystem::is_regular_file(DefaultAssetsDir() / kShippedPrivacyPage)) << shipped;
 }
 
 int RunGame(const std::string& args, std::string& out)

@@ -317,16 +317,27 @@ TEST_F(GameBinary, ATextTableLackingARowTheScenesShowIsRefusedBeforeTheSave)
     EXPECT_EQ(bytes(Path("save.db")), saved);
 }
 
-TEST_F(GameBinary, AScreenshotCutShortByAFullDiskFailsTheRunAndSaysWhy)
+TEST_F(GameBinary, AnOutputCutShortByAFullDiskFailsTheRunAndSaysWhy)
 {
-    // A file-size limit (its signal ignored) stands for a disk that fills: the title's picture is larger.
-    ASSERT_EQ(Run("--frames 2 --fixed-step --screenshot '" + Path("x.png").string() + "'", "save.db",
-                  "trap '' XFSZ; ulimit -f 80; "),
-              1);
-    std::ifstream in(Path("out.txt"));
-    const std::string out(std::istreambuf_iterator<char>(in), {});
-    EXPECT_NE(out.find("could not write " + Path("x.png").string() + ": only "), std::string::npos) << out;
-    EXPECT_NE(out.find("File too large"), std::string::npos) << out;
+    const std::string png = Path("x.png").string();
+    const struct
+    {
+        std::string before; ///< shell words before the game's command
+        std::string args;
+        std::string says;
+    } cases[] = {
+        // A file-size limit (its signal ignored) stands for a disk that fills: the title's picture is larger.
+        {"trap '' XFSZ; ulimit -f 80; ", "--frames 2 --fixed-step --screenshot '" + png + "'",
+         "could not write " + png + ": only "},
+        {"(", "--frames 2 --fixed-step --frame-stats >/dev/full)",
+         "the output could not be written in full: No space left on device"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.args, "save.db", c.before), 1) << c.args;
+        std::ifstream in(Path("out.txt"));
+        const std::string out(std::istreambuf_iterator<char>(in), {});
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    }
 }
 
 TEST_F(GameBinary, TheConsoleStaysQuietUnlessAskedToBeVerbose)

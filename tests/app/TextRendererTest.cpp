@@ -130,4 +130,20 @@ TEST_F(TextShaping, RasterisedMarksHaveInk)
     }
 }
 
+TEST_F(TextShaping, TheDotsUnderAFinalYehAreDrawnAtEverySize)
+{
+    // A final yeh and an alif maqsura share their shape; only the two dots under
+    // the yeh, the lowest ink of the face, tell them apart.
+    for (int px : {13, 14, 27, 52}) {
+        const Coverage yeh = renderer->Rasterise("\xD9\x81\xD9\x8A", px);     // في
+        const Coverage maqsura = renderer->Rasterise("\xD9\x81\xD9\x89", px); // فى
+        int inkYeh = 0, inkMaqsura = 0;
+        for (uint8_t a : yeh.alpha)
+            inkYeh += a;
+        for (uint8_t a : maqsura.alpha)
+            inkMaqsura += a;
+        EXPECT_GT(inkYeh, inkMaqsura + 255) << px << " px: the dots are cut off";
+    }
+}
+
 } // namespace

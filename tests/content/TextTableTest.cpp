@@ -1,10 +1,13 @@
 #include "content/TextTable.h"
+#include "engine/Ui.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,13 +123,54 @@ TEST(TextTable, TheGamesTableLoadsWithEveryLanguageWritten)
     }
 }
 
-TEST(TextTable, TheHowToPlayTextNamesTheItemButtonAsTheStageLabelsIt)
+TEST(TextTable, EachThingHasOneWordInEachLanguage)
 {
+    // Per thing, the rows that name it; the first row holds the word itself,
+    // and every other row of the same column must use that word.
+    struct Term
+    {
+        const char* thing;
+        std::vector<const char*> rows;
+    };
+    const Term terms[] = {
+        {"long paddle", {"play.item.long", "menu.item.long"}},
+        {"speed up", {"play.item.speedup", "menu.item.speedup"}},
+        {"speed down", {"play.item.speeddown", "menu.item.speeddown"}},
+        {"shots", {"play.item.shots", "menu.item.shots"}},
+        {"extra ball", {"play.item.extraball", "menu.item.ball"}},
+        {"life", {"play.item.life", "menu.item.life"}},
+        {"the stage's item button", {"play.item", "play.items", "menu.howto.text"}},
+        {"the shop", {"menu.shop.title", "play.shop", "menu.shop"}},
+        {"boosts", {"menu.boost", "menu.howto.text"}},
+        {"back to the title", {"menu.title", "pause.totitle", "play.totitle", "complete.totitle"}},
+        {"settings", {"title.settings", "settings.title"}},
+    };
     const TextTable& table = TextTable::Game();
-    const NineTexts& howTo = table.Get("menu.howto.text");
-    const NineTexts& button = table.Get("play.item");
+    for (const Term& term : terms) {
+        const NineTexts& word = table.Get(term.rows.front());
+        for (const char* row : term.rows) {
+            const NineTexts& texts = table.Get(row);
+            for (size_t c = 0; c < texts.size(); ++c)
+                EXPECT_NE(ToCapitals(texts[c]).find(ToCapitals(word[c])), std::string::npos)
+                    << term.thing << ", column " << c << ": " << row << " \"" << texts[c] << "\" lacks \"" << word[c]
+                    << "\" of " << term.rows.front();
+        }
+    }
+}
+
+TEST(TextTable, TheHowToPlayKeepsTheParagraphsOfTheEnglishText)
+{
+    // A blank line parts the paragraphs; a sentence split by one reads as two.
+    auto paragraphs = [](const std::string& text) {
+        int n = 1;
+        for (size_t at = text.find("\n\n"); at != std::string::npos; at = text.find("\n\n", at + 2))
+            ++n;
+        return n;
+    };
+    const NineTexts& howTo = TextTable::Game().Get("menu.howto.text");
+    const int english = paragraphs(TextFor(howTo, TextColumn::En));
     for (size_t c = 0; c < howTo.size(); ++c)
-        EXPECT_NE(howTo[c].find(button[c]), std::string::npos) << "column " << c << ": " << howTo[c];
+        EXPECT_EQ(paragraphs(howTo[c]), english) << "column " << c << ": " << howTo[c];
 }
 
 } // namespace

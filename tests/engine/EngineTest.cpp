@@ -290,6 +290,23 @@ TEST(Text, CapitalsChangeOnlyWhatIsShown)
     EXPECT_EQ(t.text, "Game Over");
 }
 
+TEST(Text, ANumberSetApartWeighsLikeTheWordsBesideIt)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"LEVEL3", "LEVEL 3"},    // the long-paddle row's form
+        {"LEVEL 10", "LEVEL 10"}, // already apart
+        {"LEVEL: 4", "LEVEL: 4"}, // after a bought level
+        {"LEVEL10", "LEVEL 10"},  // one space before the whole number
+        {"1000", "1000"},
+    };
+    for (auto [in, out] : cases) {
+        Text t{in};
+        t.numberApart = true;
+        EXPECT_EQ(t.Shown(), out) << in;
+        EXPECT_EQ(t.text, in) << "the text keeps its form";
+    }
+}
+
 TEST_F(Fixture, AButtonAnswersOnePressAFrameHeldFramesIncluded)
 {
     auto& button = Make("Btn").AddComponent<Button>();

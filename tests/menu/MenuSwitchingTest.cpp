@@ -1,6 +1,6 @@
 // The menu's panels: which objects every moment shows and hides, the review
 // prompt's schedule, and the stage list.
-#include "content/BuildConfig.h"
+#include "content/Scenes.h"
 #include "menu/MenuFixture.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,16 @@
 #include <cstring>
 
 namespace {
+
+constexpr const char* kStorePage = "https://store.example/brickfield";
+
+/// A menu visit in a build for a store (one that names its store page).
+HarnessOptions MenuOfAStoreBuild(std::vector<std::pair<std::string, int>> store = {})
+{
+    HarnessOptions o = MenuAt(std::move(store));
+    o.scenes = [](Engine& e) { RegisterGameScenes(e, {.store = kStorePage, .privacy = {}}); };
+    return o;
+}
 
 // Every switched object, in the order of the cells below.
 const char* const kObjects[] = {"ScrollView",  "BuyItemBtn",  "BoostBtn",   "ItemPosBtn",    "AdBtn",         "AdText",
@@ -85,7 +95,8 @@ TEST(MenuSwitching, TheMenuStartsWithTheStageListOrTheMenuByMode)
         {"S1 review would be due", 1, 4, "-+++++++--++-----", "MENU"},
     };
     for (const Start& s : starts) {
-        GameHarness game{MenuAt({{Keys::IsGameClear, s.isGameClear}, {Keys::ReviewCount, s.reviewCountBefore}})};
+        GameHarness game{
+            MenuOfAStoreBuild({{Keys::IsGameClear, s.isGameClear}, {Keys::ReviewCount, s.reviewCountBefore}})};
         game.RunFrames(1);
         EXPECT_EQ(States(game), s.cells) << s.name;
         EXPECT_EQ(game.Label("MenuToggle Text"), s.caption) << s.name;
@@ -142,7 +153,7 @@ TEST(MenuSwitching, TheCoinLabelAndTheOwnedItemsReadTheStore)
 
 TEST(ReviewPrompt, ShowsOnTheFifthNormalStartAndNeverAfterAReview)
 {
-    GameHarness game{MenuAt()};
+    GameHarness game{MenuOfAStoreBuild()};
     game.RunFrames(1);
     auto start = [&](int isGameClear) {
         game.Write(Keys::IsGameClear, isGameClear);
@@ -177,25 +188,53 @@ TEST(ReviewPrompt, ShowsOnTheFifthNormalStartAndNeverAfterAReview)
     EXPECT_EQ(game.Read(Keys::Review), 1);
     EXPECT_FALSE(game.Find("ReviewPanel"));
     EXPECT_FALSE(game.Find("ReviewBackdrop"));
-    EXPECT_EQ(game.device.openedUrls, std::vector<std::string>{BuildConfig::kStoreUrl});
+    EXPECT_EQ(game.device.openedUrls, std::vector<std::string>{kStorePage});
     EXPECT_EQ(static_cast<int>(game.Sounds().size()), soundsBefore);
     for (int i = 0; i < 12; ++i)
         EXPECT_FALSE(start(0));
     EXPECT_EQ(game.Read(Keys::ReviewCount), 0) << "not counted once the player has reviewed";
 }
 
+TEST(ReviewPrompt, ABuildWithoutAStorePageNeverAsksButStillCounts)
+{
+    GameHarness game{MenuAt({{Keys::ReviewCount, 4}})};
+    game.RunFrames(1);
+    EXPECT_FALSE(game.Find("ReviewPanel"));
+    EXPECT_EQ(game.Read(Keys::ReviewCount), 5);
+    for (int i = 0; i < 3; ++i) {
+        game.engine().LoadSceneNow("menu");
+        game.RunFrames(1);
+        EXPECT_FALSE(game.Find("ReviewPanel"));
+    }
+    EXPECT_EQ(game.Read(Keys::ReviewCount), 8);
+    EXPECT_TRUE(game.device.openedUrls.empty());
+}
+
 TEST(ReviewPrompt, ThePrivacyButtonOpensThePolicyAndStoresNothing)
 {
-    GameHarness game{MenuAt()};
-    game.RunFrames(1);
-    OpenMenu(game);
-    game.Click("GameInfoBtn");
-    const auto entries = game.store().Entries();
-    const size_t sounds = game.Sounds().size();
-    game.Click("PrivacyBtn");
-    EXPECT_EQ(game.device.openedUrls, std::vector<std::string>{BuildConfig::kPrivacyUrl});
-    EXPECT_EQ(game.store().Entries(), entries);
-    EXPECT_EQ(game.Sounds().size(), sounds);
+    struct Case
+    {
+        WebAddresses addresses;
+        std::string opened;
+    };
+    const Case cases[] = {
+        {{}, kShippedPrivacyPage}, // no address configured: the page shipped with the game
+        {{.store = {}, .privacy = "https://example.org/brickfield-privacy"}, "https://example.org/brickfield-privacy"},
+    };
+    for (const Case& c : cases) {
+        HarnessOptions o = MenuAt();
+        o.scenes = [&c](Engine& e) { RegisterGameScenes(e, c.addresses); };
+        GameHarness game{o};
+        game.RunFrames(1);
+        OpenMenu(game);
+        game.Click("GameInfoBtn");
+        const auto entries = game.store().Entries();
+        const size_t sounds = game.Sounds().size();
+        game.Click("PrivacyBtn");
+        EXPECT_EQ(game.device.openedUrls, std::vector<std::string>{c.opened});
+        EXPECT_EQ(game.store().Entries(), entries);
+        EXPECT_EQ(game.Sounds().size(), sounds);
+    }
 }
 
 TEST(StageSelect, StageNPlusOneOpensOnceStageNIsCleared)

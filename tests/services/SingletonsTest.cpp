@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -24,7 +25,7 @@ TEST(Singletons, SurviveSceneLoadsAndASecondObjectRemovesItself)
     auto& intruder = game.engine().CreateObject("SeManager");
     intruder.AddComponent<AudioSource>();
     auto& second = intruder.AddComponent<SeManager>();
-    second.btnSound = {"otherClick"};
+    second.clips[SeClip::btnSound] = {"otherClick"};
     game.RunFrames(1);
     EXPECT_FALSE(game.Find("SeManager") != se && game.Find("SeManager"));
     EXPECT_EQ(SeManager::Live(), se->GetComponent<SeManager>());
@@ -128,25 +129,89 @@ std::vector<std::string> Music(const GameHarness& game)
     return out;
 }
 
-TEST(SceneMusic, TitleAndMenuShareTheTitlePieceAndTheEndRollPlaysTheEnding)
+/// Breaks every block of the stage on view and waits for the end panel's buttons.
+void ClearTheStage(GameHarness& game, int stage)
 {
+    game.autopilot = true;
+    game.RunFor(4.5); // past the countdown
+    for (GameObject* block : game.Get("Blocks_level" + std::to_string(stage)).children())
+        game.engine().Destroy(*block);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Pressable("Con_Button"); }, 20));
+}
+
+TEST(SceneMusic, EveryWayIntoASceneLeavesOnlyItsOwnPieceSounding)
+{
+    struct Case
+    {
+        const char* path;
+        HarnessOptions start;
+        std::function<void(GameHarness&)> go;
+        const char* scene;
+        std::vector<std::string> heard;
+    };
     // The bonus was offered today already, and the play button is ready after 5 s.
+    const Case cases[] = {
+        {"title, then PLAY",
+         {.scene = "title", .store = {{"LastDay", 1}}},
+         [](GameHarness& g) {
+             g.RunFor(5);
+             g.Click("PlayButton");
+         },
+         "menu",
+         {"title"}},
+        {"a stage from the menu's list",
+         {.scene = "menu"},
+         [](GameHarness& g) { g.Click("Stage1"); },
+         "Play",
+         {"stage1_3"}},
+        {"NEXT STAGE from the menu",
+         {.scene = "menu", .store = {{Keys::IsGameClear, 1}, {Keys::StageLevel, 3}, {Keys::CLEAR, 3}}},
+         [](GameHarness& g) { g.Click("PlayGameBtn"); },
+         "Play",
+         {"stage4_6"}},
+        {"NEXT STAGE from the end panel",
+         {.stage = 3},
+         [](GameHarness& g) {
+             ClearTheStage(g, 3);
+             g.Click("Con_Button");
+         },
+         "Play",
+         {"stage4_6"}},
+        {"ITEM SHOP from the end panel",
+         {.stage = 3},
+         [](GameHarness& g) {
+             ClearTheStage(g, 3);
+             g.Click("ITemBuyBtn");
+         },
+         "menu",
+         {"title"}},
+        {"TITLE from the end panel",
+         {.stage = 3},
+         [](GameHarness& g) {
+             ClearTheStage(g, 3);
+             g.Click("Title_Button");
+         },
+         "title",
+         {"title"}},
+        {"the end roll", {.scene = "Complete"}, [](GameHarness&) {}, "Complete", {"ending"}},
+    };
+    for (const Case& c : cases) {
+        GameHarness game{c.start};
+        game.RunFrames(2);
+        c.go(game);
+        game.RunFrames(3);
+        EXPECT_EQ(game.engine().activeScene(), c.scene) << c.path;
+        EXPECT_EQ(game.audio.musicHeard, c.heard) << c.path;
+    }
+}
+
+TEST(SceneMusic, TheMenuCarriesTheTitlePieceOnRatherThanRestartingIt)
+{
     GameHarness game{{.scene = "title", .store = {{"LastDay", 1}}}};
-    game.RunFrames(1);
-    EXPECT_EQ(Music(game), std::vector<std::string>{"title"});
     game.RunFor(5);
     game.Click("PlayButton");
     game.RunFrames(2);
-    ASSERT_EQ(game.engine().activeScene(), "menu");
-    EXPECT_EQ(Music(game), std::vector<std::string>{"title"}); // carries on, not restarted
-    game.Click("Stage1");
-    game.RunFrames(2);
-    EXPECT_EQ(Music(game), (std::vector<std::string>{"title", "stage1_3"}));
-    EXPECT_EQ(game.audio.stops.size(), 2u); // at the title start, and before the stage piece
-
-    GameHarness roll{{.scene = "Complete"}};
-    roll.RunFrames(1);
-    EXPECT_EQ(Music(roll), std::vector<std::string>{"ending"});
+    EXPECT_EQ(Music(game), std::vector<std::string>{"title"});
 }
 
 } // namespace

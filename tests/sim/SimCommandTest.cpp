@@ -218,22 +218,26 @@ TEST(SimCommand, AnOutputThatCannotBeWrittenEndsTheRunWithOneAndSaysWhy)
     // A log already at the file-size limit: the first commit's lines cannot follow it.
     std::ofstream(log) << std::string(256 * 1024, '#');
     fs::create_directories(dir.path / "stuck.db-wal");
+    // A file-size limit (its signal ignored) stands for a disk that fills.
+    auto limit = [](const char* kib) { return "trap '' XFSZ; ulimit -f " + std::string(kib) + "; "; };
     const struct
     {
-        std::string limit; ///< a file-size limit in KiB for the run (its signal ignored): a disk that fills
+        std::string before; ///< shell words before the runner's command
         std::string args;
         std::string says;
     } cases[] = {
         {"", "--stage 1 --frames 30 --save " + (dir.path / "stuck.db").string(), "the last changes could not be saved"},
-        {"8", "--stage 1 --autoplay --frames 3000 --record " + rec, "--record " + rec + ": only "},
-        {"128", "--stages 1-2 --frames 30 --save " + save + " --commit-log " + log,
+        {limit("8"), "--stage 1 --autoplay --frames 3000 --record " + rec, "--record " + rec + ": only "},
+        {limit("128"), "--stages 1-2 --frames 30 --save " + save + " --commit-log " + log,
          "--commit-log " + log + ": only 0 of "},
+        // The summaries themselves, to a full disk (stderr still reaches the test).
+        {"(", "--stage 1 --frames 3 >/dev/full)", "the output could not be written in full: No space left"},
     };
     for (const auto& c : cases) {
-        SimResult r = c.limit.empty() ? RunSim(c.args) : RunSim(c.args, "trap '' XFSZ; ulimit -f " + c.limit + "; ");
+        SimResult r = RunSim(c.args, c.before);
         EXPECT_EQ(r.code, 1) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
-        EXPECT_NE(r.out.find(c.limit.empty() ? "" : "File too large"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(c.before.starts_with("trap") ? "File too large" : ""), std::string::npos) << r.out;
     }
     SimResult ok = RunSim("--stage 1 --frames 30 --save " + save);
     EXPECT_EQ(ok.code, 0) << ok.out;

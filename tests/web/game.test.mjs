@@ -112,9 +112,9 @@ async function open(page, url, coverShot) {
   return (Date.now() - started) / 1000;
 }
 
-/// Title -> menu -> stage 1, by the buttons' names; offers on the way (the
-/// daily bonus and such) are turned down.
-async function toStageOne(page) {
+/// Title -> menu, by the buttons' names; offers on the way (the daily bonus
+/// and such) are turned down.
+async function toMenu(page) {
   const decline = /nothanks|close|later|cancel/i;
   let pressedPlay = false;
   const end = Date.now() + 60000;
@@ -129,6 +129,11 @@ async function toStageOne(page) {
     await sleep(300);
   }
   check(pressedPlay, "title: pressed its play button");
+}
+
+/// Title -> menu -> stage 1.
+async function toStageOne(page) {
+  await toMenu(page);
   await page.screenshot({ path: path.join(shots, "web_menu.png") });
   const s = await state(page);
   const stage = s.buttons.find(b => /stage0*1$/i.test(b));
@@ -283,6 +288,20 @@ async function mainTest(url) {
       await press(page, "ResumeBtn");
     }
 
+    // A second tab on the same save: told at once, and nothing it does is kept.
+    {
+      const second = await phonePage(browser, 2, errors);
+      await open(second, url);
+      const s = await waitFor(second, "the title in a second tab", s => s.scene === "title", 30);
+      check(/already open/.test(s.notice), `a second tab: the player is told (${s.notice})`);
+      await sleep(1000);
+      const later = await state(second);
+      check(later.commits === 0 && /already open/.test(later.notice), `a second tab commits nothing (${later.commits})`);
+      await second.close();
+      const shown = (await state(page)).notice;
+      check(!/already open/.test(shown), `the first tab plays on, not told it is the second (${shown})`);
+    }
+
     // Landscape: the portrait canvas letterboxed in the middle.
     await page.setViewport({ width: 800, height: 400, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
     await sleep(800);
@@ -303,6 +322,31 @@ async function mainTest(url) {
       check(s.notice !== "", `no storage: the player is told (${s.notice})`);
       await sleep(500);
       await page.screenshot({ path: path.join(shots, "web_no_storage.png") });
+    } finally {
+      await browser.close();
+      rmSync(profile, { recursive: true, force: true });
+    }
+  }
+  // The privacy policy is a page shipped beside the game's: a tap on the privacy
+  // button opens it (a tap, since a browser opens a page only for a gesture).
+  {
+    const profile = mkdtempSync(path.join(tmpdir(), "brickfield-chromium-"));
+    const browser = await launch(profile);
+    try {
+      const page = await phonePage(browser, 2, errors);
+      await open(page, url);
+      await toMenu(page);
+      check(await press(page, "MenuToggle") === 1, "menu: the menu's buttons shown");
+      await sleep(300);
+      check(await press(page, "GameInfoBtn") === 1, "menu: how to play opened");
+      await sleep(300);
+      const opened = browser.waitForTarget(t => t.url().endsWith("/privacy.html"), { timeout: 15000 });
+      const button = cssPoint(540, 0.2 * 1920); // where the menu lays the privacy button out
+      await page.touchscreen.tap(button.x, button.y);
+      const policy = await (await opened).page();
+      await policy.waitForFunction(() => document.readyState === "complete", { timeout: 15000 });
+      const text = await policy.evaluate(() => document.body.innerText);
+      check(/sends nothing/.test(text) && /boss_stage_1/.test(text), "the privacy button opened the shipped policy");
     } finally {
       await browser.close();
       rmSync(profile, { recursive: true, force: true });

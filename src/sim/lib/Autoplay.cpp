@@ -6,6 +6,7 @@
 #include "vocab/Tags.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
+#include "vocab/ItemKinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -330,24 +331,27 @@ bool Autoplayer::PlanItems(Engine& engine, SceneObjects& names)
     auto idle = [](const char* flag) { return SaveStore::ReadInt(flag, 0) != 1; };
     int balls = engine.CountWithTag(Tags::Ball);
     std::vector<std::string> wanted;
-    if (stock(Keys::AddBall_Qua) && idle(Keys::AddBall) && balls <= 1)
-        wanted.push_back("AddBall_Btn");
-    if (stock(Keys::Long_Qua) && idle(Keys::Long_Time))
-        wanted.push_back("Long_Btn");
-    if (stock(Keys::Bullet_Qua) && idle(Keys::Bullet))
-        wanted.push_back("Bullet_Btn");
-    if (stock(Keys::SpDW_Qua) && idle(Keys::BallSPDW) && idle(Keys::BallSPUP))
-        wanted.push_back("SPDW_Btn");
+    auto running = [&](ItemKind kind) { return !idle(ItemKinds::Of(kind).runningFlag); };
+    auto ready = [&](ItemKind kind) { return stock(ItemKinds::Of(kind).stockKey) && !running(kind); };
+    auto use = [&](ItemKind kind) { wanted.push_back(ItemKinds::Of(kind).useButton); };
+    if (ready(ItemKind::AddBall) && balls <= 1)
+        use(ItemKind::AddBall);
+    if (ready(ItemKind::Long))
+        use(ItemKind::Long);
+    if (ready(ItemKind::Bullet))
+        use(ItemKind::Bullet);
+    if (ready(ItemKind::SpeedDW) && !running(ItemKind::SpeedUP))
+        use(ItemKind::SpeedDW);
     // The life item refills the paddle's hit points: worth it once they run low.
-    if (stock(Keys::HP_Qua) && now - lastLifeItem_ > 2)
+    if (stock(ItemKinds::Of(ItemKind::HP).stockKey) && now - lastLifeItem_ > 2)
         if (GameObject* g = names.Active(engine, "HPGauge"))
             if (auto* gauge = g->GetComponent<Gauge>(); gauge && gauge->Fraction() < 0.4f) {
-                wanted.push_back("HPBtn");
+                use(ItemKind::HP);
                 lastLifeItem_ = now;
             }
-    if (stock(Keys::SpUP_Qua) && idle(Keys::BallSPUP) && idle(Keys::BallSPDW) && engine.CountWithTag(Tags::BOSS) == 0 &&
+    if (ready(ItemKind::SpeedUP) && !running(ItemKind::SpeedDW) && engine.CountWithTag(Tags::BOSS) == 0 &&
         engine.CountWithTag(Tags::Block) <= 6)
-        wanted.push_back("SPUP_Btn");
+        use(ItemKind::SpeedUP);
     if (wanted.empty())
         return false;
 
