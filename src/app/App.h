@@ -1,5 +1,23 @@
 #pragma once
+#include "app/FieldPass.h"
+#include "app/FrameStats.h"
+#include "app/InputRouter.h"
+#include "app/MixerAudio.h"
+#include "app/Presenter.h"
+#include "app/TextRenderer.h"
+#include "app/TextureLibrary.h"
+#include "app/UiRenderer.h"
+#include "app/VideoCard.h"
+#include "app/Window.h"
+#include "app/WorldRenderer.h"
 #include "engine/DeviceOptions.h"
+#include "engine/Engine.h"
+#include "engine/UiLayout.h"
+#include "platform/LogAnalytics.h"
+#include "platform/OfflineAdvertising.h"
+#include "sim/lib/Autoplay.h"
+#include "sim/lib/SceneObjects.h"
+#include "store/SaveStore.h"
 
 #include <cstdint>
 #include <memory>
@@ -56,11 +74,11 @@ struct FrameOutcome
     double idleSeconds = 0;
 };
 
-class FrontEnd;
-
 /// One run of the game, driven a frame at a time by the platform's loop:
 /// RunApp's paced loop on the desktop, the page's animation frame in a
-/// browser. Every call comes from the thread that called Open.
+/// browser. Every call comes from the thread that called Open. Members are
+/// torn down in reverse order, so the engine goes before the services and
+/// GL before the window.
 class AppSession
 {
 public:
@@ -74,7 +92,7 @@ public:
     bool Open();
     /// The exit code of a run that could not open: 2 when the game's data
     /// files cannot be used (checked before any window or save), else 1.
-    int openFailure() const;
+    int openFailure() const { return openFailure_; }
     /// One frame: the pending events, the engine's frame over the time since
     /// the last one (1/60 s with fixedStep), drawing and presenting. Does not
     /// pace: the caller decides when the next frame is due.
@@ -83,20 +101,66 @@ public:
     /// exit code.
     int Close();
 
-#ifdef __EMSCRIPTEN__
-    /// The page's test hooks: presses a named button as a tap would (false
-    /// when it is not there); the scene, its buttons and the progress as JSON.
-    bool PressNamed(const std::string& name);
-    std::string DescribeState();
+    /// A scripted press of the named button, refused (false) where a tap on
+    /// it would do nothing: not shown, not pressable, or covered.
+    bool PressAsTapped(const std::string& name);
     /// The page was hidden (or is going away) or shown again: the game stands
     /// still and saves, or goes on from where it stood.
-    void PageHidden(bool hidden);
-    /// The page has written the full CJK faces into the font folder's cjk/.
+    void SetPageHidden(bool hidden);
+    /// The full CJK faces are in the font folder's cjk/ (the browser fetched them).
     void CjkFacesArrived();
-#endif
+
+    /// Null before Open and after Close.
+    const Engine* engine() const { return engine_.get(); }
+    const SaveStore* store() const { return store_.get(); }
+    long frame() const { return frame_; }
+    size_t fingers() const { return input_.fingers(); }
+    const FrameStats& stats() const { return stats_; }
+    void DrawableSize(int* width, int* height) const { window_.DrawableSize(width, height); }
 
 private:
-    std::unique_ptr<FrontEnd> frontEnd_;
+    void StartScene();
+    /// The stage pauses when the game goes to the background and counts in
+    /// when it is back.
+    void SetInFront(bool inFront);
+    /// Input, the engine's frame and the store's end of frame.
+    void Advance(float dt);
+    void Draw(int drawableWidth, int drawableHeight);
+    /// Draws the frame as it stands and presents it (a window uncovered while in the background).
+    void ShowStill(FrameOutcome& outcome);
+
+    const AppOptions& options_;
+    Window window_;
+    TextRenderer text_;
+    TextureLibrary textures_;
+    WorldRenderer world_;
+    UiRenderer ui_;
+    std::unique_ptr<SaveStore> store_;
+    std::unique_ptr<Device> device_;
+    OfflineAdvertising ads_;
+    LogAnalytics analytics_;
+    std::unique_ptr<AudioBackend> audio_;
+    MixerAudio* mixer_ = nullptr;
+    std::unique_ptr<Engine> engine_;
+    UiLayout layout_;
+    VideoCard video_{ads_};
+    InputRouter input_{window_, video_, layout_};
+    Autoplayer bot_{1};
+    SceneObjects botNames_;
+    FieldPass field_;
+    Presenter presenter_;
+    FrameStats stats_;
+
+    int openFailure_ = 1;
+    bool inFront_ = true; ///< focused and not minimised, as last passed on to the game
+    bool pageHidden_ = false;
+    long frame_ = 0;
+    double last_ = 0; ///< when the last frame's time step was taken
+    int exitCode_ = 0;
+    long steps_ = 0;
+    uint64_t shownHash_ = 0; ///< of the GL calls that painted the picture on screen
+    bool still_ = false;     ///< the last two pictures painted were the same
+    bool repaint_ = true;
 };
 
 /// Runs the game in a window until it is closed (or for the frames asked),

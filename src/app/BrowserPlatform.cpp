@@ -1,7 +1,9 @@
-#ifdef __EMSCRIPTEN__
+// The browser's side of the front end: the device facts from the page, the
+// save folder on IndexedDB, the canvas sized to the screen.
 #include "app/BrowserPlatform.h"
 
 #include "app/CanvasFit.h"
+#include "app/PlatformPart.h"
 #include "app/SdlDevice.h"
 #include "engine/Log.h"
 #include "store/SaveLock.h"
@@ -218,16 +220,11 @@ void SyncSaveFolder()
     bf_save_sync();
 }
 
-void FetchCjkFaces()
-{
-    bf_page_fetch_cjk();
-}
-
-bool FitCanvasToPage(double maxPixelRatio)
+bool FitCanvasToPage(double maxPixelRatio, double& ratio)
 {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
-    const double ratio = std::min(emscripten_get_device_pixel_ratio(), maxPixelRatio);
+    ratio = std::min(emscripten_get_device_pixel_ratio(), maxPixelRatio);
     const int w = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     int cw = 0, ch = 0;
@@ -239,4 +236,74 @@ bool FitCanvasToPage(double maxPixelRatio)
 }
 
 } // namespace browser
-#endif
+
+namespace {
+
+/// Device pixels per CSS pixel at most for the canvas: the interface and its
+/// text are drawn at the screen's own resolution up to here.
+constexpr double kMaxPixelRatio = 3.0;
+/// The field's pixels per CSS pixel at most: beyond it the fill rate costs
+/// more frame time than the sharper 3D picture is worth, so a finer screen
+/// gets the field drawn smaller and scaled up under a crisp interface.
+constexpr double kMaxFieldRatio = 2.0;
+double canvasRatio = 1; ///< device pixels per CSS pixel of the canvas, as last fitted
+
+} // namespace
+
+namespace PlatformPart {
+
+uint32_t WindowFlags()
+{
+    return 0; // the page sizes the canvas to the screen's pixels itself (FitDrawable)
+}
+
+void DrawableSize(SDL_Window*, int* width, int* height)
+{
+    // The canvas's own size: SDL would answer with its window size times its own ratio.
+    emscripten_get_canvas_element_size("#canvas", width, height);
+}
+
+std::unique_ptr<SaveStore> OpenSave(const AppOptions& options)
+{
+    // A browser that keeps nothing for the page (private mode, storage refused) will not keep a save later either.
+    std::unique_ptr<SaveStore> store =
+        !options.saveStored && options.savePath.empty()
+            ? SaveStore::NotKept()
+            : SaveStore::Open(options.savePath.empty() ? std::filesystem::path(browser::kSaveFolder) / "save.db"
+                                                       : std::filesystem::path(options.savePath));
+    // Commits land in the page's memory; the browser's storage gets a copy after each.
+    store->SetOnCommit(browser::SyncSaveFolder);
+    return store;
+}
+
+std::unique_ptr<Device> MakeDevice(SDL_Window*, const DeviceOverrides& overrides)
+{
+    return std::make_unique<BrowserDevice>(overrides);
+}
+
+bool BackKeyLeaves(const Device&)
+{
+    return false; // the page stays; the browser's own back button leaves it
+}
+
+bool FitDrawable()
+{
+    return browser::FitCanvasToPage(kMaxPixelRatio, canvasRatio);
+}
+
+float FieldScaleCeiling()
+{
+    return canvasRatio > kMaxFieldRatio ? static_cast<float>(kMaxFieldRatio / canvasRatio) : 1.0f;
+}
+
+void KeepSave()
+{
+    browser::SyncSaveFolder();
+}
+
+void FetchCjkFaces()
+{
+    bf_page_fetch_cjk();
+}
+
+} // namespace PlatformPart

@@ -2,7 +2,6 @@
 // The browser's side of the platform: device facts from the page, the save
 // folder on IndexedDB, the canvas sized to the screen. Only the WebAssembly
 // build compiles it; the desktop's counterparts are SdlDevice and the files.
-#ifdef __EMSCRIPTEN__
 #include "engine/DeviceOptions.h"
 #include "engine/Platform.h"
 
@@ -47,14 +46,9 @@ void LoadSaveFolder(void (*ready)(bool stored));
 /// between folded into one more.
 void SyncSaveFolder();
 
-/// Asks the page for the full CJK faces (a second download, kept by the
-/// offline worker); once written to the font folder's cjk/ it calls
-/// bf_cjk_arrived.
-void FetchCjkFaces();
-
 /// Sizes the canvas to its place on the page in device pixels, at most
-/// `maxPixelRatio` per CSS pixel. True when the size changed.
-bool FitCanvasToPage(double maxPixelRatio);
+/// `maxPixelRatio` per CSS pixel (the ratio used goes to `ratio`). True when
+/// the size changed.
+bool FitCanvasToPage(double maxPixelRatio, double& ratio);
 
 } // namespace browser
-#endif

@@ -12,12 +12,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr Clock::duration kFramePeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
+using SteadyClock = std::chrono::steady_clock;
+constexpr SteadyClock::duration kFramePeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
 
 /// Sleeps until `t` to the microsecond, where SDL_Delay would round to whole
 /// milliseconds (and a 16 ms frame runs at 62.5 fps).
-void SleepUntil(Clock::time_point t)
+void SleepUntil(SteadyClock::time_point t)
 {
 #if defined(__linux__)
     // libstdc++'s steady_clock is CLOCK_MONOTONIC: an absolute deadline on it cannot drift.
@@ -31,9 +31,9 @@ void SleepUntil(Clock::time_point t)
 }
 
 /// Sleeps until `t` or until an event arrives; true for an event.
-bool WaitForEventUntil(Clock::time_point t)
+bool WaitForEventUntil(SteadyClock::time_point t)
 {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t - Clock::now()).count();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t - SteadyClock::now()).count();
     if (ms >= 1 && SDL_WaitEventTimeout(nullptr, static_cast<int>(ms)))
         return true;
     if (SDL_PollEvent(nullptr))
@@ -49,16 +49,16 @@ int RunApp(const AppOptions& options)
     AppSession session(options);
     if (!session.Open())
         return session.openFailure();
-    Clock::time_point due = Clock::now();
+    SteadyClock::time_point due = SteadyClock::now();
     for (;;) {
         const FrameOutcome outcome = session.Step();
         if (outcome.quit)
             break;
-        const Clock::time_point now = Clock::now();
+        const SteadyClock::time_point now = SteadyClock::now();
         if (outcome.idleSeconds > 0) {
-            WaitForEventUntil(now + std::chrono::duration_cast<Clock::duration>(
+            WaitForEventUntil(now + std::chrono::duration_cast<SteadyClock::duration>(
                                         std::chrono::duration<double>(std::min(outcome.idleSeconds, 1.0))));
-            due = Clock::now();
+            due = SteadyClock::now();
             continue;
         }
         if (options.fixedStep || outcome.displayPaced) {
@@ -73,7 +73,7 @@ int RunApp(const AppOptions& options)
         if (outcome.presented)
             SleepUntil(due);
         else if (WaitForEventUntil(due))
-            due = Clock::now(); // a touch on a still screen is answered at once
+            due = SteadyClock::now(); // a touch on a still screen is answered at once
     }
     return session.Close();
 }

@@ -30,6 +30,18 @@ int ToMixVolume(float v)
     return std::clamp(static_cast<int>(std::floor(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
 }
 
+/// The audio devices open now. SDL_mixer keeps the id of its own to itself,
+/// but SDL numbers devices from 1 and tells which are open.
+std::vector<SDL_AudioDeviceID> OpenDevices()
+{
+    constexpr SDL_AudioDeviceID kIdsLookedAt = 16;
+    std::vector<SDL_AudioDeviceID> ids;
+    for (SDL_AudioDeviceID id = 1; id <= kIdsLookedAt; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED)
+            ids.push_back(id);
+    return ids;
+}
+
 } // namespace
 
 MixerAudio::MixerAudio() : MixerAudio(Options{}) {}
@@ -44,11 +56,15 @@ MixerAudio::MixerAudio(Options options) : options_(options)
     }
     // No changes allowed: SDL converts to the hardware itself, so the mixer runs
     // at the clips' own format and chunks can point at the clips' samples.
+    const std::vector<SDL_AudioDeviceID> before = OpenDevices();
     if (Mix_OpenAudioDevice(kClipSampleRate, AUDIO_S16SYS, 1, options_.chunkFrames, options_.device, 0) != 0) {
         Log::Warning(std::string("audio: no device: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
+    for (SDL_AudioDeviceID id : OpenDevices())
+        if (std::find(before.begin(), before.end(), id) == before.end())
+            device_ = id;
     Mix_QuerySpec(&deviceRate_, &deviceFormat_, &deviceChannels_);
     open_ = true;
     const int total = options_.effectChannels + options_.musicChannels;
@@ -149,6 +165,20 @@ bool MixerAudio::MakeQueuedClip()
 bool MixerAudio::Ready(const std::string& id) const
 {
     return open_ && cache_->TryGet(id) != nullptr;
+}
+
+void MixerAudio::SetPaused(bool paused)
+{
+    if (!open_ || paused == paused_)
+        return;
+    paused_ = paused;
+    if (device_ != 0) {
+        SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+    } else if (paused) {
+        Mix_Pause(-1); // a piece the worker starts meanwhile is heard; the device cannot be stopped
+    } else {
+        Mix_Resume(-1);
+    }
 }
 
 void MixerAudio::ReleaseClips()

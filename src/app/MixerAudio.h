@@ -54,6 +54,10 @@ public:
     bool Ready(const std::string& clip) const;
     /// Drops every clip no channel is playing; the low-memory hook.
     void ReleaseClips();
+    /// Stops the device itself (music, effects, and what starts meanwhile
+    /// stay silent and hold their place) or lets it play on.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
 
     /// First and one-past-last mixer channel of a group.
     std::pair<int, int> Channels(AudioGroup group) const;
@@ -85,6 +89,8 @@ private:
 
     Options options_;
     bool open_ = false;
+    bool paused_ = false;
+    unsigned device_ = 0; ///< SDL's id of the mixer's device; 0 when it could not be told
     int deviceRate_ = 0;
     int deviceChannels_ = 0;
     unsigned short deviceFormat_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/GlApi.h"
+#include "app/TextScript.h"
 #include "engine/Ui.h"
 #include "vocab/TextLanguage.h"
 
@@ -13,8 +14,6 @@
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
-
-std::string EncodeUtf8(const std::u32string& s);
 
 /// An 8-bit coverage picture (row 0 at the top).
 struct Coverage

@@ -3,6 +3,7 @@
 #include "cli/FilePlaces.h"
 #include "cli/OptionChecks.h"
 #include "engine/Format.h"
+#include "store/Keys.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ SharedOptionSet::SharedOptionSet(CLI::App& app, SharedOptions& into, const Share
 {
     app.add_option("--seed", into.seed, "Seed of the game's random numbers and the bot's (" + words.seed + ")")
         ->check(opt::Whole(0, opt::kMaxSeed));
-    app.add_option("--stage", into.stage, words.stage)->check(opt::Whole(1, 50));
+    app.add_option("--stage", into.stage, words.stage)->check(opt::Whole(1, kStageCount));
     app.add_option("--scene", into.scene, words.scene)->check(SceneName(words.isScene));
     // Only the default save's folder is made: a typing error in a path must not make folders.
     app.add_option("--save", into.savePath, words.save)->check(opt::NonEmpty() & opt::FilePlace());

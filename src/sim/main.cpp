@@ -7,6 +7,7 @@
 #include "sim/lib/Recording.h"
 #include "sim/lib/StageRun.h"
 #include "sim/lib/UiDump.h"
+#include "store/Keys.h"
 #include "store/SaveStore.h"
 #include "cli/OptionChecks.h"
 #include "cli/FilePlaces.h"
@@ -99,7 +100,8 @@ int main(int argc, char** argv)
     double maxSeconds = 600;
     bool dumpStore = false;
     std::string commitLog;
-    app.add_option("--stages", stages, "Stages to play one after the other, as N or FIRST-LAST within 1-50")
+    app.add_option("--stages", stages,
+                   "Stages to play one after the other, as N or FIRST-LAST within 1-" + std::to_string(kStageCount))
         ->check(opt::NonEmpty());
     app.add_option("--seeds", seeds,
                    "Seeds to play every stage with, as S or FIRST-LAST within 0-" + std::to_string(kMaxSeedInRange) +
@@ -176,10 +178,10 @@ int main(int argc, char** argv)
         frames = 60;
     std::pair<long, long> range{shared.stage, shared.stage};
     if (!stages.empty()) {
-        auto parsed = ParseRange(stages, 1, 50);
+        auto parsed = ParseRange(stages, 1, kStageCount);
         if (!parsed) {
-            std::fprintf(stderr, "brickfield-sim: --stages %s: expected N or FIRST-LAST within 1-50\n",
-                         Echoed(stages).c_str());
+            std::fprintf(stderr, "brickfield-sim: --stages %s: expected N or FIRST-LAST within 1-%d\n",
+                         Echoed(stages).c_str(), kStageCount);
             return 2;
         }
         range = *parsed;

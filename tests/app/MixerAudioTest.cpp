@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -178,4 +179,48 @@ TEST(MixerAudio, TheGroupVolumeTurnsWhatPlaysDownAtOnceAndWhatStartsLater)
     }
     audio.SetGroupVolume(AudioGroup::Music, 1.0f);
     EXPECT_EQ(playingVolume(music), fullMusic) << "turned back up to where it was";
+}
+
+TEST(MixerAudio, APausedDeviceIsSilentAndPlaysOnWhenResumed)
+{
+    const std::string file = testing::TempDir() + "mixer_audio_pause." + std::to_string(getpid()) + ".raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    {
+        MixerAudio audio;
+        ASSERT_TRUE(audio.ok());
+        audio.Prefetch("boss3");
+        ASSERT_TRUE(WaitFor([&] { return audio.Ready("boss3"); }));
+        audio.PlayOneShot(AudioGroup::Music, "boss3", 1.0f);
+        ASSERT_TRUE(WaitFor([&] { return CountPlaying(audio.Channels(AudioGroup::Music)) > 0; }));
+        std::this_thread::sleep_for(300ms);
+        audio.SetPaused(true);
+        // What the game starts while away is held too.
+        audio.PlayOneShot(AudioGroup::Effects, "coin", 1.0f);
+        std::this_thread::sleep_for(600ms);
+        EXPECT_TRUE(audio.paused());
+        audio.SetPaused(false);
+        std::this_thread::sleep_for(300ms);
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::int16_t> mix;
+    std::int16_t s;
+    while (in.read(reinterpret_cast<char*>(&s), sizeof s))
+        mix.push_back(s);
+    std::remove(file.c_str());
+    // Music, then the pause as the one long silence of the mix, then sound again.
+    const auto loud = [](std::int16_t v) { return std::abs(static_cast<int>(v)) > 2000; };
+    const auto first = std::find_if(mix.begin(), mix.end(), loud);
+    ASSERT_NE(first, mix.end()) << "no music before the pause";
+    std::ptrdiff_t longest = 0, run = 0;
+    auto end = first;
+    for (auto it = first; it != mix.end(); ++it) {
+        run = *it == 0 ? run + 1 : 0;
+        if (run > longest) {
+            longest = run;
+            end = it + 1;
+        }
+    }
+    EXPECT_GT(longest, kClipSampleRate * 4 / 10) << "no silence while paused";
+    EXPECT_NE(std::find_if(end, mix.end(), loud), mix.end()) << "no sound after the pause";
 }

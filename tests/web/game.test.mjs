@@ -87,7 +87,32 @@ const fetchedCjk = page => page.answers.filter(a => a.url.endsWith("/" + cjkFile
 const cjkPlaced = page => page.evaluate(f => { try { return FS.stat("/fonts/cjk/" + f).size > 0; } catch (e) { return false; } }, cjkFile);
 
 const state = page => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._bf_state())));
+/// The names of what a press would reach now, from the interface dump in the state.
+const pressable = s => s.ui.filter(o => o.pressable).map(o => o.name);
 const press = (page, name) => page.evaluate(n => Module.ccall("bf_press", "number", ["string"], [n]), name);
+
+/// The loudest sample the game's audio put out since the last call, and the
+/// blocks of output it made; null while there is no audio device.
+const loudness = page => page.evaluate(() => {
+  const node = Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;
+  if (!node) return null;
+  if (!node.bfMeasured) {
+    const play = node.onaudioprocess;
+    node.onaudioprocess = e => {
+      play(e);
+      let peak = 0;
+      for (let c = 0; c < e.outputBuffer.numberOfChannels; ++c)
+        for (const v of e.outputBuffer.getChannelData(c)) peak = Math.max(peak, Math.abs(v));
+      window.bfPeak = Math.max(window.bfPeak || 0, peak);
+      window.bfBlocks = (window.bfBlocks || 0) + 1;
+    };
+    node.bfMeasured = true;
+  }
+  const heard = { peak: window.bfPeak || 0, blocks: window.bfBlocks || 0 };
+  window.bfPeak = 0;
+  window.bfBlocks = 0;
+  return heard;
+});
 
 async function waitFor(page, what, test, seconds) {
   const end = Date.now() + seconds * 1000;
@@ -121,9 +146,10 @@ async function toMenu(page) {
   for (;;) {
     if (Date.now() > end) throw new Error(`no way to the menu; state ${JSON.stringify(await state(page))}`);
     const s = await state(page);
-    if (s.scene === "menu" && s.buttons.some(b => /stage0*1$/i.test(b))) break;
-    const no = s.buttons.find(b => decline.test(b));
-    const play = s.buttons.find(b => /^play/i.test(b));
+    const buttons = pressable(s);
+    if (s.scene === "menu" && buttons.some(b => /stage0*1$/i.test(b))) break;
+    const no = buttons.find(b => decline.test(b));
+    const play = buttons.find(b => /^play/i.test(b));
     if (no) await press(page, no);
     else if (s.scene === "title" && play && !pressedPlay) pressedPlay = await press(page, play) === 1;
     await sleep(300);
@@ -136,7 +162,7 @@ async function toStageOne(page) {
   await toMenu(page);
   await page.screenshot({ path: path.join(shots, "web_menu.png") });
   const s = await state(page);
-  const stage = s.buttons.find(b => /stage0*1$/i.test(b));
+  const stage = pressable(s).find(b => /stage0*1$/i.test(b));
   check(await press(page, stage) === 1, `menu: pressed ${stage}`);
   return waitFor(page, "stage 1", s => s.scene === "Play" && s.slider, 30);
 }
@@ -242,14 +268,27 @@ async function mainTest(url) {
     }, hidden);
     // The page hidden (another app, the home screen): the game stands still and
     // the stage counts in 3-2-1 when the page is back.
+    await loudness(page);
+    await sleep(500);
+    const playing = await loudness(page);
+    check(playing && playing.blocks > 0 && playing.peak > 0.01, `the stage is heard (peak ${playing && playing.peak.toFixed(3)})`);
     await visibility(true);
     const away = await state(page);
-    await sleep(500);
+    await sleep(200); // what the device had queued plays out
+    await loudness(page);
+    await sleep(800);
+    const hidden = await loudness(page);
     check((await state(page)).frame === away.frame && away.held === 1, "the game holds while the page is hidden");
+    check(hidden && hidden.blocks > 0 && hidden.peak === 0,
+      `silence while the page is hidden (peak ${hidden && hidden.peak}, ${hidden && hidden.blocks} blocks)`);
     await visibility(false);
     await sleep(300);
     check((await state(page)).held === 1, "back on the page: the stage counts in");
     await page.screenshot({ path: path.join(shots, "web_count_in.png") });
+    await loudness(page);
+    await sleep(500);
+    const back = await loudness(page);
+    check(back && back.peak > 0.01, `heard again on the page (peak ${back && back.peak.toFixed(3)})`);
     await waitFor(page, "play to go on", s => s.held === 0, 10);
 
     // A finger keeps the paddle on the side away from the ball (left alone, a ball
@@ -347,6 +386,24 @@ async function mainTest(url) {
       await policy.waitForFunction(() => document.readyState === "complete", { timeout: 15000 });
       const text = await policy.evaluate(() => document.body.innerText);
       check(/sends nothing/.test(text) && /boss_stage_1/.test(text), "the privacy button opened the shipped policy");
+    } finally {
+      await browser.close();
+      rmSync(profile, { recursive: true, force: true });
+    }
+  }
+  // A phone at ratio 3: the canvas takes every device pixel, so the text is as
+  // sharp as the screen; the field alone is drawn smaller and scaled up.
+  {
+    const profile = mkdtempSync(path.join(tmpdir(), "brickfield-chromium-"));
+    const browser = await launch(profile);
+    try {
+      const page = await phonePage(browser, 3, errors);
+      await open(page, url);
+      const s = await waitFor(page, "the title", s => s.scene === "title", 30);
+      check(s.drawable[0] === 1080 && s.drawable[1] === 1920, `ratio 3: the canvas at the device pixels (${s.drawable})`);
+      await sleep(1000);
+      // The tagline and the logo's blocks behind it, at the screen's own pixels.
+      await page.screenshot({ path: path.join(shots, "web_ratio3_text.png"), clip: { x: 20, y: 190, width: 320, height: 110 } });
     } finally {
       await browser.close();
       rmSync(profile, { recursive: true, force: true });

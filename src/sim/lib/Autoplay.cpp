@@ -128,6 +128,27 @@ double Autoplayer::Normal()
     return std::sqrt(-2 * std::log(u1)) * std::cos(6.283185307179586 * u2);
 }
 
+FrameInput Autoplayer::Chase(Engine& engine) const
+{
+    FrameInput input;
+    GameObject* target = nullptr;
+    float best = 1e9f;
+    for (GameObject* ball : engine.FindGameObjectsWithTag(Tags::Ball)) {
+        float y = ball->transform().position().y;
+        if (const auto* body = ball->GetComponent<RigidBody>(); body && body->velocity().y > 0)
+            y += 20; // rising balls can wait
+        if (y < best) {
+            best = y;
+            target = ball;
+        }
+    }
+    if (!target)
+        return input;
+    const float sweep = 0.45f * std::sin(static_cast<float>(engine.clock().unscaledTime) * 0.9f);
+    input.slider = target->transform().position().x + sweep;
+    return input;
+}
+
 FrameInput Autoplayer::Decide(Engine& engine, SceneObjects& names)
 {
     FrameInput input;
@@ -138,6 +159,8 @@ FrameInput Autoplayer::Decide(Engine& engine, SceneObjects& names)
         finger_ = target_ = slider->value();
         fingerKnown_ = true;
     }
+    if (options_.chaseOnly)
+        return Chase(engine);
 
     if (!itemPresses_.empty()) {
         if (framesToPress_-- > 0)

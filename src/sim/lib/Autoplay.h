@@ -47,6 +47,10 @@ struct AutoplayOptions
     bool catchPickups = true;
     bool dodgeHazards = true;
     bool useItems = true; ///< opens the item panel when it has something worth using
+    /// Only follows the lowest falling ball, off-centre by a slow sweep, and
+    /// does nothing else: a plain rally for screenshots and frame timing that
+    /// reads nothing but the field (the seed plays no part).
+    bool chaseOnly = false;
 };
 
 /// A player for the simulator: steers the slider to meet the ball, aims the
@@ -75,6 +79,7 @@ private:
         float cost;
     };
 
+    FrameInput Chase(Engine& engine) const;
     void Plan(Engine& engine, SceneObjects& names, float halfWidth);
     /// The place to steer for, given the shots about to land.
     float SafePlace(const std::vector<Hazard>& hazards, float halfWidth, float wanted, float arrival,

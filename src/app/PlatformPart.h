@@ -1,0 +1,39 @@
+#pragma once
+#include "app/App.h"
+#include "engine/DeviceOptions.h"
+
+#include <cstdint>
+#include <memory>
+
+struct SDL_Window;
+class Device;
+class SaveStore;
+
+/// What the desktop and the browser do differently under the shared front
+/// end. Each platform has one file that defines these (DesktopPlatform.cpp,
+/// BrowserPlatform.cpp); the build compiles the one of its platform.
+namespace PlatformPart {
+
+/// SDL window flags beyond OpenGL and resizable.
+uint32_t WindowFlags();
+/// The pixels GL draws into.
+void DrawableSize(SDL_Window* window, int* width, int* height);
+/// The save at the command line's path or the platform's own place, with
+/// whatever the platform does after each commit.
+std::unique_ptr<SaveStore> OpenSave(const AppOptions& options);
+std::unique_ptr<Device> MakeDevice(SDL_Window* window, const DeviceOverrides& overrides);
+/// Whether the back key, unanswered by the game, leaves the app.
+bool BackKeyLeaves(const Device& device);
+/// Before each frame: fits the drawable to where it is shown; true when its size changed.
+bool FitDrawable();
+/// The largest share of the drawable's resolution the 3D field is drawn at;
+/// the interface always gets the whole of it.
+float FieldScaleCeiling();
+/// A text needs CJK letters the open faces lack: the browser fetches the full
+/// faces (then AppSession::CjkFacesArrived); the desktop has them all already.
+void FetchCjkFaces();
+/// The game went out of sight (or may be going for good): what is saved goes
+/// to where the platform keeps it, even when nothing is new.
+void KeepSave();
+
+} // namespace PlatformPart

@@ -1,0 +1,24 @@
+#pragma once
+
+class Device;
+class Engine;
+class OfflineAdvertising;
+class UiRenderer;
+
+/// The rewarded video as a player sees it while the offline provider plays
+/// one: a card over the whole canvas with a countdown, a progress bar and a
+/// close control. While it shows, only that control answers a tap.
+class VideoCard
+{
+public:
+    explicit VideoCard(OfflineAdvertising& ads) : ads_(ads) {}
+
+    bool showing() const;
+    /// Draws the card in canvas units, between the UI renderer's Begin and End.
+    void Draw(UiRenderer& ui, const Engine& engine, const Device& device) const;
+    /// A tap at canvas point `x`, `y`: on the close control it ends the video early.
+    void Tap(float x, float y);
+
+private:
+    OfflineAdvertising& ads_;
+};
