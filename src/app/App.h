@@ -120,8 +120,8 @@ public:
 
 private:
     void StartScene();
-    /// The stage pauses when the game goes to the background and counts in
-    /// when it is back.
+    /// The stage opens its pause overlay when the game goes to the background;
+    /// the player resumes from it when back.
     void SetInFront(bool inFront);
     /// Input, the engine's frame and the store's end of frame.
     void Advance(float dt);

@@ -266,8 +266,8 @@ async function mainTest(url) {
       Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
       document.dispatchEvent(new Event("visibilitychange"));
     }, hidden);
-    // The page hidden (another app, the home screen): the game stands still and
-    // the stage counts in 3-2-1 when the page is back.
+    // The page hidden (another app, the home screen): the game stands still; back
+    // on the page the pause overlay is up, and Resume counts in 3-2-1.
     await loudness(page);
     await sleep(500);
     const playing = await loudness(page);
@@ -283,7 +283,11 @@ async function mainTest(url) {
       `silence while the page is hidden (peak ${hidden && hidden.peak}, ${hidden && hidden.blocks} blocks)`);
     await visibility(false);
     await sleep(300);
-    check((await state(page)).held === 1, "back on the page: the stage counts in");
+    check((await state(page)).held === 1, "back on the page: the stage waits under its pause overlay");
+    await page.screenshot({ path: path.join(shots, "web_back_paused.png") });
+    check(await press(page, "ResumeBtn"), "Resume on the overlay the hidden page opened");
+    await sleep(300);
+    check((await state(page)).held === 1, "resumed: the stage counts in");
     await page.screenshot({ path: path.join(shots, "web_count_in.png") });
     await loudness(page);
     await sleep(500);
