@@ -107,6 +107,8 @@ public:
     /// The page was hidden (or is going away) or shown again: the game stands
     /// still and saves, or goes on from where it stood.
     void SetPageHidden(bool hidden);
+    /// The full CJK faces are in the font folder's cjk/ (the browser fetched them).
+    void CjkFacesArrived();
 
     /// Null before Open and after Close.
     const Engine* engine() const { return engine_.get(); }
