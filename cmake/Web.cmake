@@ -20,6 +20,13 @@ target_include_directories(brickfield_engine PUBLIC ${CMAKE_PREFIX_PATH}/include
 file(GLOB_RECURSE WEB_PACKED CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${BRICKFIELD_WEB_FONTS}/*)
 set_target_properties(brickfield PROPERTIES SUFFIX ".js" LINK_DEPENDS "${WEB_PACKED}")
 
+# Size before speed: a phone downloads every byte before the game starts. The
+# game's own code at -Oz with link-time optimisation (the libraries come
+# prebuilt from scripts/web). Measured on the wasm, brotli'd: -O3 1068 KB,
+# -Oz when linking 1065 KB, the game compiled at -Oz 1023 KB, with LTO 1013 KB.
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG -flto")
+target_link_options(brickfield PRIVATE -Oz -flto)
+
 # Inline, the generator mangles the '$' of these names.
 file(WRITE ${CMAKE_BINARY_DIR}/library-funcs.json "[\"$autoResumeAudioContext\",\"$dynCall\"]")
 target_link_options(brickfield PRIVATE

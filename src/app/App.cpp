@@ -73,6 +73,7 @@ bool AppSession::Open()
         std::fprintf(stderr, "brickfield: %s\n", error.c_str());
         return false;
     }
+    text_.OnCjkWanted(PlatformPart::FetchCjkFaces);
     textures_.Build(text_);
     if (!world_.Init(textures_, &error) || !ui_.Init(text_, textures_, &error) || !field_.Init(&error)) {
         std::fprintf(stderr, "brickfield: shaders: %s\n", error.c_str());
@@ -151,6 +152,14 @@ void AppSession::SetInFront(bool inFront)
     if (mixer_)
         mixer_->SetPaused(!inFront);
     OnInFront(*engine_, inFront);
+}
+
+void AppSession::CjkFacesArrived()
+{
+    if (text_.ReopenCjk(std::filesystem::path(options_.fontDir) / "cjk"))
+        repaint_ = true;
+    else
+        Log::Warning("the CJK faces that arrived cannot be opened");
 }
 
 void AppSession::SetPageHidden(bool hidden)

@@ -107,6 +107,8 @@ public:
     /// The page was hidden (or is going away) or shown again: the game stands
     /// still and saves, or goes on from where it stood.
     void SetPageHidden(bool hidden);
+    /// The full CJK faces are in the font folder's cjk/ (the browser fetched them).
+    void CjkFacesArrived();
 
     /// Null before Open and after Close.
     const Engine* engine() const { return engine_.get(); }
@@ -118,8 +120,8 @@ public:
 
 private:
     void StartScene();
-    /// The stage pauses when the game goes to the background and counts in
-    /// when it is back.
+    /// The stage opens its pause overlay when the game goes to the background;
+    /// the player resumes from it when back.
     void SetInFront(bool inFront);
     /// Input, the engine's frame and the store's end of frame.
     void Advance(float dt);

@@ -114,6 +114,12 @@ EMSCRIPTEN_KEEPALIVE const char* bf_state()
     answer = session ? DescribeState(*session) : "null";
     return answer.c_str();
 }
+/// The page has written the full CJK faces (asked for by FetchCjkFaces).
+EMSCRIPTEN_KEEPALIVE void bf_cjk_arrived()
+{
+    if (session)
+        session->CjkFacesArrived();
+}
 /// pagehide: the page may be going for good; what is written goes to storage now.
 EMSCRIPTEN_KEEPALIVE void bf_page_leaving()
 {

@@ -60,6 +60,11 @@ EM_JS(void, bf_page_vibrate, (int ms), {
     }
 });
 
+// The page fetches the faces (index.html): it knows their file and counts the bytes.
+EM_JS(void, bf_page_fetch_cjk, (), {
+    if (Module.bfFetchCjk) Module.bfFetchCjk();
+});
+
 // `ready` is a function pointer taking an int, passed as a number.
 EM_JS(void, bf_save_load, (const char* folder, int ready), {
     const path = UTF8ToString(folder);
@@ -294,6 +299,11 @@ float FieldScaleCeiling()
 void KeepSave()
 {
     browser::SyncSaveFolder();
+}
+
+void FetchCjkFaces()
+{
+    bf_page_fetch_cjk();
 }
 
 } // namespace PlatformPart

@@ -46,4 +46,6 @@ float FieldScaleCeiling()
 
 void KeepSave() {}
 
+void FetchCjkFaces() {}
+
 } // namespace PlatformPart

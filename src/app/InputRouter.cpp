@@ -4,10 +4,14 @@
 #include "app/PlatformPart.h"
 #include "app/VideoCard.h"
 #include "app/Window.h"
+#include "app/WorldRenderer.h"
 #include "content/Overlays.h"
+#include "content/StageLayouts.h"
+#include "engine/UiLayout.h"
 #include "store/SaveStore.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -15,6 +19,17 @@ namespace {
 constexpr size_t kMaxFingers = 5;
 
 } // namespace
+
+/// A drag below the blocks' grid, or on the strip, steers the paddle one to
+/// one: a canvas unit of finger travel is a canvas unit of paddle travel at depth 0.
+PointerInput InputRouter::SteeringInput()
+{
+    PointerInput input;
+    const float blocksBottom = RowY(kGridRows - 1) - 0.25f;
+    input.SetSteerField({.top = WorldRenderer::PictureFraction(blocksBottom) * UiLayout::kCanvasHeight,
+                         .valuePerUnit = WorldRenderer::kViewHeight / UiLayout::kCanvasHeight});
+    return input;
+}
 
 void InputRouter::Handle(const SDL_Event& ev, Engine& engine, const Device& device)
 {
@@ -62,10 +77,14 @@ void InputRouter::Key(const SDL_KeyboardEvent& key, Engine& engine, const Device
 {
     const bool down = key.type == SDL_KEYDOWN;
     const SDL_Scancode sc = key.keysym.scancode;
-    // Esc and the back key pause a stage or ask on the title; elsewhere they leave.
-    if (down && !key.repeat && (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) && !OnBackKey(engine) &&
-        (sc == SDL_SCANCODE_ESCAPE || PlatformPart::BackKeyLeaves(device)))
-        quit_ = true;
+    // Esc and the back key close what is on top; with nothing the game has open they leave.
+    if (down && !key.repeat && (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK)) {
+        std::function<void()> closeVideo;
+        if (video_.showing())
+            closeVideo = [this] { video_.Close(); };
+        if (!OnBackKey(engine, closeVideo) && (sc == SDL_SCANCODE_ESCAPE || PlatformPart::BackKeyLeaves(device)))
+            quit_ = true;
+    }
     if (down && sc == SDL_SCANCODE_F11 && !key.repeat)
         window_.ToggleFullscreen();
     if (sc == SDL_SCANCODE_LEFT || sc == SDL_SCANCODE_A)
@@ -130,7 +149,7 @@ void InputRouter::Finger(const SDL_TouchFingerEvent& finger, Uint32 type, Engine
     }
     auto known = std::find_if(fingers_.begin(), fingers_.end(), [&](const Held& f) { return f.id == finger.fingerId; });
     if (type == SDL_FINGERDOWN && known == fingers_.end() && fingers_.size() < kMaxFingers) {
-        fingers_.push_back({finger.fingerId, {}});
+        fingers_.push_back({finger.fingerId, SteeringInput()});
         fingers_.back().input.Down(x, y, layout_);
     } else if (known != fingers_.end()) {
         if (type == SDL_FINGERMOTION) {
@@ -148,6 +167,7 @@ void InputRouter::WindowEvent(const SDL_WindowEvent& ev)
     switch (ev.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
         focused_ = false;
+        exposed_ = true; // the pause overlay the game opens is drawn once over the still window
         LetGo();
         SaveStore::Current().CommitSoon();
         break;

@@ -21,7 +21,7 @@ class InputRouter
 {
 public:
     InputRouter(Window& window, VideoCard& video, const UiLayout& layout)
-        : window_(window), video_(video), layout_(layout)
+        : window_(window), video_(video), layout_(layout), input_(SteeringInput())
     {
     }
 
@@ -57,6 +57,8 @@ private:
     void Mouse(const SDL_Event& ev, Engine& engine);
     void Finger(const SDL_TouchFingerEvent& finger, Uint32 type, Engine& engine);
     void WindowEvent(const SDL_WindowEvent& ev);
+    /// A pointer that steers the paddle from the open field below the blocks as well as from the strip.
+    static PointerInput SteeringInput();
 
     Window& window_;
     VideoCard& video_;

@@ -29,6 +29,9 @@ bool FitDrawable();
 /// The largest share of the drawable's resolution the 3D field is drawn at;
 /// the interface always gets the whole of it.
 float FieldScaleCeiling();
+/// A text needs CJK letters the open faces lack: the browser fetches the full
+/// faces (then AppSession::CjkFacesArrived); the desktop has them all already.
+void FetchCjkFaces();
 /// The game went out of sight (or may be going for good): what is saved goes
 /// to where the platform keeps it, even when nothing is new.
 void KeepSave();

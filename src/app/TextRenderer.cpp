@@ -9,6 +9,14 @@
 
 #include <algorithm>
 
+namespace {
+
+bool IsCjk(Script s)
+{
+    return s == Script::Han || s == Script::Kana || s == Script::Hangul || s == Script::CjkCommon;
+}
+
+} // namespace
 TextRenderer::~TextRenderer()
 {
     for (auto& [key, e] : cache_)
@@ -42,6 +50,26 @@ const std::vector<WantedFace>& WantedFaces()
     return wanted;
 }
 
+bool IsCjkFace(TextRenderer::Face face)
+{
+    return face == TextRenderer::Japanese || face == TextRenderer::Korean || face == TextRenderer::Chinese;
+}
+
+/// The first of `w`'s files found in `dirs` (folders in turn for each file), opened at its face index.
+TTF_Font* OpenFirst(const WantedFace& w, const std::vector<std::filesystem::path>& dirs)
+{
+    for (const char* file : w.files)
+        for (const auto& dir : dirs) {
+            std::filesystem::path p = dir / file;
+            std::error_code ec;
+            if (!std::filesystem::exists(p, ec))
+                continue;
+            if (TTF_Font* f = TTF_OpenFontIndex(p.c_str(), 32, w.index))
+                return f;
+        }
+    return nullptr;
+}
+
 } // namespace
 
 std::string TextRenderer::FontsLackedBy(const std::filesystem::path& dir)
@@ -60,38 +88,76 @@ std::string TextRenderer::FontsLackedBy(const std::filesystem::path& dir)
 
 bool TextRenderer::Open(const std::filesystem::path& fontDir, std::string* error)
 {
-    const std::vector<WantedFace>& wanted = WantedFaces();
     std::vector<std::filesystem::path> dirs;
     if (!fontDir.empty())
         dirs.push_back(fontDir);
     dirs.emplace_back("/usr/share/fonts/truetype/noto");
     dirs.emplace_back("/usr/share/fonts/opentype/noto");
-    for (const WantedFace& w : wanted) {
-        for (const char* file : w.files) {
-            for (const auto& dir : dirs) {
-                std::filesystem::path p = dir / file;
-                std::error_code ec;
-                if (!std::filesystem::exists(p, ec))
-                    continue;
-                fonts_[w.face] = TTF_OpenFontIndex(p.c_str(), 32, w.index);
-                if (fonts_[w.face])
-                    break;
-            }
-            if (fonts_[w.face])
-                break;
-        }
+    for (const WantedFace& w : WantedFaces()) {
+        if (IsCjkFace(w.face))
+            continue;
+        fonts_[w.face] = OpenFirst(w, dirs);
         if (!fonts_[w.face] && w.face == Latin) {
             if (error)
                 *error = "no Noto Sans font found (install fonts-noto-core or pass --font-dir)";
             return false;
         }
-        if (!fonts_[w.face])
+        if (fonts_[w.face])
+            TTF_SetFontHinting(fonts_[w.face], TTF_HINTING_LIGHT);
+        else
             Log::Warning(std::string("font missing for a script; its text stays blank: ") + w.files.back());
     }
-    for (TTF_Font* f : fonts_)
-        if (f)
-            TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    std::vector<std::filesystem::path> cjkDirs = dirs;
+    if (!fontDir.empty())
+        cjkDirs.insert(cjkDirs.begin(), fontDir / "cjk");
+    if (!OpenCjk(cjkDirs))
+        Log::Warning("font missing for a script; its text stays blank: NotoSansCJK-Regular.ttc");
     return true;
+}
+
+bool TextRenderer::OpenCjk(const std::vector<std::filesystem::path>& dirs)
+{
+    bool all = true;
+    for (const WantedFace& w : WantedFaces()) {
+        if (!IsCjkFace(w.face))
+            continue;
+        TTF_Font* f = OpenFirst(w, dirs);
+        if (!f) {
+            all = false;
+            continue;
+        }
+        if (fonts_[w.face])
+            TTF_CloseFont(fonts_[w.face]);
+        fonts_[w.face] = f;
+        currentSize_[w.face] = 0;
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    }
+    return all;
+}
+
+bool TextRenderer::ReopenCjk(const std::filesystem::path& dir)
+{
+    if (!OpenCjk({dir}))
+        return false;
+    cjkAsked_ = true; // nothing more to ask for
+    DropBlocks();
+    return true;
+}
+
+void TextRenderer::AskForCjk() const
+{
+    if (cjkAsked_ || !cjkWanted_)
+        return;
+    cjkAsked_ = true;
+    cjkWanted_();
+}
+
+void TextRenderer::DropBlocks()
+{
+    for (auto& [key, e] : cache_)
+        if (e.block.texture)
+            glDeleteTextures(1, &e.block.texture);
+    cache_.clear();
 }
 
 void TextRenderer::SetLanguage(std::optional<TextColumn> column)
@@ -103,14 +169,13 @@ void TextRenderer::SetLanguage(std::optional<TextColumn> column)
         face = Korean;
     else if (column == TextColumn::Cn)
         face = Chinese;
+    if (face != FaceCount)
+        AskForCjk();
     if (face == languageFace_)
         return;
     languageFace_ = face;
     // The blocks drawn so far may hold the other forms.
-    for (auto& [key, e] : cache_)
-        if (e.block.texture)
-            glDeleteTextures(1, &e.block.texture);
-    cache_.clear();
+    DropBlocks();
 }
 
 TextRenderer::Face TextRenderer::CjkFace(const std::u32string& text) const
@@ -189,11 +254,15 @@ std::vector<TextRenderer::Run> TextRenderer::Itemise(const std::u32string& line,
         TTF_Font* f = fonts_[faces[i]];
         if (f && TTF_GlyphIsProvided32(f, line[i]))
             continue;
+        bool found = false;
         for (Face alt : {Latin, cjkFace, Arabic, Japanese, Korean, Chinese})
             if (fonts_[alt] && TTF_GlyphIsProvided32(fonts_[alt], line[i])) {
                 faces[i] = alt;
+                found = true;
                 break;
             }
+        if (!found && IsCjk(ScriptOf(line[i])))
+            AskForCjk(); // the faces that have it come later
         if (!fonts_[faces[i]])
             faces[i] = Latin;
     }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -34,9 +35,18 @@ public:
     TextRenderer& operator=(const TextRenderer&) = delete;
 
     /// Opens the Noto faces from `fontDir` when given, else from the Debian font folders.
+    /// The CJK faces are looked for in `fontDir`/cjk first: a browser adds them there
+    /// later (`fontDir` itself then holds only a few of their letters).
     bool Open(const std::filesystem::path& fontDir, std::string* error);
     /// Empty when `dir` holds one of the faces Open looks for, else which it lacks.
     static std::string FontsLackedBy(const std::filesystem::path& dir);
+
+    /// Called once when a Japanese, Korean or Chinese text asks for letters the
+    /// open faces lack, or the text language becomes one of those three.
+    void OnCjkWanted(std::function<void()> wanted) { cjkWanted_ = std::move(wanted); }
+    /// Opens the CJK faces again from `dir` (the full ones have arrived); the
+    /// blocks drawn so far are dropped. False when `dir` has none.
+    bool ReopenCjk(const std::filesystem::path& dir);
 
     /// A shaped text block: white coverage in the red channel, tinted when
     /// drawn, and its drop shadow (down and right by `shadowShift`) in the green.
@@ -103,6 +113,9 @@ private:
     };
 
     Face CjkFace(const std::u32string& text) const;
+    bool OpenCjk(const std::vector<std::filesystem::path>& dirs);
+    void AskForCjk() const;
+    void DropBlocks();
     std::vector<Run> Itemise(const std::u32string& line, Face cjkFace) const;
     Line Shape(const std::u32string& line, int pixelSize, Face cjkFace);
     int RunWidth(const Run& run, int pixelSize);
@@ -114,6 +127,8 @@ private:
     TTF_Font* fonts_[FaceCount] = {};
     Face languageFace_ = FaceCount; ///< the ideographs' face the text language sets; FaceCount: none
     int currentSize_[FaceCount] = {};
+    std::function<void()> cjkWanted_;
+    mutable bool cjkAsked_ = false;
 
     struct Entry
     {

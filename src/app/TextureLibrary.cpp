@@ -46,7 +46,8 @@ struct Canvas
     }
 
     /// Fills by a signed distance (negative inside), anti-aliased over a pixel.
-    void Shape(const std::function<float(float, float)>& sdf, const std::function<Rgb(float, float)>& color)
+    /// (A template, so the two calls per pixel inline: the pictures are painted at every start.)
+    template <class Sdf, class Color> void Shape(const Sdf& sdf, const Color& color)
     {
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
@@ -67,18 +68,56 @@ struct Canvas
             return cov.alpha[static_cast<size_t>(y) * cov.width + x] / 255.0f;
         };
         if (outlineRadius > 0)
-            for (int y = -outlineRadius; y < cov.height + outlineRadius; ++y)
-                for (int x = -outlineRadius; x < cov.width + outlineRadius; ++x) {
-                    float m = 0;
-                    for (int dy = -outlineRadius; dy <= outlineRadius; ++dy)
-                        for (int dx = -outlineRadius; dx <= outlineRadius; ++dx)
-                            if (dx * dx + dy * dy <= outlineRadius * outlineRadius)
-                                m = std::max(m, at(x + dx, y + dy));
-                    Blend(x0 + x, y0 + y, outline, m);
-                }
+            StampOutline(cov, x0, y0, outline, outlineRadius);
         for (int y = 0; y < cov.height; ++y)
             for (int x = 0; x < cov.width; ++x)
                 Blend(x0 + x, y0 + y, fill, at(x, y));
+    }
+
+    /// The coverage grown by a disc of `r` pixels: per pixel the most of the
+    /// coverage within the disc, taken row by row from running maxima over each
+    /// row's span of the disc (the same values as testing every pixel of it).
+    void StampOutline(const Coverage& cov, int x0, int y0, Rgb outline, int r)
+    {
+        const int w = cov.width + 2 * r, h = cov.height + 2 * r;
+        std::vector<int> span(static_cast<size_t>(r) + 1); // the disc's half-width at each row offset
+        for (int dy = 0; dy <= r; ++dy) {
+            int half = 0;
+            while ((half + 1) * (half + 1) + dy * dy <= r * r)
+                ++half;
+            span[static_cast<size_t>(dy)] = half;
+        }
+        // rowMax[(half * h + y) * w + x]: the most of padded row y over x-half..x+half.
+        std::vector<uint8_t> rowMax(static_cast<size_t>(r + 1) * h * w, 0);
+        auto padded = [&](int x, int y) -> uint8_t {
+            x -= r;
+            y -= r;
+            if (x < 0 || y < 0 || x >= cov.width || y >= cov.height)
+                return 0;
+            return cov.alpha[static_cast<size_t>(y) * cov.width + x];
+        };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                rowMax[static_cast<size_t>(y) * w + x] = padded(x, y);
+        for (int half = 1; half <= r; ++half)
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const size_t at = (static_cast<size_t>(half) * h + y) * w + x;
+                    rowMax[at] =
+                        std::max({rowMax[at - static_cast<size_t>(h) * w], padded(x - half, y), padded(x + half, y)});
+                }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t m = 0;
+                for (int dy = -r; dy <= r; ++dy) {
+                    const int row = y + dy;
+                    if (row < 0 || row >= h)
+                        continue;
+                    const int half = span[static_cast<size_t>(dy < 0 ? -dy : dy)];
+                    m = std::max(m, rowMax[(static_cast<size_t>(half) * h + row) * w + x]);
+                }
+                Blend(x0 - r + x, y0 - r + y, outline, m / 255.0f);
+            }
     }
 
     std::vector<uint8_t> Bytes() const
@@ -380,6 +419,13 @@ void TextureLibrary::Build(TextRenderer& text)
             const float walls = RoundedBox(x, y, cx, cy + 22, 34, 26, 4);
             const float door = RoundedBox(x, y, cx, cy + 32, 10, 18, 3);
             return std::max(std::min(roof, walls), -door);
+        });
+        icon("icon_hand", [&](float x, float y) {
+            // A pointing hand: the raised finger, the palm and the thumb at its side.
+            const float finger = Stroke(x, y, cx - 8, cy - 46, cx - 8, cy + 4, 11);
+            const float palm = RoundedBox(x, y, cx + 8, cy + 22, 30, 26, 12);
+            const float thumb = Stroke(x, y, cx - 34, cy + 2, cx - 18, cy + 20, 9);
+            return std::min({finger, palm, thumb});
         });
         icon("icon_next", [&](float x, float y) {
             return std::min(Convex(x, y, {{cx - 44, cy - 36}, {cx - 2, cy}, {cx - 44, cy + 36}}),

@@ -51,10 +51,14 @@ bool VideoCard::showing() const
 void VideoCard::Tap(float x, float y)
 {
     // A generous target: a finger is wider than the drawn cross.
-    if (std::hypot(x - CloseX(safe_), y - CornerY(safe_)) <= kCloseRadius * 1.5f) {
-        Log::Info("ads: video closed early");
-        ads_.Close();
-    }
+    if (std::hypot(x - CloseX(safe_), y - CornerY(safe_)) <= kCloseRadius * 1.5f)
+        Close();
+}
+
+void VideoCard::Close()
+{
+    Log::Info("ads: video closed early");
+    ads_.Close();
 }
 
 void VideoCard::Draw(UiRenderer& ui, const Engine& engine, const Device& device) const

@@ -19,6 +19,8 @@ public:
     void Draw(UiRenderer& ui, const Engine& engine, const Device& device) const;
     /// A tap at canvas point `x`, `y`: on the close control it ends the video early.
     void Tap(float x, float y);
+    /// Ends the video early, as its close control does.
+    void Close();
 
 private:
     OfflineAdvertising& ads_;

@@ -78,7 +78,7 @@ std::string CheckOutputPlace(const std::string& path, const std::string& save,
         std::error_code ec;
         const std::string resolved = fs::weakly_canonical(save, ec).string();
         for (const std::string& base : {save, resolved})
-            for (const char* suffix : {"-wal", "-shm", "-journal", ".bak"})
+            for (const char* suffix : {"-wal", "-shm", "-journal", ".bak", ".lock", ".restored"})
                 if (!base.empty() && SameFile(path, base + suffix))
                     return Quoted(path) + " is the save's " + suffix + " file; write it elsewhere";
     }

@@ -8,6 +8,7 @@
 #include "menu/BoostBtn.h"
 #include "menu/BuyBtn.h"
 #include "menu/BuyItemBtn.h"
+#include "menu/ColumnPack.h"
 #include "menu/IteminpoBtn.h"
 #include "menu/ItemInfoBtn.h"
 #include "menu/ItemScene.h"
@@ -213,6 +214,11 @@ void BuildMenuButtons(Engine& e, MenuParts& m)
         MenuButton(e, "GameInfoBtn", canvas, 0.3f, "menu.info", "icon_info", {0.2f, 0.55f, 0.6f, 1}).gameObject();
     o.titleBtn =
         MenuButton(e, "TitleBtn", canvas, 0.215f, "menu.title", "icon_home", {0.3f, 0.35f, 0.5f, 1}).gameObject();
+    // What the switching hides leaves no hole: the rest close up under the first shown.
+    auto& pack = e.CreateObject("MenuColumn").AddComponent<ColumnPack>();
+    for (const ObjectRef* entry :
+         {&o.playGameBtn, &o.buyItemBtn, &o.boostBtn, &o.itemPosBtn, &o.adBtn, &o.adText, &o.gameInfoBtn, &o.titleBtn})
+        pack.Add(*entry->get());
 }
 
 /// One row of the shop screen; returns its labels.

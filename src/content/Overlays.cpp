@@ -6,6 +6,9 @@
 #include "play/PauseMenu.h"
 #include "title/LeaveConfirm.h"
 #include "title/LocalizeText.h"
+#include "vocab/Tags.h"
+
+#include <string>
 
 namespace {
 
@@ -89,28 +92,61 @@ void BuildLeaveQuestion(Engine& e)
     confirm.Panel = ObjectRef(panel);
 }
 
-bool OnBackKey(Engine& e)
+std::span<const BackStep> BackSteps()
 {
-    if (auto* pause = e.FindObjectOfType<PauseMenu>()) {
-        pause->Back();
-        return true;
-    }
-    auto* confirm = e.FindObjectOfType<LeaveConfirm>();
-    if (confirm && confirm->asking()) {
-        confirm->Back();
-        return true;
-    }
-    // A screen opened from the menu closes first, as its BACK button closes it.
-    if (GameObject* toggle = e.Find("MenuToggle"))
-        for (const char* screen : {"BuyItemScreen", "ItemPoss", "GameDes"})
-            if (e.Find(screen))
-                if (auto* back = toggle->GetComponent<Button>(); back && back->interactable) {
-                    back->Press();
-                    return true;
-                }
-    if (confirm) {
-        confirm->Back();
-        return true;
+    using enum BackStep::Action;
+    // Top-most first: the first open thing of the scene is the one the key closes.
+    static constexpr BackStep kSteps[] = {
+        {nullptr, nullptr, nullptr, CloseVideo},
+        {SceneNames::Title, "SettingPanel", "ConfirmButton", Press},
+        {SceneNames::Title, "BonusPanel", "NoThanksButton", Press},
+        {SceneNames::Menu, "ReviewPanel", "NoBtn", Press},
+        {SceneNames::Menu, "BuyItemScreen", "MenuToggle", Press},
+        {SceneNames::Menu, "ItemPoss", "MenuToggle", Press},
+        {SceneNames::Menu, "GameDes", "MenuToggle", Press},
+        {SceneNames::Play, "PausePanel", "ResumeBtn", Press},
+        {SceneNames::Play, "Item_Panel", "Item_Close", Press},
+        {SceneNames::Play, nullptr, nullptr, Pause},
+        {nullptr, nullptr, nullptr, AskToLeave},
+    };
+    return kSteps;
+}
+
+bool OnBackKey(Engine& e, const std::function<void()>& closeVideo)
+{
+    const std::string& scene = e.activeScene();
+    for (const BackStep& step : BackSteps()) {
+        if (step.scene && scene != step.scene)
+            continue;
+        switch (step.action) {
+        case BackStep::Action::CloseVideo:
+            if (!closeVideo)
+                continue;
+            closeVideo();
+            return true;
+        case BackStep::Action::Press: {
+            if (!e.Find(step.open))
+                continue;
+            // Open but not closable this moment (a screen still sliding): the key waits, it never asks to leave.
+            if (GameObject* o = e.Find(step.press))
+                if (auto* button = o->GetComponent<Button>(); button && button->interactable)
+                    button->Press();
+            return true;
+        }
+        case BackStep::Action::Pause:
+            if (auto* pause = e.FindObjectOfType<PauseMenu>()) {
+                pause->Back();
+                return true;
+            }
+            continue;
+        case BackStep::Action::AskToLeave:
+            // Asks, or takes the question back when it is up.
+            if (auto* confirm = e.FindObjectOfType<LeaveConfirm>()) {
+                confirm->Back();
+                return true;
+            }
+            continue;
+        }
     }
     return false;
 }

@@ -18,6 +18,7 @@
 #include "play/Player.h"
 #include "vocab/Tags.h"
 #include "play/WallPost.h"
+#include "play/DragHint.h"
 #include "services/SafeAreaCanvas.h"
 #include "title/LocalizeText.h"
 
@@ -280,7 +281,28 @@ GameObject& BuildBallTemplate(Engine& e)
     return ball;
 }
 
-void BuildPlayScene(Engine& e)
+namespace {
+
+/// Over the open field below the blocks, under the start countdown: a hand sweeping as a finger drags, and its words.
+void BuildDragHint(PlaySceneRefs& refs)
+{
+    Engine& e = refs.engine;
+    auto& hint = kit::UiObject(e, "DragHint", *refs.hud, RectTransform::At({0.5f, 0.27f}, {1000, 400}));
+    kit::Localize(kit::Label(e, "DragHint Text", hint, RectTransform::At({0.5f, 0.8f}, {1000, 150}), "", 44,
+                             TextAlign::Center, {1, 0.95f, 0.75f, 1}),
+                  "play.hint.drag");
+    auto& hand = kit::Panel(e, "DragHint Hand", hint, RectTransform::At({0.5f, 0.35f}, {180, 180}), {1, 1, 1, 0.95f});
+    hand.sprite = "icon_hand";
+    hand.raycastTarget = false; // the finger it invites lands on the field, not on the hand
+    auto& behaviour = hint.AddComponent<DragHint>();
+    behaviour.slider = refs.slider;
+    behaviour.Hint = ObjectRef(hint);
+    behaviour.Hand = ObjectRef(hand.gameObject());
+}
+
+} // namespace
+
+void BuildPlayScene(Engine& e, bool firstPlayHint)
 {
     kit::EnsureServices(e);
     PlaySceneRefs refs{e};
@@ -332,6 +354,8 @@ void BuildPlayScene(Engine& e)
     for (int n = 0; n < kStageCount; ++n)
         lc.Blocks_level[n] = ObjectRef(refs.layouts[n]);
 
+    if (firstPlayHint)
+        BuildDragHint(refs);
     BuildEndPanel(refs, lifeText);
     BuildPauseOverlay(refs);
 }

@@ -37,7 +37,7 @@ void PointerInput::Down(float x, float y, const UiLayout& layout)
     Cancel();
     // The topmost element takes the touch; its nearest interactive ancestor acts on it.
     const UiNode* top = layout.TouchedAt(x, y);
-    if (!top)
+    if (StartSteering(x, y, layout, top) || !top)
         return;
     const GameObject& o = *top->object;
     // A finger on a scrolling view (or on a button in it) may be the start of a drag.
@@ -65,8 +65,44 @@ void PointerInput::Down(float x, float y, const UiLayout& layout)
     }
 }
 
+bool PointerInput::StartSteering(float x, float y, const UiLayout& layout, const UiNode* top)
+{
+    if (field_.valuePerUnit <= 0)
+        return false;
+    const UiNode* steering = nullptr;
+    for (const UiNode& node : layout.nodes())
+        if (node.object->name == "Slider" && node.object->GetComponent<Slider>())
+            steering = &node;
+    if (!steering || steering->inDisabledButton)
+        return false;
+    // Buttons keep their touches, and a panel drawn over the field keeps it from steering.
+    const GameObject* taker = nullptr;
+    for (const GameObject* a = top ? top->object : nullptr; a && !taker; a = a->parent())
+        if (UiLayout::Interactive(*a))
+            taker = a;
+    const bool open = !top && y <= field_.top;
+    if (!open && taker != steering->object)
+        return false;
+    steering_ = steering->object->handle();
+    steerX_ = x;
+    return true;
+}
+
+void PointerInput::SteerTo(float x, const UiLayout& layout)
+{
+    const UiNode* node = layout.Find(steering_);
+    auto* slider = node ? node->object->GetComponent<Slider>() : nullptr;
+    if (!slider)
+        return;
+    // One to one: the paddle goes as far on screen as the finger did, from where it stood.
+    slider->SetValue(slider->value() + (x - steerX_) * field_.valuePerUnit);
+    steerX_ = x;
+}
+
 void PointerInput::Move(float x, float y, const UiLayout& layout)
 {
+    if (!steering_.IsNull())
+        SteerTo(x, layout);
     if (!slider_.IsNull())
         DragTo(x, layout);
     const UiNode* view = scroll_.IsNull() ? nullptr : layout.Find(scroll_);
@@ -141,6 +177,8 @@ void PointerInput::Up(float x, float y, const UiLayout& layout, Engine& engine)
     }
     if (!slider_.IsNull())
         DragTo(x, layout);
+    if (!steering_.IsNull())
+        SteerTo(x, layout);
     Cancel();
 }
 
@@ -148,6 +186,7 @@ void PointerInput::Cancel()
 {
     pressed_ = {};
     slider_ = {};
+    steering_ = {};
     scroll_ = {};
     scrolling_ = false;
 }
@@ -168,7 +207,7 @@ void PointerInput::DragTo(float x, const UiLayout& layout)
 
 void PointerInput::Steer(Engine& engine, float dt)
 {
-    if (steer_ == 0 || !slider_.IsNull())
+    if (steer_ == 0 || dragging())
         return;
     Slider* slider = SteeringSlider(engine);
     if (!slider)

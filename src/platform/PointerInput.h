@@ -15,10 +15,20 @@ struct UiNode;
 /// Turns one finger (or the mouse) and the steering keys into interface
 /// actions, the way phones do it: a button is pressed where the finger
 /// comes down and clicked when it lifts inside the button; a slider under
-/// the finger takes the finger's x directly, with no smoothing.
+/// the finger takes the finger's x directly, with no smoothing. The steering
+/// slider is the exception once a steering field is set: a drag on it or on
+/// the open field below the blocks moves it by the finger's travel.
 class PointerInput
 {
 public:
+    /// Where a drag steers the paddle, and how far.
+    struct SteerField
+    {
+        float top = 0;          ///< canvas height below which an open touch steers
+        float valuePerUnit = 0; ///< slider value per canvas unit of finger travel; 0: no field
+    };
+    void SetSteerField(SteerField field) { field_ = field; }
+
     /// Pointer events in canvas units (1080 x 1920 from the bottom-left).
     void Down(float x, float y, const UiLayout& layout);
     void Move(float x, float y, const UiLayout& layout);
@@ -42,15 +52,21 @@ public:
 
     ObjectHandle pressed() const { return pressed_; }
     bool scrolling() const { return scrolling_; }
-    bool dragging() const { return !slider_.IsNull(); }
+    bool dragging() const { return !slider_.IsNull() || !steering_.IsNull(); }
 
 private:
     void DragTo(float x, const UiLayout& layout);
+    /// Starts a steering drag when the touch at (x, y) is on the open field or the steering slider.
+    bool StartSteering(float x, float y, const UiLayout& layout, const UiNode* top);
+    void SteerTo(float x, const UiLayout& layout);
     /// Moves a scrolling view's content to `offset`, kept inside its range.
     static void ScrollTo(ScrollRect& scroll, const UiNode& view, float offset);
 
     ObjectHandle pressed_{};
     ObjectHandle slider_{};
+    ObjectHandle steering_{}; ///< the steering slider a drag moves by its travel
+    float steerX_ = 0;        ///< where the steering finger was last
+    SteerField field_{};
     ObjectHandle scroll_{};  ///< the scrolling view under the finger
     bool scrolling_ = false; ///< the finger moved far enough to drag the view rather than press
     float downY_ = 0, startOffset_ = 0;

@@ -22,19 +22,25 @@ bool PauseMenu::StageOver() const
 
 void PauseMenu::OnClick()
 {
-    if (state_ == State::Playing || state_ == State::CountingIn)
+    if (state_ == State::Playing || state_ == State::CountingIn) {
+        SeManager::Instance()->SettingPlaySE();
         Open();
+    }
 }
 
 void PauseMenu::Open()
 {
     if (StageOver())
         return;
-    SeManager::Instance()->SettingPlaySE();
     HideCount();
     PausePanel.SetActive(true);
     state_ = State::Paused;
     engine().Hold(nullptr);
+}
+
+bool PauseMenu::BallInPlay() const
+{
+    return engine().CountWithTag(Tags::Ball) > 0;
 }
 
 void PauseMenu::Resume()
@@ -43,7 +49,13 @@ void PauseMenu::Resume()
         return;
     SeManager::Instance()->SettingPlaySE();
     PausePanel.SetActive(false);
-    CountIn();
+    // With no ball in play the stage's own countdown is still to run: it is the count-in.
+    if (BallInPlay()) {
+        CountIn();
+        return;
+    }
+    state_ = State::Playing;
+    engine().ReleaseHold();
 }
 
 void PauseMenu::Title()
@@ -67,18 +79,9 @@ void PauseMenu::Back()
 
 void PauseMenu::SetInFront(bool inFront)
 {
-    if (!inFront) {
-        if (state_ != State::Playing && state_ != State::CountingIn)
-            return;
-        if (state_ == State::Playing && StageOver())
-            return; // nothing runs on that the player could miss
-        HideCount();
-        state_ = State::Away;
-        engine().Hold(nullptr);
-        return;
-    }
-    if (state_ == State::Away)
-        CountIn();
+    // A player coming back finds the overlay, not a still picture that looks hung.
+    if (!inFront && (state_ == State::Playing || state_ == State::CountingIn))
+        Open();
 }
 
 void PauseMenu::CountIn()

@@ -3,10 +3,12 @@
 #include "engine/Ui.h"
 
 /// The pause of a stage. The HUD's pause control, Esc or the back key open an
-/// overlay with Resume and Title; while it is up, and while the window or page
-/// is in the background, the engine is held: nothing of the game advances, not
-/// even through the time scale. Resuming counts 3-2-1 over the still field
-/// before the game clock runs again, so the first moment back costs no ball.
+/// overlay with Resume and Title, and so does the window or page going to the
+/// background; while it is up the engine is held: nothing of the game
+/// advances, not even through the time scale. Resuming with a ball in play
+/// counts 3-2-1 over the still field before the game clock runs again, so the
+/// first moment back costs no ball; before the ball is in play the stage's own
+/// countdown goes on at once, never a second count after the first.
 class PauseMenu final : public Behaviour
 {
 public:
@@ -14,7 +16,6 @@ public:
     {
         Playing,
         Paused,     ///< the overlay is up
-        Away,       ///< the window or page is in the background
         CountingIn, ///< the 3-2-1 before play goes on
     };
     static constexpr float kCountStep = 0.7f; ///< seconds each number of the count-in stays up
@@ -31,7 +32,7 @@ public:
     /// Esc or the back key: opens the overlay, or resumes from it.
     void Back();
     /// The window or page went to the background (false) or came back (true).
-    /// Coming back counts in, unless the overlay was up: then it stays up.
+    /// Going opens the overlay; coming back leaves it up for the player's Resume.
     void SetInFront(bool inFront);
 
     State state() const { return state_; }
@@ -46,6 +47,7 @@ public:
 
 private:
     void Open();
+    bool BallInPlay() const;
     void CountIn();
     void Tick(float dt);
     bool StageOver() const;

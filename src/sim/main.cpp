@@ -177,25 +177,23 @@ int main(int argc, char** argv)
     if (driven && frames == 0)
         frames = 60;
     std::pair<long, long> range{shared.stage, shared.stage};
-    if (!stages.empty()) {
-        auto parsed = ParseRange(stages, 1, kStageCount);
-        if (!parsed) {
-            std::fprintf(stderr, "brickfield-sim: --stages %s: expected N or FIRST-LAST within 1-%d\n",
-                         Echoed(stages).c_str(), kStageCount);
-            return 2;
-        }
-        range = *parsed;
-    }
     std::pair<long, long> seedRange{static_cast<long>(shared.seed), static_cast<long>(shared.seed)};
-    if (!seeds.empty()) {
-        auto parsed = ParseRange(seeds, 0, kMaxSeedInRange);
+    // A range option's value; a value out of its bounds is named with the form and the bounds it must keep to.
+    auto readRange = [](const std::string& text, const char* option, const char* form, long lo, long hi,
+                        std::pair<long, long>& into) {
+        auto parsed = ParseRange(text, lo, hi);
         if (!parsed) {
-            std::fprintf(stderr, "brickfield-sim: --seeds %s: expected S or FIRST-LAST within 0-%ld\n",
-                         Echoed(seeds).c_str(), kMaxSeedInRange);
-            return 2;
+            std::fprintf(stderr, "brickfield-sim: %s %s: expected %s within %ld-%ld\n", option, Echoed(text).c_str(),
+                         form, lo, hi);
+            return false;
         }
-        seedRange = *parsed;
-    }
+        into = *parsed;
+        return true;
+    };
+    if (!stages.empty() && !readRange(stages, "--stages", "N or FIRST-LAST", 1, kStageCount, range))
+        return 2;
+    if (!seeds.empty() && !readRange(seeds, "--seeds", "S or FIRST-LAST", 0, kMaxSeedInRange, seedRange))
+        return 2;
     if ((seedRange.second - seedRange.first + 1) * (range.second - range.first + 1) > kRunLimit) {
         std::fprintf(stderr, "brickfield-sim: %ld seeds times %ld stages is more than %ld runs\n",
                      seedRange.second - seedRange.first + 1, range.second - range.first + 1, kRunLimit);

@@ -95,28 +95,26 @@ TEST(Pause, TheBackKeyPausesResumesAndPausesAgainDuringTheCountIn)
     EXPECT_TRUE(s.game.engine().held());
 }
 
-TEST(Pause, TheBackgroundHoldsTheStageAndComingBackCountsIn)
+TEST(Pause, TheBackgroundOpensTheOverlayAndComingBackLeavesItUpForResume)
 {
-    const struct
-    {
-        bool overlayFirst;
-        PauseMenu::State back; ///< after the window is in front again
-    } cases[] = {{false, PauseMenu::State::CountingIn}, {true, PauseMenu::State::Paused}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.overlayFirst);
+    for (bool overlayFirst : {false, true}) {
+        SCOPED_TRACE(overlayFirst);
         InPlay s;
-        if (c.overlayFirst)
+        if (overlayFirst)
             s.game.Click("PauseBtn");
         const Snapshot before = Take(s);
         OnInFront(s.game.engine(), false);
+        EXPECT_EQ(s.pause().state(), PauseMenu::State::Paused);
+        EXPECT_TRUE(s.game.Pressable("ResumeBtn")) << "a still picture that shows why";
+        s.game.RunFor(2.0);
+        OnInFront(s.game.engine(), true);
         s.game.RunFor(2.0);
         EXPECT_EQ(Take(s), before);
-        OnInFront(s.game.engine(), true);
-        EXPECT_EQ(s.pause().state(), c.back);
-        s.game.RunFor(3 * PauseMenu::kCountStep - 0.05);
-        EXPECT_EQ(Take(s), before) << "still counting in, or still paused";
-        s.game.RunFor(0.2);
-        EXPECT_EQ(s.game.engine().held(), c.overlayFirst);
+        EXPECT_EQ(s.pause().state(), PauseMenu::State::Paused);
+        s.game.Click("ResumeBtn");
+        EXPECT_EQ(s.pause().state(), PauseMenu::State::CountingIn) << "a ball in play: the count-in, as ever";
+        s.game.RunFor(3 * PauseMenu::kCountStep + 0.1);
+        EXPECT_FALSE(s.game.engine().held());
     }
 }
 
@@ -126,15 +124,17 @@ std::string Centre(const GameHarness& g)
     return g.Find("timerText") ? g.Label("timerText") : "(hidden)";
 }
 
-TEST(Pause, TheCountInPutsTheCentreTextAwayAndGivesItBackAsItWouldHaveBeen)
+TEST(Pause, BeforeTheBallIsInPlayResumeGoesOnIntoTheStagesOwnCountdown)
 {
-    // The centre text is up in the stage's own countdown and in the retry after a lost ball.
+    // The stage's own countdown and the retry after a lost ball are counts of their own: no count-in after them.
     const struct
     {
         bool loseBall;
         double pauseAfter;  ///< seconds after the scene started, or after the ball was lost
         const char* centre; ///< what the centre text reads when the pause comes
-    } cases[] = {{false, 4.5, "Go!"}, {true, 1.5, "Retry"}, {true, 2.5, "Start!"}};
+        bool background;    ///< the pause is the window going to the background
+    } cases[] = {
+        {false, 1.5, "3", false}, {false, 4.5, "Go!", true}, {true, 1.5, "Retry", false}, {true, 2.5, "Start!", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.centre);
         // The store and services are the process's own: one game at a time.
@@ -160,13 +160,18 @@ TEST(Pause, TheCountInPutsTheCentreTextAwayAndGivesItBackAsItWouldHaveBeen)
         }
         GameHarness game{{.stage = 1}};
         reach(game);
-        game.Click("PauseBtn");
+        const int counts = game.SoundCount("countDown");
+        if (c.background)
+            OnInFront(game.engine(), false);
+        else
+            game.Click("PauseBtn");
+        game.RunFor(1.0);
+        if (c.background)
+            OnInFront(game.engine(), true);
         game.Click("ResumeBtn");
-        while (game.engine().held()) {
-            ASSERT_TRUE(game.Find("PauseCount"));
-            ASSERT_EQ(Centre(game), "(hidden)") << "the count-in shares the middle with nothing";
-            game.RunFrames(1);
-        }
+        EXPECT_FALSE(game.engine().held());
+        EXPECT_FALSE(game.Find("PauseCount"));
+        EXPECT_EQ(game.SoundCount("countDown"), counts) << "one countdown, not two in a row";
         // From here on the game runs as if it had never been paused, frame for frame.
         for (int frame = 0; frame < kFrames; ++frame) {
             ASSERT_NEAR(game.Time(), unpaused[frame].first, 1e-6);

@@ -136,6 +136,8 @@ TEST(SimCommand, BadInputExitsWithCodeTwoAndSaysWhy)
         {"--save " + save + " --record " + save + "-wal", "--record: '" + save + "-wal' is the save's -wal file"},
         {"--save " + save + " --commit-log " + save + "-shm", "is the save's -shm file"},
         {"--save " + save + " --commit-log " + save + ".bak", "is the save's .bak file"},
+        {"--save " + save + " --commit-log " + save + ".lock", "is the save's .lock file"},
+        {"--save " + save + " --record " + save + ".restored", "is the save's .restored file"},
         {"--record " + bad.string() + " --replay " + bad.string(), "is also the --replay file"},
         {"--record " + (dir.path / "a").string() + " --commit-log " + (dir.path / "a").string(),
          "is also the --commit-log file"},

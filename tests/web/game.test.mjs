@@ -1,7 +1,9 @@
 // Drives the browser build in headless Chromium with touch, as a phone would:
 // title -> menu -> stage 1 played by the bot to its clear, progress kept over
 // a reload, a finger drag steering the paddle, two fingers at once, no console
-// errors. Usage: node game.test.mjs SITE_DIR SCREENSHOT_DIR [--figures]
+// errors; the files sent precompressed, the wasm compiled as it streams in, the
+// CJK faces fetched only for a player who needs them and kept by the offline
+// worker. Usage: node game.test.mjs SITE_DIR SCREENSHOT_DIR [--figures]
 import { spawn } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -58,9 +60,17 @@ async function launch(profile) {
   });
 }
 
+const cjkFile = "NotoSansCJK-Bold.ttc";
+
 /// A page emulating a phone held upright, failing the test on any console error.
+/// Its answers are kept in `page.answers` (url, status, headers, from the offline worker).
 async function phonePage(browser, ratio, errors) {
   const page = await browser.newPage();
+  page.answers = [];
+  page.logs = [];
+  page.on("response", r =>
+    page.answers.push({ url: r.url(), status: r.status(), headers: r.headers(), worker: r.fromServiceWorker() }));
+  page.on("console", msg => page.logs.push(msg.text()));
   await page.setViewport({ width: 360, height: 640, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
   page.on("console", msg => {
     if (process.env.BRICKFIELD_WEB_VERBOSE || msg.type() !== "log") console.log(`page ${msg.type()}: ${msg.text()}`);
@@ -72,6 +82,9 @@ async function phonePage(browser, ratio, errors) {
   });
   return page;
 }
+
+const fetchedCjk = page => page.answers.filter(a => a.url.endsWith("/" + cjkFile));
+const cjkPlaced = page => page.evaluate(f => { try { return FS.stat("/fonts/cjk/" + f).size > 0; } catch (e) { return false; } }, cjkFile);
 
 const state = page => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._bf_state())));
 /// The names of what a press would reach now, from the interface dump in the state.
@@ -117,6 +130,7 @@ async function open(page, url, coverShot) {
   const started = Date.now();
   await page.goto(url, { waitUntil: "load" });
   await page.waitForFunction(() => window.brickfieldLoaded === true, { timeout: 60000 });
+  page.barAtTap = await page.evaluate(() => document.getElementById("fill").style.width);
   if (coverShot) await page.screenshot({ path: coverShot });
   await page.touchscreen.tap(180, 320);
   await page.waitForFunction(() => window.brickfieldReady === true, { timeout: 60000 });
@@ -173,6 +187,17 @@ async function mainTest(url) {
     let page = await phonePage(browser, 2, errors);
     const toTitle = await open(page, `${url}?autoplay&seed=1`, path.join(shots, "web_tap_to_play.png"));
     console.log(`figure: navigation to title ${toTitle.toFixed(1)} s`);
+    check(page.barAtTap === "100%", `the loading bar counted every byte (${page.barAtTap} at "Tap to play")`);
+    // Sent as the build compressed them, with the types the browser needs to compile as it loads.
+    for (const name of ["brickfield.wasm", "brickfield.js", "brickfield.data", ""]) {
+      const a = page.answers.find(r => new URL(r.url).pathname === "/" + name);
+      const coding = a && a.headers["content-encoding"];
+      check(a && a.status === 200 && (coding === "br" || coding === "gzip"),
+        `${name || "the page"} sent compressed (${a ? `${a.status} ${coding}` : "not fetched"})`);
+    }
+    const wasmType = page.answers.find(r => r.url.endsWith("/brickfield.wasm"))?.headers["content-type"];
+    check(wasmType === "application/wasm", `the wasm sent as application/wasm (${wasmType})`);
+    check(!page.logs.some(l => /streaming compile unavailable/.test(l)), "the wasm compiled as it streamed in");
     await waitFor(page, "the title", s => s.scene === "title", 30);
     await sleep(1000);
     await page.screenshot({ path: path.join(shots, "web_title.png") });
@@ -188,6 +213,7 @@ async function mainTest(url) {
     await sleep(1500);
     await page.screenshot({ path: path.join(shots, "web_clear.png") });
     check(cleared.commits > 0, `the save was committed (${cleared.commits} commits)`);
+    check(fetchedCjk(page).length === 0, "an English player never fetched the CJK faces");
     // The copy to IndexedDB runs after each commit; give the last one a moment.
     await sleep(1500);
 
@@ -240,8 +266,8 @@ async function mainTest(url) {
       Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
       document.dispatchEvent(new Event("visibilitychange"));
     }, hidden);
-    // The page hidden (another app, the home screen): the game stands still and
-    // the stage counts in 3-2-1 when the page is back.
+    // The page hidden (another app, the home screen): the game stands still; back
+    // on the page the pause overlay is up, and Resume counts in 3-2-1.
     await loudness(page);
     await sleep(500);
     const playing = await loudness(page);
@@ -257,7 +283,11 @@ async function mainTest(url) {
       `silence while the page is hidden (peak ${hidden && hidden.peak}, ${hidden && hidden.blocks} blocks)`);
     await visibility(false);
     await sleep(300);
-    check((await state(page)).held === 1, "back on the page: the stage counts in");
+    check((await state(page)).held === 1, "back on the page: the stage waits under its pause overlay");
+    await page.screenshot({ path: path.join(shots, "web_back_paused.png") });
+    check(await press(page, "ResumeBtn"), "Resume on the overlay the hidden page opened");
+    await sleep(300);
+    check((await state(page)).held === 1, "resumed: the stage counts in");
     await page.screenshot({ path: path.join(shots, "web_count_in.png") });
     await loudness(page);
     await sleep(500);
@@ -386,6 +416,61 @@ async function mainTest(url) {
   check(errors.length === 0, `no console errors${errors.length ? ": " + errors.slice(0, 5).join(" | ") : ""}`);
 }
 
+/// The CJK faces: not fetched while an English player looks at the language
+/// picker (its names come with the first package), fetched once Japanese is
+/// chosen, then kept by the offline worker for the next, offline, visit.
+async function cjkTest(url) {
+  const profile = mkdtempSync(path.join(tmpdir(), "brickfield-chromium-"));
+  const errors = [];
+  let browser = await launch(profile);
+  try {
+    let page = await phonePage(browser, 2, errors);
+    await open(page, `${url}?language=en`);
+    await waitFor(page, "the title", s => s.scene === "title", 30);
+    const settings = (await state(page)).buttons.find(b => /^setting/i.test(b));
+    check(settings && await press(page, settings) === 1, `title: pressed ${settings}`);
+    await waitFor(page, "the language picker", s => s.buttons.includes("ToggleJa"), 10);
+    await sleep(1500);
+    await page.screenshot({ path: path.join(shots, "web_picker_en.png") });
+    check(fetchedCjk(page).length === 0, "the language picker's names drawn without the CJK faces");
+    check(await press(page, "ToggleJa") === 1, "settings: pressed ToggleJa");
+    await sleep(300);
+    check(await press(page, "ConfirmButton") === 1, "settings: pressed ConfirmButton");
+    await page.waitForFunction(f => { try { return FS.stat("/fonts/cjk/" + f).size > 0; } catch (e) { return false; } },
+      { timeout: 30000 }, cjkFile).catch(() => {});
+    const got = fetchedCjk(page);
+    check(got.length === 1 && got[0].status === 200 && got[0].headers["content-encoding"] === "br",
+      `Japanese chosen: the CJK faces fetched once, compressed (${got.map(a => a.status + " " + a.headers["content-encoding"])})`);
+    check(await cjkPlaced(page), "the CJK faces handed to the game");
+    await sleep(1000);
+    await page.screenshot({ path: path.join(shots, "web_picker_ja.png") });
+    // Kept by the worker once fetched: wait for its copy, then come back with no network.
+    const kept = await page.evaluate(f => navigator.serviceWorker.ready.then(() => new Promise(done => {
+      const end = Date.now() + 20000;
+      const look = () => caches.keys().then(keys => Promise.all(keys.map(k => caches.open(k).then(c => c.match(f)))))
+        .then(hits => (hits.some(Boolean) ? done(true) : Date.now() > end ? done(false) : setTimeout(look, 200)));
+      look();
+    })), cjkFile);
+    check(kept, "the offline worker keeps the CJK faces");
+    await page.close();
+    await browser.close();
+    browser = await launch(profile);
+    page = await phonePage(browser, 2, errors);
+    await page.setOfflineMode(true);
+    await open(page, url);
+    await waitFor(page, "the title", s => s.scene === "title", 30);
+    const again = fetchedCjk(page);
+    check(again.length === 1 && again[0].worker, `offline: the CJK faces came from the worker (${again.map(a => a.status)})`);
+    check(await cjkPlaced(page), "offline: the CJK faces handed to the game");
+    await sleep(1000);
+    await page.screenshot({ path: path.join(shots, "web_title_ja_offline.png") });
+  } finally {
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+  check(errors.length === 0, `CJK: no console errors${errors.length ? ": " + errors.slice(0, 5).join(" | ") : ""}`);
+}
+
 /// Frame time on the heaviest stages, played by the bot for ten seconds.
 async function figures(url) {
   for (const ratio of [2, 3]) {
@@ -421,7 +506,10 @@ async function figures(url) {
 const { server, url } = await serve();
 try {
   if (figuresOnly) await figures(url);
-  else await mainTest(url);
+  else {
+    await mainTest(url);
+    await cjkTest(url);
+  }
 } catch (e) {
   failures.push(String(e.stack || e));
   console.log(`FAIL ${e.stack || e}`);

@@ -1,0 +1,153 @@
+// Measures the browser build's first load as a phone on a mobile network would
+// see it: bytes over the wire (counted by the server), and the time from
+// navigation to the title answering a tap, on slow 4G (1.6 Mbit/s, 150 ms
+// round trip) and fast 4G (9 Mbit/s, 60 ms), the CPU slowed 4x, for a
+// Latin-script player, a Japanese one, and a second visit from the offline
+// worker's cache. Usage: node measure.mjs SITE_DIR [--quick]
+import { spawn } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { createRequire } from "node:module";
+
+const require = createRequire(path.join(process.cwd(), "package.json"));
+const puppeteer = require("puppeteer-core");
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, "../..");
+const site = process.argv[2];
+if (!site) {
+  console.error("usage: node measure.mjs SITE_DIR [--quick]");
+  process.exit(2);
+}
+const quick = process.argv.includes("--quick");
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+const work = mkdtempSync(path.join(tmpdir(), "brickfield-measure-"));
+const log = path.join(work, "requests.jsonl");
+writeFileSync(log, "");
+
+const networks = {
+  "slow 4G": { latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 },
+  "fast 4G": { latency: 60, downloadThroughput: 9e6 / 8, uploadThroughput: 1.5e6 / 8 },
+};
+const cpuSlowdown = 4;
+
+function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn("/usr/bin/python3", [path.join(root, "scripts/web-serve"), site, "0", "--log", log], {
+      stdio: ["ignore", "pipe", "inherit"],
+    });
+    server.stdout.on("data", d => {
+      const m = /localhost:(\d+)/.exec(String(d));
+      if (m) resolve({ server, url: `http://localhost:${m[1]}/` });
+    });
+    server.on("exit", code => reject(new Error(`server exited (${code})`)));
+  });
+}
+
+/// The requests the server answered since `from` lines of its log.
+function answered(from) {
+  const lines = readFileSync(log, "utf8").split("\n").filter(Boolean);
+  return { count: lines.length, list: lines.slice(from).map(l => JSON.parse(l)) };
+}
+
+async function launch(profile, language) {
+  const args = [
+    "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--autoplay-policy=user-gesture-required", `--lang=${language}`, `--accept-lang=${language}`,
+  ];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  return puppeteer.launch({
+    executablePath: process.env.BRICKFIELD_CHROMIUM || "/usr/bin/chromium",
+    userDataDir: profile,
+    args,
+    protocolTimeout: 180000,
+  });
+}
+
+/// One visit: navigation, the cover's "Tap to play" tapped as soon as it shows,
+/// until the title is up and takes taps. Seconds from navigation to each step.
+async function visit(browser, url, network, settle) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const errors = [];
+  page.on("pageerror", e => errors.push(String(e)));
+  page.on("console", m => m.type() === "error" && errors.push(m.text()));
+  const client = await page.createCDPSession();
+  await client.send("Network.enable");
+  await client.send("Network.emulateNetworkConditions", { offline: false, ...network });
+  await client.send("Emulation.setCPUThrottlingRate", { rate: cpuSlowdown });
+  const started = Date.now();
+  await page.goto(url, { waitUntil: "domcontentloaded", timeout: 120000 });
+  await page.waitForFunction(() => window.brickfieldLoaded === true, { timeout: 120000, polling: 50 });
+  const loaded = (Date.now() - started) / 1000;
+  await page.touchscreen.tap(180, 320);
+  await page.waitForFunction(
+    () => window.brickfieldReady === true && JSON.parse(Module.UTF8ToString(Module._bf_state())).scene === "title",
+    { timeout: 120000, polling: 50 });
+  const title = (Date.now() - started) / 1000;
+  const language = await page.evaluate(() => navigator.language);
+  // The worker's copies and any late fetch (the CJK faces) finish before the bytes are counted.
+  const worker = await page.evaluate(() => Promise.race([
+    navigator.serviceWorker.ready.then(() => true), new Promise(r => setTimeout(() => r(false), 60000))]));
+  await sleep(settle);
+  await page.close();
+  return { loaded, title, language, errors, worker };
+}
+
+function describe(requests) {
+  const bytes = requests.reduce((t, r) => t + r.bytes, 0);
+  const cjk = requests.some(r => /CJK/.test(r.path) && r.status === 200);
+  const coded = requests.filter(r => r.bytes > 0).map(r => `${r.path.replace(/\?.*/, "")}${r.encoding ? ` ${r.encoding}` : ""} ${(r.bytes / 1024).toFixed(0)} KB`);
+  return { bytes, cjk, coded };
+}
+
+const mb = n => (n / 1e6).toFixed(2) + " MB";
+const rows = [];
+const { server, url } = await serve();
+try {
+  const cases = [
+    { who: "Latin-script player (en)", language: "en-US", network: "slow 4G", second: true },
+    { who: "Latin-script player (en)", language: "en-US", network: "fast 4G", second: !quick },
+    { who: "Japanese player (ja)", language: "ja-JP", network: "slow 4G", second: !quick },
+  ];
+  if (!quick) cases.push({ who: "Japanese player (ja)", language: "ja-JP", network: "fast 4G", second: false });
+  for (const c of cases) {
+    const profile = mkdtempSync(path.join(work, "profile-"));
+    const browser = await launch(profile, c.language);
+    try {
+      let from = answered(0).count;
+      const first = await visit(browser, url, networks[c.network], 8000);
+      const firstBytes = describe(answered(from).list);
+      rows.push({ what: `${c.who}, first visit, ${c.network}`, seconds: first.title, cover: first.loaded,
+        bytes: firstBytes.bytes, cjk: firstBytes.cjk, language: first.language, errors: first.errors });
+      console.log(`${c.who} ${c.network}: ${firstBytes.coded.join(", ")}`);
+      if (c.second) {
+        from = answered(0).count;
+        const again = await visit(browser, url, networks[c.network], 2000);
+        const againBytes = describe(answered(from).list);
+        rows.push({ what: `${c.who}, second visit (offline worker), ${c.network}`, seconds: again.title,
+          cover: again.loaded, bytes: againBytes.bytes, cjk: againBytes.cjk, language: again.language,
+          errors: again.errors });
+      }
+    } finally {
+      await browser.close();
+      rmSync(profile, { recursive: true, force: true });
+    }
+  }
+} finally {
+  server.kill();
+  rmSync(work, { recursive: true, force: true });
+}
+
+console.log(`\n| visit (360x640 at ratio 2, CPU ${cpuSlowdown}x slower) | sent over the wire | "Tap to play" shown | title answering a tap | CJK faces fetched |`);
+console.log("|---|---|---|---|---|");
+for (const r of rows)
+  console.log(`| ${r.what} (navigator.language ${r.language}) | ${mb(r.bytes)} | ${r.cover.toFixed(1)} s | ${r.seconds.toFixed(1)} s | ${r.cjk ? "yes" : "no"} |`);
+const errors = rows.flatMap(r => r.errors);
+if (errors.length) {
+  console.log(`page errors: ${errors.slice(0, 5).join(" | ")}`);
+  process.exit(1);
+}
