@@ -287,7 +287,10 @@ async function mainTest(url) {
     await page.screenshot({ path: path.join(shots, "web_back_paused.png") });
     check(await press(page, "ResumeBtn"), "Resume on the overlay the hidden page opened");
     await sleep(300);
-    check((await state(page)).held === 1, "resumed: the stage counts in");
+    // Paused before the ball was in play, Resume goes back into the start countdown instead.
+    const resumed = await state(page);
+    check(resumed.held === 1 || resumed.ui.some(o => /^(3|2|1|Go!)$/.test(o.text || "")),
+      "resumed: the stage counts in");
     await page.screenshot({ path: path.join(shots, "web_count_in.png") });
     await loudness(page);
     await sleep(500);
@@ -427,9 +430,9 @@ async function cjkTest(url) {
     let page = await phonePage(browser, 2, errors);
     await open(page, `${url}?language=en`);
     await waitFor(page, "the title", s => s.scene === "title", 30);
-    const settings = (await state(page)).buttons.find(b => /^setting/i.test(b));
+    const settings = pressable(await state(page)).find(b => /^setting/i.test(b));
     check(settings && await press(page, settings) === 1, `title: pressed ${settings}`);
-    await waitFor(page, "the language picker", s => s.buttons.includes("ToggleJa"), 10);
+    await waitFor(page, "the language picker", s => pressable(s).includes("ToggleJa"), 10);
     await sleep(1500);
     await page.screenshot({ path: path.join(shots, "web_picker_en.png") });
     check(fetchedCjk(page).length === 0, "the language picker's names drawn without the CJK faces");
