@@ -427,9 +427,9 @@ async function cjkTest(url) {
     let page = await phonePage(browser, 2, errors);
     await open(page, `${url}?language=en`);
     await waitFor(page, "the title", s => s.scene === "title", 30);
-    const settings = (await state(page)).buttons.find(b => /^setting/i.test(b));
+    const settings = pressable(await state(page)).find(b => /^setting/i.test(b));
     check(settings && await press(page, settings) === 1, `title: pressed ${settings}`);
-    await waitFor(page, "the language picker", s => s.buttons.includes("ToggleJa"), 10);
+    await waitFor(page, "the language picker", s => pressable(s).includes("ToggleJa"), 10);
     await sleep(1500);
     await page.screenshot({ path: path.join(shots, "web_picker_en.png") });
     check(fetchedCjk(page).length === 0, "the language picker's names drawn without the CJK faces");
