@@ -420,6 +420,13 @@ void TextureLibrary::Build(TextRenderer& text)
             const float door = RoundedBox(x, y, cx, cy + 32, 10, 18, 3);
             return std::max(std::min(roof, walls), -door);
         });
+        icon("icon_hand", [&](float x, float y) {
+            // A pointing hand: the raised finger, the palm and the thumb at its side.
+            const float finger = Stroke(x, y, cx - 8, cy - 46, cx - 8, cy + 4, 11);
+            const float palm = RoundedBox(x, y, cx + 8, cy + 22, 30, 26, 12);
+            const float thumb = Stroke(x, y, cx - 34, cy + 2, cx - 18, cy + 20, 9);
+            return std::min({finger, palm, thumb});
+        });
         icon("icon_next", [&](float x, float y) {
             return std::min(Convex(x, y, {{cx - 44, cy - 36}, {cx - 2, cy}, {cx - 44, cy + 36}}),
                             Convex(x, y, {{cx - 2, cy - 36}, {cx + 40, cy}, {cx - 2, cy + 36}}));

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Math.h"
 
 class Device;
 class Engine;
@@ -23,4 +24,6 @@ public:
 
 private:
     OfflineAdvertising& ads_;
+    /// The safe area in canvas units as last drawn: taps meet the cross where it showed.
+    mutable Rect safe_{0, 0, 1080, 1920};
 };

@@ -52,7 +52,7 @@ constexpr int PriceOf(ItemKind kind)
 /// Where the stage list and the screens sit, as fractions of the canvas height.
 constexpr float kListBottom = 0.115f, kListTop = 0.905f;
 constexpr int kStageColumns = 4;
-constexpr float kStageButtonW = 220, kStageButtonH = 190, kStagePitchY = 214, kStageListTop = 130;
+constexpr float kStageGap = 34, kStageButtonH = 190, kStagePitchY = 214, kStageListTop = 130;
 
 /// Gives a label the nine texts of a row of the text table; it shows the English one until it starts.
 Text& Tr(Text& label, std::string_view id)
@@ -91,6 +91,16 @@ RectTransform FromTop(float x, float y, float width, float height)
     r.anchorMin = r.anchorMax = {0, 1};
     r.offsetMin = {x, -y - height};
     r.offsetMax = {x + width, -y};
+    return r;
+}
+
+/// Like FromTop, from the parent's top-right corner: `right` is the gap to its right edge.
+RectTransform FromTopRight(float right, float y, float width, float height)
+{
+    RectTransform r;
+    r.anchorMin = r.anchorMax = {1, 1};
+    r.offsetMin = {-right - width, -y - height};
+    r.offsetMax = {-right, -y};
     return r;
 }
 
@@ -159,9 +169,11 @@ void BuildStageList(Engine& e, MenuParts& m)
         const int row = (n - 1) / kStageColumns, col = (n - 1) % kStageColumns;
         const float y = kStageListTop + kStagePitchY * static_cast<float>(row);
         const bool boss = n % 10 == 0;
-        // Columns share the list's width, which the safe area may narrow.
-        RectTransform cell = FromTop(-kStageButtonW / 2, y, kStageButtonW, kStageButtonH);
-        cell.anchorMin.x = cell.anchorMax.x = (static_cast<float>(col) + 0.5f) / kStageColumns;
+        // Columns share the list's width, which the safe area may narrow: each its column less a gap.
+        RectTransform cell = FromTop(kStageGap / 2, y, 0, kStageButtonH);
+        cell.anchorMin.x = static_cast<float>(col) / kStageColumns;
+        cell.anchorMax.x = static_cast<float>(col + 1) / kStageColumns;
+        cell.offsetMax.x = -kStageGap / 2;
         auto& b = kit::ButtonWithCaption(e, "Stage" + std::to_string(n), content, cell, "",
                                          boss ? Color{0.75f, 0.22f, 0.28f, 1} : Color{0.24f, 0.42f, 0.8f, 1}, 50);
         auto& level = kit::OnClick<SerectLevel>(b);
@@ -213,8 +225,13 @@ void BuildMenuButtons(Engine& e, MenuParts& m)
 ShopRowLabels ShopRow(Engine& e, GameObject& screen, ItemKind kind)
 {
     const ItemKindInfo& item = ItemKinds::Of(kind);
-    const float top = 150 + 222 * static_cast<float>(kind);
-    auto& row = kit::Panel(e, item.shopRow, screen, FromTop(22, top, 971, 206), kRowColor).gameObject();
+    const float top = 140 + 216 * static_cast<float>(kind);
+    // As wide as the screen less a margin, the price and the button at its right end: a side cut-out
+    // narrows the row rather than hiding the button.
+    RectTransform rowRect = FromTop(22, top, 0, 206);
+    rowRect.anchorMax.x = 1;
+    rowRect.offsetMax.x = -22;
+    auto& row = kit::Panel(e, item.shopRow, screen, rowRect, kRowColor).gameObject();
     Icon(e, std::string(item.shopRow) + " Icon", row, FromTop(18, 43, 120, 120), item.pickupModel);
     Tr(kit::Label(e, std::string(item.shopRow) + " Name", row, FromTop(160, 22, 440, 80), "", 52, TextAlign::Left),
        item.nameText);
@@ -224,12 +241,12 @@ ShopRowLabels ShopRow(Engine& e, GameObject& screen, ItemKind kind)
     const std::string prefix = item.shopLabels;
     ShopRowLabels labels;
     labels.levelText =
-        &kit::Label(e, prefix + "LevelText", row, FromTop(600, 22, 150, 70), "", 38, TextAlign::Right, kMuted);
+        &kit::Label(e, prefix + "LevelText", row, FromTopRight(221, 22, 150, 70), "", 38, TextAlign::Right, kMuted);
     labels.levelText->numberApart = true; // the long-paddle row's LEVEL3 beside the others' LEVEL 3
     labels.coinText =
-        &kit::Label(e, prefix + "CoinText", row, FromTop(560, 100, 190, 80), "", 48, TextAlign::Right, kGold);
-    auto& button =
-        kit::ButtonWithCaption(e, item.buyButton, row, FromTop(770, 46, 185, 114), "BUY", {0.2f, 0.62f, 0.35f, 1}, 44);
+        &kit::Label(e, prefix + "CoinText", row, FromTopRight(221, 100, 190, 80), "", 48, TextAlign::Right, kGold);
+    auto& button = kit::ButtonWithCaption(e, item.buyButton, row, FromTopRight(16, 30, 185, 132), "BUY",
+                                          {0.2f, 0.62f, 0.35f, 1}, 44);
     labels.btn = &button;
     labels.btnText = button.gameObject().GetComponentInChildren<Text>();
     return labels;
@@ -298,7 +315,7 @@ void BuildDescription(Engine& e, MenuParts& m, const WebAddresses& addresses)
 {
     GameObject& panel = Screen(e, "GameDes", *m.canvas, "menu.info");
     Tr(kit::Label(e, "GameDesText", panel, RectTransform::At({0.5f, 0.57f}, {940, 1000}), "", 44), "menu.howto.text");
-    auto& privacy = Tr(kit::ButtonWithCaption(e, "PrivacyBtn", *m.canvas, RectTransform::At({0.5f, 0.2f}, {620, 120}),
+    auto& privacy = Tr(kit::ButtonWithCaption(e, "PrivacyBtn", *m.canvas, RectTransform::At({0.5f, 0.2f}, {620, 132}),
                                               "", {0.3f, 0.35f, 0.5f, 1}, 48),
                        "menu.privacy");
     auto& p = privacy.gameObject().AddComponent<PrivacyBtn>();
@@ -318,7 +335,7 @@ void BuildReviewPrompt(Engine& e, MenuParts& m, const WebAddresses& addresses)
     Tr(kit::Label(e, "ReviewText", prompt, RectTransform::At({0.5f, 0.6f}, {800, 220}), "", 44, TextAlign::Center,
                   kMuted),
        "menu.review.text");
-    auto& yes = Tr(kit::ButtonWithCaption(e, "ReviewButton", prompt, RectTransform::At({0.5f, 0.34f}, {600, 130}), "",
+    auto& yes = Tr(kit::ButtonWithCaption(e, "ReviewButton", prompt, RectTransform::At({0.5f, 0.34f}, {600, 132}), "",
                                           {0.2f, 0.62f, 0.35f, 1}, 52),
                    "menu.review.yes");
     auto& review = yes.gameObject().AddComponent<ReviewButton>();
@@ -326,7 +343,7 @@ void BuildReviewPrompt(Engine& e, MenuParts& m, const WebAddresses& addresses)
     review.panel = ObjectRef(backdrop);
     review.storeUrl = addresses.store;
     kit::OnClick(yes, review, &ReviewButton::onClick);
-    auto& no = Tr(kit::ButtonWithCaption(e, "NoBtn", prompt, RectTransform::At({0.5f, 0.14f}, {600, 110}), "",
+    auto& no = Tr(kit::ButtonWithCaption(e, "NoBtn", prompt, RectTransform::At({0.5f, 0.14f}, {600, 132}), "",
                                          {0.3f, 0.35f, 0.5f, 1}, 48),
                   "menu.review.no");
     kit::OnClick<NoBtn>(no);

@@ -40,11 +40,11 @@ void BuildPauseOverlay(PlaySceneRefs& refs)
     Engine& e = refs.engine;
     auto& menu = e.CreateObject("PauseMenu").AddComponent<PauseMenu>();
 
-    // Second row, right: under the balance, kept in from the corner and above the field's frame.
-    auto& control = kit::ButtonWithCaption(e, "PauseBtn", *refs.hud, kit::Corner({1, 1}, {-152, -210}, {-48, -124}), "",
+    // Top right, a fingertip square: in from the corner, beside the balance, above the field's frame.
+    auto& control = kit::ButtonWithCaption(e, "PauseBtn", *refs.hud, kit::Corner({1, 1}, {-180, -172}, {-48, -40}), "",
                                            {0.22f, 0.28f, 0.45f, 0.9f});
     for (float x : {0.38f, 0.62f})
-        kit::Panel(e, "PauseBtn Bar", control.gameObject(), RectTransform::At({x, 0.5f}, {18, 50}), {1, 1, 1, 1});
+        kit::Panel(e, "PauseBtn Bar", control.gameObject(), RectTransform::At({x, 0.5f}, {22, 64}), {1, 1, 1, 1});
     kit::OnClick(control, menu);
     menu.PauseButton = ObjectRef(control.gameObject());
 
@@ -58,7 +58,7 @@ void BuildPauseOverlay(PlaySceneRefs& refs)
     auto& resume = CaptionedButton(e, "ResumeBtn", box, RectTransform::At({0.5f, 0.48f}, {560, 150}), "pause.resume",
                                    {0.2f, 0.65f, 0.3f, 1}, 64);
     kit::OnClick(resume, menu, &PauseMenu::Resume);
-    auto& title = CaptionedButton(e, "PauseTitleBtn", box, RectTransform::At({0.5f, 0.2f}, {560, 130}), "pause.totitle",
+    auto& title = CaptionedButton(e, "PauseTitleBtn", box, RectTransform::At({0.5f, 0.2f}, {560, 132}), "pause.totitle",
                                   {0.3f, 0.35f, 0.5f, 1}, 56);
     kit::OnClick(title, menu, &PauseMenu::Title);
     panel.SetActive(false);
@@ -82,10 +82,10 @@ void BuildLeaveQuestion(Engine& e)
     auto& box = kit::Panel(e, "LeaveBox", panel, RectTransform::At({0.5f, 0.5f}, {860, 560}), kBox).gameObject();
     Localize(e, kit::Label(e, "LeaveQuestion", box, RectTransform::At({0.5f, 0.7f}, {800, 200}), "Leave the game?", 72),
              "leave.ask");
-    auto& leave = CaptionedButton(e, "LeaveYes", box, RectTransform::At({0.27f, 0.24f}, {340, 130}), "leave.yes",
+    auto& leave = CaptionedButton(e, "LeaveYes", box, RectTransform::At({0.27f, 0.24f}, {340, 132}), "leave.yes",
                                   {0.75f, 0.3f, 0.3f, 1}, 56);
     kit::OnClick(leave, confirm, &LeaveConfirm::Leave);
-    auto& stay = CaptionedButton(e, "LeaveNo", box, RectTransform::At({0.73f, 0.24f}, {340, 130}), "leave.no",
+    auto& stay = CaptionedButton(e, "LeaveNo", box, RectTransform::At({0.73f, 0.24f}, {340, 132}), "leave.no",
                                  {0.2f, 0.65f, 0.3f, 1}, 56);
     kit::OnClick(stay, confirm, &LeaveConfirm::Stay);
     panel.SetActive(false);

@@ -43,6 +43,7 @@ void MakeItemBlock(PlaySceneRefs& refs, GameObject& block, BlockKind kind, int h
 GameObject& BuildBallTemplate(Engine& e);
 
 /// The Play scene.
-void BuildPlayScene(Engine& e);
+/// `firstPlayHint`: stage 1 shows its hint to a newcomer (a headless run shows none).
+void BuildPlayScene(Engine& e, bool firstPlayHint = true);
 /// The end roll.
 void BuildCompleteScene(Engine& e);

@@ -60,7 +60,7 @@ template <class U> void UseRow(Engine& e, GameObject& panel, Item_Button& ib, It
     Item_Button::KindFields fields = ib.Fields(kind);
     // The count is a few digits; the use button gets the room a long verb needs (ru "ПРИМЕНИТЬ").
     fields.quantity = &kit::Label(e, item.useLabel, panel, RectTransform::At({0.585f, y}, {90, 110}), "0", 60);
-    fields.button = &kit::ButtonWithCaption(e, item.useButton, panel, RectTransform::At({0.805f, y}, {290, 110}), "",
+    fields.button = &kit::ButtonWithCaption(e, item.useButton, panel, RectTransform::At({0.805f, y}, {290, 132}), "",
                                             {0.2f, 0.6f, 0.35f, 1}, 44);
     kit::Localize(kit::CaptionOf(*fields.button), "play.use");
     kit::OnClick<U>(*fields.button).Bind(fields.button, fields.quantity);
@@ -82,7 +82,7 @@ void BuildItemPanel(PlaySceneRefs& refs, Item_Button& ib)
     UseRow<AddBall_Btn>(e, p, ib, ItemKind::AddBall);
     UseRow<HPBtn>(e, p, ib, ItemKind::HP);
 
-    auto& close = kit::ButtonWithCaption(e, "Item_Close", p, RectTransform::At({0.5f, 0.07f}, {440, 120}), "CLOSE",
+    auto& close = kit::ButtonWithCaption(e, "Item_Close", p, RectTransform::At({0.5f, 0.07f}, {440, 132}), "CLOSE",
                                          {0.3f, 0.35f, 0.5f, 1}, 54);
     kit::Localize(kit::CaptionOf(close), "play.close");
     kit::OnClick(close, ib);
@@ -108,11 +108,11 @@ void BuildPowerups(PlaySceneRefs& refs)
     PickupTemplate<ItemLife>(refs, ItemKind::HP); // only item blocks drop lives
     gm.Bullet = ObjectRef(ShotTemplate(e));
 
-    // Bottom right, between the steering slider (24 to 154 from the bottom)
-    // and the field's frame (from 300 up), beside the hit-point gauge; mirrored
+    // Bottom right, between the steering slider (24 to 156 from the bottom)
+    // and the field's frame (from 294 up), beside the hit-point gauge; mirrored
     // to the left for a left thumb.
-    RectTransform rect = SaveStore::ReadInt(Keys::LeftHanded, 0) == 1 ? kit::Corner({0, 0}, {48, 164}, {320, 274})
-                                                                      : kit::Corner({1, 0}, {-320, 164}, {-48, 274});
+    RectTransform rect = SaveStore::ReadInt(Keys::LeftHanded, 0) == 1 ? kit::Corner({0, 0}, {48, 160}, {320, 292})
+                                                                      : kit::Corner({1, 0}, {-320, 160}, {-48, 292});
     auto& button = kit::ButtonWithCaption(e, "Item_Button", *refs.hud, rect, "ITEM", {0.85f, 0.5f, 0.15f, 1}, 60);
     kit::Localize(kit::CaptionOf(button), "play.item");
     GameObject& b = button.gameObject();

@@ -18,6 +18,7 @@
 #include "play/Player.h"
 #include "vocab/Tags.h"
 #include "play/WallPost.h"
+#include "play/DragHint.h"
 #include "services/SafeAreaCanvas.h"
 #include "title/LocalizeText.h"
 
@@ -136,7 +137,10 @@ void BuildHud(PlaySceneRefs& refs)
     refs.hud->AddComponent<SafeAreaCanvas>();
     GameObject& hud = *refs.hud;
 
-    auto& sliderObj = kit::UiObject(e, "Slider", hud, kit::Corner({0.5f, 0}, {-500, 24}, {500, 154}));
+    // Across the safe area, not the canvas: a side cut-out never hides an end of the track.
+    RectTransform track = kit::Corner({0, 0}, {40, 24}, {-40, 156});
+    track.anchorMax.x = 1;
+    auto& sliderObj = kit::UiObject(e, "Slider", hud, track);
     auto& slider = sliderObj.AddComponent<Slider>();
     slider.SetRange(Player::kNormalMin, Player::kNormalMax);
     slider.SetValue(0);
@@ -227,12 +231,12 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
     conBehaviour.lifeText = &lifeText;
     pm.Con_Button = ObjectRef(con.gameObject());
 
-    auto& title = kit::ButtonWithCaption(e, "Title_Button", p, RectTransform::At({0.27f, 0.1f}, {400, 130}), "TITLE",
+    auto& title = kit::ButtonWithCaption(e, "Title_Button", p, RectTransform::At({0.27f, 0.1f}, {400, 132}), "TITLE",
                                          {0.3f, 0.35f, 0.5f, 1}, 52);
     kit::Localize(kit::CaptionOf(title), "play.totitle");
     kit::OnClick<TitleBtn>(title);
     pm.Title_Button = ObjectRef(title.gameObject());
-    auto& shop = kit::ButtonWithCaption(e, "ITemBuyBtn", p, RectTransform::At({0.73f, 0.1f}, {400, 130}), "ITEM SHOP",
+    auto& shop = kit::ButtonWithCaption(e, "ITemBuyBtn", p, RectTransform::At({0.73f, 0.1f}, {400, 132}), "ITEM SHOP",
                                         {0.75f, 0.5f, 0.15f, 1}, 52);
     kit::Localize(kit::CaptionOf(shop), "play.shop");
     kit::OnClick<PlayItemScene>(shop);
@@ -277,7 +281,28 @@ GameObject& BuildBallTemplate(Engine& e)
     return ball;
 }
 
-void BuildPlayScene(Engine& e)
+namespace {
+
+/// Over the open field below the blocks, under the start countdown: a hand sweeping as a finger drags, and its words.
+void BuildDragHint(PlaySceneRefs& refs)
+{
+    Engine& e = refs.engine;
+    auto& hint = kit::UiObject(e, "DragHint", *refs.hud, RectTransform::At({0.5f, 0.27f}, {1000, 400}));
+    kit::Localize(kit::Label(e, "DragHint Text", hint, RectTransform::At({0.5f, 0.8f}, {1000, 150}), "", 44,
+                             TextAlign::Center, {1, 0.95f, 0.75f, 1}),
+                  "play.hint.drag");
+    auto& hand = kit::Panel(e, "DragHint Hand", hint, RectTransform::At({0.5f, 0.35f}, {180, 180}), {1, 1, 1, 0.95f});
+    hand.sprite = "icon_hand";
+    hand.raycastTarget = false; // the finger it invites lands on the field, not on the hand
+    auto& behaviour = hint.AddComponent<DragHint>();
+    behaviour.slider = refs.slider;
+    behaviour.Hint = ObjectRef(hint);
+    behaviour.Hand = ObjectRef(hand.gameObject());
+}
+
+} // namespace
+
+void BuildPlayScene(Engine& e, bool firstPlayHint)
 {
     kit::EnsureServices(e);
     PlaySceneRefs refs{e};
@@ -289,10 +314,10 @@ void BuildPlayScene(Engine& e)
         kit::Label(e, "levelText", hud, kit::Corner({0, 1}, {48, -120}, {448, -40}), "", 52, TextAlign::Left);
     Text& timer =
         kit::Label(e, "timer", hud, kit::Corner({0.5f, 1}, {-180, -120}, {180, -40}), "TIME: 0", 52, TextAlign::Center);
-    // The balance ends at its coin, so the number grows to the left.
-    Text& coin = kit::Label(e, "coin", hud, kit::Corner({1, 1}, {-480, -120}, {-128, -40}), "", 52, TextAlign::Right,
+    // The balance ends at its coin, left of the pause control, so the number grows to the left.
+    Text& coin = kit::Label(e, "coin", hud, kit::Corner({1, 1}, {-560, -120}, {-270, -40}), "", 52, TextAlign::Right,
                             {1, 0.88f, 0.3f, 1});
-    kit::Panel(e, "CoinIcon", hud, kit::Corner({1, 1}, {-118, -115}, {-48, -45}), {1, 1, 1, 1}).sprite = "icon_coin";
+    kit::Panel(e, "CoinIcon", hud, kit::Corner({1, 1}, {-260, -115}, {-190, -45}), {1, 1, 1, 1}).sprite = "icon_coin";
     Text& lifeText =
         kit::Label(e, "lifeText", hud, kit::Corner({0, 1}, {48, -200}, {448, -130}), "", 44, TextAlign::Left);
     Text& timerText = HudLabel(e, hud, "timerText", {0.5f, 0.52f}, {900, 300}, 200, TextAlign::Center);
@@ -329,6 +354,8 @@ void BuildPlayScene(Engine& e)
     for (int n = 0; n < kStageCount; ++n)
         lc.Blocks_level[n] = ObjectRef(refs.layouts[n]);
 
+    if (firstPlayHint)
+        BuildDragHint(refs);
     BuildEndPanel(refs, lifeText);
     BuildPauseOverlay(refs);
 }

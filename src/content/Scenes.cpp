@@ -102,7 +102,7 @@ WebAddresses BuildWebAddresses()
     return {BuildConfig::kStoreUrl, BuildConfig::kPrivacyUrl};
 }
 
-void RegisterGameScenes(Engine& engine, const WebAddresses& addresses)
+void RegisterGameScenes(Engine& engine, const WebAddresses& addresses, bool firstPlayHint)
 {
     // Numbers group their digits the way the labels' language does; a
     // language chosen on the title takes effect with the next scene.
@@ -125,7 +125,8 @@ void RegisterGameScenes(Engine& engine, const WebAddresses& addresses)
                              BuildMenuScene(e, addresses);
                              BuildLeaveQuestion(e);
                          }));
-    engine.RegisterScene(SceneNames::Play, inTextLanguage(BuildPlayScene));
+    engine.RegisterScene(SceneNames::Play,
+                         inTextLanguage([firstPlayHint](Engine& e) { BuildPlayScene(e, firstPlayHint); }));
     engine.RegisterScene(SceneNames::Complete, inTextLanguage([](Engine& e) {
                              BuildCompleteScene(e);
                              BuildLeaveQuestion(e);

@@ -18,8 +18,10 @@ WebAddresses BuildWebAddresses();
 /// shipped with the game, which each front end finds beside its own files.
 inline constexpr const char* kShippedPrivacyPage = "privacy.html";
 
-/// Registers the builders of the game's four scenes on the engine.
-void RegisterGameScenes(Engine& engine, const WebAddresses& addresses = BuildWebAddresses());
+/// Registers the builders of the game's four scenes on the engine. A headless
+/// run leaves out the first-play hint: no one sees it, and its stored flag
+/// would change the recorded runs' state.
+void RegisterGameScenes(Engine& engine, const WebAddresses& addresses = BuildWebAddresses(), bool firstPlayHint = true);
 
 /// Reads the data files the scenes need, and builds each scene once headless
 /// to see that the text table has every id they show; the first problem as

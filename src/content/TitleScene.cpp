@@ -102,15 +102,32 @@ Text& TitleLabel(Engine& e, const std::string& name, GameObject& parent, Vector2
                          textId);
 }
 
+/// The settings panel's height, and one row of it: a fingertip (44 px on a 360-px-wide phone).
+constexpr float kPanelHeight = 1440;
+constexpr float kRow = 132, kRowMargin = 60;
+
 /// A setting that is on or off, stored as 1 or 0 under `key` (`fallback` before the first change).
+/// A band across `parent` at height `y` (a fraction of it), `margin` in from either side.
+RectTransform Band(float y, float height, float margin)
+{
+    RectTransform r = RectTransform::At({0.5f, y}, {0, height});
+    r.anchorMin.x = 0;
+    r.anchorMax.x = 1;
+    r.offsetMin.x = margin;
+    r.offsetMax.x = -margin;
+    return r;
+}
+
 void SettingToggle(Engine& e, GameObject& panel, const char* key, int fallback, float y, const char* textId)
 {
-    auto& object = kit::UiObject(e, key, panel, RectTransform::At({0.5f, y}, {860, 110}));
+    auto& object = kit::UiObject(e, key, panel, Band(y, kRow, kRowMargin));
     auto& toggle = object.AddComponent<Toggle>();
     toggle.SetIsOn(SaveStore::ReadInt(key, fallback) == 1);
     toggle.onValueChanged = [key](bool on) { SaveStore::WriteInt(key, on ? 1 : 0); };
-    TitleLabel(e, std::string(key) + "Label", object, {0.55f, 0.5f}, {700, 90}, textId, 44, {1, 1, 1, 1},
-               TextAlign::Left);
+    RectTransform label = Band(0.5f, 90, 0);
+    label.offsetMin.x = 123; // after the box
+    label.offsetMax.x = -37;
+    kit::Localize(kit::Label(e, std::string(key) + "Label", object, label, "", 44, TextAlign::Left), textId);
 }
 
 void BonusPanel(Engine& e, GameObject& safe, PlayButton& play)
@@ -133,7 +150,7 @@ void BonusPanel(Engine& e, GameObject& safe, PlayButton& play)
     kit::OnClick(video, bonus, &GetBonus::ShowRewardedVideo);
 
     auto& skip =
-        TitleButton(e, "NoThanksButton", p, {0.5f, 0.1f}, {560, 120}, "bonus.skip", {0.3f, 0.35f, 0.5f, 1}, 48);
+        TitleButton(e, "NoThanksButton", p, {0.5f, 0.1f}, {560, 132}, "bonus.skip", {0.3f, 0.35f, 0.5f, 1}, 48);
     skip.onClick = [&e] {
         SeManager::Instance()->SettingPlaySE();
         e.LoadScene(SceneNames::Menu);
@@ -143,35 +160,46 @@ void BonusPanel(Engine& e, GameObject& safe, PlayButton& play)
 
 void SettingPanel(Engine& e, GameObject& safe, Setting& setting)
 {
-    auto& panel =
-        kit::Panel(e, "SettingPanel", safe, RectTransform::At({0.5f, 0.56f}, {980, 1440}), {0.1f, 0.13f, 0.3f, 0.96f});
+    // As wide as the safe area less a margin, so side cut-outs narrow its rows rather than hide their ends.
+    auto& panel = kit::Panel(e, "SettingPanel", safe, Band(0.56f, kPanelHeight, 50), {0.1f, 0.13f, 0.3f, 0.96f});
     GameObject& p = panel.gameObject();
     TitleLabel(e, "SettingTitle", p, {0.5f, 0.95f}, {900, 100}, "settings.title", 70, {1, 0.85f, 0.35f, 1});
-    TitleLabel(e, "LanguageLabel", p, {0.5f, 0.875f}, {900, 70}, "settings.language", 44, {0.75f, 0.85f, 1, 1});
+    TitleLabel(e, "LanguageLabel", p, {0.5f, 0.885f}, {900, 70}, "settings.language", 44, {0.75f, 0.85f, 1, 1});
 
     auto& groupObject = kit::UiObject(e, "LanguageToggles", p, RectTransform{});
     auto& group = groupObject.AddComponent<ToggleGroup>();
     Toggle** fields[] = {&setting.toggle,  &setting.toggle1, &setting.toggle2, &setting.toggle3,
                          &setting.toggle4, &setting.toggle5, &setting.toggle6, &setting.toggle7};
     for (size_t i = 0; i < std::size(kLanguages); ++i) {
-        const Vector2 anchor{i % 2 == 0 ? 0.27f : 0.73f, 0.8f - 0.085f * static_cast<float>(i / 2)};
-        auto& o = kit::UiObject(e, "Toggle" + std::string(kLanguages[i].code), groupObject,
-                                RectTransform::At(anchor, {440, 110}));
+        // Rows a finger high, edge to edge, top down from under the heading.
+        const Vector2 anchor{i % 2 == 0 ? 0.27f : 0.73f,
+                             (1240 - kRow * (0.5f + static_cast<float>(i / 2))) / kPanelHeight};
+        // Each in its half of the panel.
+        RectTransform half = RectTransform::At(anchor, {0, kRow});
+        half.anchorMin.x = i % 2 == 0 ? 0 : 0.5f;
+        half.anchorMax.x = i % 2 == 0 ? 0.5f : 1;
+        half.offsetMin.x = 25;
+        half.offsetMax.x = -25;
+        auto& o = kit::UiObject(e, "Toggle" + std::string(kLanguages[i].code), groupObject, half);
         auto& toggle = o.AddComponent<Toggle>();
         toggle.SetGroup(&group);
         *fields[i] = &toggle;
-        auto name = RectTransform::At({0.5f, 0.5f}, {330, 90});
-        name.anchorMin.x = name.anchorMax.x = 0.58f;
+        // From just after the mark to the code, however wide the half.
+        RectTransform name = Band(0.5f, 90, 0);
+        name.offsetMin.x = 90;
+        name.offsetMax.x = -20;
         kit::Label(e, "Name", o, name, std::string(kLanguages[i].name), 46, TextAlign::Left);
         kit::Label(e, "Local", o, RectTransform::At({0.93f, 0.5f}, {60, 50}), std::string(kLanguages[i].code), 26,
                    TextAlign::Right, {0.6f, 0.68f, 0.85f, 1});
     }
 
-    for (const auto& [group_, id, y] : {std::tuple{AudioGroup::Music, "settings.music", 0.43f},
-                                        std::tuple{AudioGroup::Effects, "settings.effects", 0.31f}}) {
+    for (const auto& [group_, id, y] : {std::tuple{AudioGroup::Music, "settings.music", 574 / kPanelHeight},
+                                        std::tuple{AudioGroup::Effects, "settings.effects", 370 / kPanelHeight}}) {
         const std::string name = group_ == AudioGroup::Music ? "MusicVolume" : "EffectsVolume";
-        TitleLabel(e, name + "Label", p, {0.5f, y + 0.05f}, {860, 64}, id, 42, {1, 1, 1, 1}, TextAlign::Left);
-        auto& sliderObject = kit::UiObject(e, name, p, RectTransform::At({0.5f, y}, {860, 100}));
+        kit::Localize(
+            kit::Label(e, name + "Label", p, Band(y + 102 / kPanelHeight, 64, kRowMargin), "", 42, TextAlign::Left),
+            id);
+        auto& sliderObject = kit::UiObject(e, name, p, Band(y, kRow, kRowMargin));
         auto& slider = sliderObject.AddComponent<Slider>();
         slider.SetRange(0, 100);
         auto& volume = sliderObject.AddComponent<VolumeSlider>();
@@ -179,8 +207,8 @@ void SettingPanel(Engine& e, GameObject& safe, Setting& setting)
         volume.group = group_;
     }
 
-    SettingToggle(e, p, Keys::LeftHanded, 0, 0.19f, "settings.lefthand");
-    SettingToggle(e, p, Keys::Vibration, 1, 0.11f, "settings.vibration");
+    SettingToggle(e, p, Keys::LeftHanded, 0, 234 / kPanelHeight, "settings.lefthand");
+    SettingToggle(e, p, Keys::Vibration, 1, 98 / kPanelHeight, "settings.vibration");
     if (kit::RightToLeft(e))
         kit::MirrorForRightToLeft(p); // its rows read from the right, each mark after its label
     setting.settingPanel = ObjectRef(p);
@@ -222,7 +250,7 @@ void BuildTitleScene(Engine& e)
     play.textLoding = ObjectRef(loading.gameObject());
 
     auto& settingsButton =
-        TitleButton(e, "SettingButton", safe, {0.5f, 0.23f}, {480, 130}, "title.settings", {0.3f, 0.4f, 0.7f, 1}, 52);
+        TitleButton(e, "SettingButton", safe, {0.5f, 0.23f}, {480, 132}, "title.settings", {0.3f, 0.4f, 0.7f, 1}, 52);
     auto& setting = kit::OnClick<Setting>(settingsButton);
     play.settingBtn = ObjectRef(settingsButton.gameObject());
 

@@ -5,6 +5,7 @@
 #include "harness/GameHarness.h"
 #include "platform/PointerInput.h"
 #include "play/PauseMenu.h"
+#include "store/Keys.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,41 @@ TEST(SteerAnywhere, APanelOverTheFieldKeepsItFromSteering)
     input.Move(500, 500, layout);
     input.Up(500, 500, layout, game.engine());
     EXPECT_EQ(game.Component<Slider>("Slider").value(), before);
+}
+
+TEST(DragHint, AFirstStageOneShowsItOverTheCountdownUntilTheFirstDragAndNeverAgain)
+{
+    GameHarness game{{.stage = 1}};
+    game.RunFor(2.5);
+    EXPECT_TRUE(game.Find("DragHint"));
+    EXPECT_EQ(game.Label("timerText"), "2") << "over the start countdown, which keeps its times";
+    game.RunFor(4.0);
+    ASSERT_TRUE(game.Find("DragHint")) << "until the first drag, not until the ball";
+    EXPECT_EQ(game.Read(Keys::DragHintSeen), 0);
+
+    UiLayout layout;
+    layout.Build(game.engine());
+    PointerInput input;
+    input.SetSteerField(kField);
+    input.Down(300, 500, layout);
+    game.RunFrames(1);
+    EXPECT_TRUE(game.Find("DragHint")) << "a touch is not yet a drag";
+    input.Move(380, 500, layout);
+    input.Up(380, 500, layout, game.engine());
+    game.RunFrames(1);
+    EXPECT_FALSE(game.Find("DragHint"));
+    EXPECT_EQ(game.Read(Keys::DragHintSeen), 1);
+
+    game.engine().LoadSceneNow("Play");
+    game.RunFor(2.5);
+    EXPECT_FALSE(game.Find("DragHint")) << "once only";
+}
+
+TEST(DragHint, OtherStagesShowNone)
+{
+    GameHarness game{{.stage = 2}};
+    game.RunFor(2.5);
+    EXPECT_FALSE(game.Find("DragHint"));
 }
 
 } // namespace

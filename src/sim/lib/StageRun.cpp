@@ -155,7 +155,7 @@ StageSummary RunStage(const StageRunOptions& options, SaveStore& store)
         if (options.device.emulateCutOuts)
             device.safeArea = SafeAreaWithin(device.width, device.height, options.device.insets);
         Engine engine(Platform{nullptr, &device, options.ads, &analytics}, seed);
-        RegisterGameScenes(engine);
+        RegisterGameScenes(engine, BuildWebAddresses(), false);
         SceneObjects names;
         engine.onSceneLoaded = [&store, &names](const std::string&) {
             store.CommitSoon();

@@ -1,0 +1,123 @@
+// Every pressable control on every screen, under several sets of cut-outs:
+// its touch area lies inside the safe area, is a fingertip (132 canvas units,
+// 44 CSS px on a 360-px-wide phone) in both directions, and meets no other
+// control's.
+#include "sim/SimProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Box = std::array<float, 4>; ///< x, y, w, h, from the top-left
+
+constexpr float kFingertip = 132;
+constexpr float kSlack = 0.05f; ///< the dump rounds to a tenth
+
+Box Numbers(const std::string& list)
+{
+    Box b{-1, -1, -1, -1};
+    std::istringstream in(list);
+    char comma;
+    in >> b[0] >> comma >> b[1] >> comma >> b[2] >> comma >> b[3];
+    return b;
+}
+
+struct Control
+{
+    std::string name;
+    Box touch;
+};
+
+std::vector<Control> Pressable(const std::string& out)
+{
+    const std::regex entry("\\{\"name\":\"([^\"]*)\",\"text\":\"(?:[^\"\\\\]|\\\\.)*\",\"pressable\":true,"
+                           "\"rect\":\\[[^\\]]*\\],\"touch\":\\[([^\\]]*)\\]\\}");
+    std::vector<Control> found;
+    for (std::sregex_iterator it(out.begin(), out.end(), entry), end; it != end; ++it)
+        found.push_back({(*it)[1].str(), Numbers((*it)[2].str())});
+    return found;
+}
+
+Box Safe(const std::string& out)
+{
+    std::smatch m;
+    return std::regex_search(out, m, std::regex("\"safe\":\\[([^\\]]*)\\]")) ? Numbers(m[1].str()) : Box{};
+}
+
+bool Inside(const Box& a, const Box& b)
+{
+    return a[0] >= b[0] - kSlack && a[1] >= b[1] - kSlack && a[0] + a[2] <= b[0] + b[2] + kSlack &&
+           a[1] + a[3] <= b[1] + b[3] + kSlack;
+}
+
+bool Overlap(const Box& a, const Box& b)
+{
+    return a[0] + kSlack < b[0] + b[2] && b[0] + kSlack < a[0] + a[2] && a[1] + kSlack < b[1] + b[3] &&
+           b[1] + kSlack < a[1] + a[3];
+}
+
+std::string Show(const Box& b)
+{
+    std::ostringstream s;
+    s << '[' << b[0] << ',' << b[1] << ',' << b[2] << ',' << b[3] << ']';
+    return s.str();
+}
+
+TEST(TouchArea, EveryControlIsAFingertipInsideTheSafeAreaAndClearOfItsNeighbours)
+{
+    struct Screen
+    {
+        const char* name;
+        const char* run;
+        const char* expects; ///< a control that must be among them: the run reached the screen
+    };
+    const Screen screens[] = {
+        {"title", "--scene title --frames 10", "SettingButton"},
+        {"bonus panel", "--scene title --day 17 --press PlayButton@5 --frames 60", "NoThanksButton"},
+        {"settings", "--scene title --press SettingButton@5 --frames 30", "Vibration"},
+        {"settings, right to left", "--scene title --language ar --press SettingButton@5 --frames 30", "Vibration"},
+        {"stage list", "--scene menu --set CLEAR=20 --frames 10", "MenuToggle"},
+        {"menu", "--scene menu --press MenuToggle@2 --frames 30", "GameInfoBtn"},
+        {"shop", "--scene menu --set Coin=100000 --press MenuToggle@2 --press BuyItemBtn@10 --frames 40", "HPBuyBtn"},
+        {"boosts", "--scene menu --set Coin=100000 --press MenuToggle@2 --press BoostBtn@10 --frames 40", "LongBuyBtn"},
+        {"owned items", "--scene menu --press MenuToggle@2 --press ItemPosBtn@10 --frames 40", "MenuToggle"},
+        {"how to play", "--scene menu --press MenuToggle@2 --press GameInfoBtn@10 --frames 40", "PrivacyBtn"},
+        {"stage", "--stage 1 --frames 10", "PauseBtn"},
+        {"item panel", "--stage 1 --set Long_Qua=2 --frames 410 --press Item_Button@401", "Long_Btn"},
+        {"pause", "--stage 1 --press PauseBtn@5 --frames 30", "PauseTitleBtn"},
+        {"game over", "--stage 1 --set PlayerLife=1 --autoplay --bot-error 9 --frames 3000", "Title_Button"},
+        {"end roll", "--scene Complete --frames 2600", "TitleButton"},
+    };
+    const char* insets[] = {"", "60,0,60,0", "0,88,0,68", "90,90,90,90"};
+    for (const Screen& screen : screens) {
+        for (const char* in : insets) {
+            SCOPED_TRACE(std::string(screen.name) + " with insets " + in);
+            const SimResult r =
+                RunSim(std::string(screen.run) + " --dump-ui" + (*in ? std::string(" --safe-area ") + in : ""));
+            ASSERT_EQ(r.code, 0) << r.out;
+            const Box safe = Safe(r.out);
+            const std::vector<Control> controls = Pressable(r.out);
+            bool reached = false;
+            for (size_t i = 0; i < controls.size(); ++i) {
+                const Control& c = controls[i];
+                reached = reached || c.name == screen.expects;
+                EXPECT_TRUE(Inside(c.touch, safe)) << c.name << ' ' << Show(c.touch) << " outside " << Show(safe);
+                EXPECT_GE(c.touch[2], kFingertip - kSlack) << c.name << " is too narrow: " << Show(c.touch);
+                EXPECT_GE(c.touch[3], kFingertip - kSlack) << c.name << " is too low: " << Show(c.touch);
+                for (size_t j = i + 1; j < controls.size(); ++j)
+                    EXPECT_FALSE(Overlap(c.touch, controls[j].touch))
+                        << c.name << ' ' << Show(c.touch) << " meets " << controls[j].name << ' '
+                        << Show(controls[j].touch);
+            }
+            EXPECT_TRUE(reached) << screen.expects << " not on view:\n" << r.out;
+        }
+    }
+}
+
+} // namespace
