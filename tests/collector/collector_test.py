@@ -1,19 +1,17 @@
 """The analytics collector: batches in, the publisher's figures out."""
-import importlib.machinery
-import importlib.util
 import json
 import pathlib
+import runpy
 import tempfile
 import threading
+import types
 import unittest
 import urllib.error
 import urllib.request
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-loader = importlib.machinery.SourceFileLoader("collector", str(ROOT / "scripts" / "collector"))
-spec = importlib.util.spec_from_loader("collector", loader)
-collector = importlib.util.module_from_spec(spec)
-loader.exec_module(collector)
+# The collector is a script without a .py name: read its definitions as a namespace.
+collector = types.SimpleNamespace(**runpy.run_path(str(ROOT / "scripts" / "collector"), run_name="collector"))
 
 
 def batch(install, events, language="en"):
