@@ -2,6 +2,7 @@
 // its touch area lies inside the safe area, is a fingertip (132 canvas units,
 // 44 CSS px on a 360-px-wide phone) in both directions, and meets no other
 // control's.
+#include "sim/DumpBoxes.h"
 #include "sim/SimProcess.h"
 
 #include <gtest/gtest.h>
@@ -14,19 +15,7 @@
 
 namespace {
 
-using Box = std::array<float, 4>; ///< x, y, w, h, from the top-left
-
 constexpr float kFingertip = 132;
-constexpr float kSlack = 0.05f; ///< the dump rounds to a tenth
-
-Box Numbers(const std::string& list)
-{
-    Box b{-1, -1, -1, -1};
-    std::istringstream in(list);
-    char comma;
-    in >> b[0] >> comma >> b[1] >> comma >> b[2] >> comma >> b[3];
-    return b;
-}
 
 struct Control
 {
@@ -44,22 +33,10 @@ std::vector<Control> Pressable(const std::string& out)
     return found;
 }
 
-Box Safe(const std::string& out)
-{
-    std::smatch m;
-    return std::regex_search(out, m, std::regex("\"safe\":\\[([^\\]]*)\\]")) ? Numbers(m[1].str()) : Box{};
-}
-
-bool Inside(const Box& a, const Box& b)
-{
-    return a[0] >= b[0] - kSlack && a[1] >= b[1] - kSlack && a[0] + a[2] <= b[0] + b[2] + kSlack &&
-           a[1] + a[3] <= b[1] + b[3] + kSlack;
-}
-
 bool Overlap(const Box& a, const Box& b)
 {
-    return a[0] + kSlack < b[0] + b[2] && b[0] + kSlack < a[0] + a[2] && a[1] + kSlack < b[1] + b[3] &&
-           b[1] + kSlack < a[1] + a[3];
+    return a[0] + kDumpSlack < b[0] + b[2] && b[0] + kDumpSlack < a[0] + a[2] && a[1] + kDumpSlack < b[1] + b[3] &&
+           b[1] + kDumpSlack < a[1] + a[3];
 }
 
 std::string Show(const Box& b)
@@ -101,15 +78,15 @@ TEST(TouchArea, EveryControlIsAFingertipInsideTheSafeAreaAndClearOfItsNeighbours
             const SimResult r =
                 RunSim(std::string(screen.run) + " --dump-ui" + (*in ? std::string(" --safe-area ") + in : ""));
             ASSERT_EQ(r.code, 0) << r.out;
-            const Box safe = Safe(r.out);
+            const Box safe = Field(r.out, "safe");
             const std::vector<Control> controls = Pressable(r.out);
             bool reached = false;
             for (size_t i = 0; i < controls.size(); ++i) {
                 const Control& c = controls[i];
                 reached = reached || c.name == screen.expects;
                 EXPECT_TRUE(Inside(c.touch, safe)) << c.name << ' ' << Show(c.touch) << " outside " << Show(safe);
-                EXPECT_GE(c.touch[2], kFingertip - kSlack) << c.name << " is too narrow: " << Show(c.touch);
-                EXPECT_GE(c.touch[3], kFingertip - kSlack) << c.name << " is too low: " << Show(c.touch);
+                EXPECT_GE(c.touch[2], kFingertip - kDumpSlack) << c.name << " is too narrow: " << Show(c.touch);
+                EXPECT_GE(c.touch[3], kFingertip - kDumpSlack) << c.name << " is too low: " << Show(c.touch);
                 for (size_t j = i + 1; j < controls.size(); ++j)
                     EXPECT_FALSE(Overlap(c.touch, controls[j].touch))
                         << c.name << ' ' << Show(c.touch) << " meets " << controls[j].name << ' '

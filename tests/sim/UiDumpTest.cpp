@@ -1,5 +1,6 @@
 // The interface dump's rectangles: canvas units from the top-left, y downwards,
 // with the cut-outs' insets in the same units.
+#include "sim/DumpBoxes.h"
 #include "sim/SimProcess.h"
 
 #include <gtest/gtest.h>
@@ -10,24 +11,6 @@
 #include <vector>
 
 namespace {
-
-using Box = std::array<float, 4>; ///< x, y, w, h
-
-Box Numbers(const std::string& list)
-{
-    Box b{-1, -1, -1, -1};
-    std::istringstream in(list);
-    char comma;
-    in >> b[0] >> comma >> b[1] >> comma >> b[2] >> comma >> b[3];
-    return b;
-}
-
-/// A top-level field of the dump ("insets", "safe") as four numbers.
-Box Field(const std::string& out, const std::string& key)
-{
-    std::smatch m;
-    return std::regex_search(out, m, std::regex("\"" + key + "\":\\[([^\\]]*)\\]")) ? Numbers(m[1].str()) : Box{};
-}
 
 struct Rects
 {
@@ -43,12 +26,6 @@ std::vector<Rects> Entries(const std::string& out, const std::string& name, bool
     for (std::sregex_iterator it(out.begin(), out.end(), entry), end; it != end; ++it)
         found.push_back({Numbers((*it)[1].str()), Numbers((*it)[2].str())});
     return found;
-}
-
-bool Inside(const Box& inner, const Box& outer)
-{
-    return inner[0] >= outer[0] - 0.05f && inner[1] >= outer[1] - 0.05f &&
-           inner[0] + inner[2] <= outer[0] + outer[2] + 0.05f && inner[1] + inner[3] <= outer[1] + outer[3] + 0.05f;
 }
 
 TEST(UiDump, RectanglesAreCanvasUnitsFromTheTopLeftInsideTheInsets)
