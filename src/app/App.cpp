@@ -14,8 +14,10 @@
 #include "engine/Log.h"
 #include "sim/lib/StageRun.h"
 #include "store/Keys.h"
+#include "vocab/TextLanguage.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <random>
 
@@ -42,6 +44,23 @@ OfflineAdvertising::Config AdConfig(const AppOptions& options)
     OfflineAdvertising::Config config;
     OfflineAdvertising::ParseFailure(options.adFailure, config.failure);
     return config;
+}
+
+/// The language analytics events carry: the one the game shows its texts in,
+/// or the device's own where the game offers none of it.
+std::string AnalyticsLanguage(const Device& device)
+{
+    static constexpr const char* kCodes[] = {"ja", "en", "ru", "zh", "ko", "es", "ar", "pt"};
+    const auto column = ChooseTextColumn(device);
+    if (column && *column != TextColumn::Other)
+        return kCodes[static_cast<size_t>(*column)];
+    std::string code;
+    for (char c : device.Language()) {
+        if (!std::isalpha(static_cast<unsigned char>(c)) || code.size() == 8)
+            break;
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return code.empty() ? "other" : code;
 }
 
 /// The game's chase option is the bot at its plainest: it follows the ball and nothing else.
@@ -99,8 +118,9 @@ bool AppSession::Open()
     }
     if (!audio_)
         audio_ = std::make_unique<NullAudio>();
+    OpenAnalytics();
     const uint64_t seed = options_.seed ? options_.seed : std::random_device{}();
-    engine_ = std::make_unique<Engine>(Platform{audio_.get(), device_.get(), &ads_, &analytics_}, seed);
+    engine_ = std::make_unique<Engine>(Platform{audio_.get(), device_.get(), &ads_, analytics_}, seed);
     ads_.SetEngine(engine_.get());
     if (mixer_)
         engine_->AddCacheReleaseHook([mixer = mixer_] { mixer->ReleaseClips(); });
@@ -122,6 +142,24 @@ bool AppSession::Open()
         presenter_.Refused();
     last_ = SecondsNow();
     return true;
+}
+
+void AppSession::OpenAnalytics()
+{
+    if (options_.analyticsUrl.empty())
+        return;
+    AnalyticsSinkOptions config;
+    config.endpoint = options_.analyticsUrl;
+    config.version = BuildConfig::kVersion;
+    // A save held by another game, or none at all, keeps no queue beside it either.
+    const StoreStatus::Kind kind = store_->status().kind;
+    std::unique_ptr<AnalyticsStorage> kept;
+    if (kind != StoreStatus::Kind::InMemory && kind != StoreStatus::Kind::InUse)
+        kept = PlatformPart::AnalyticsStorageBeside(options_);
+    sink_ = std::make_unique<AnalyticsSink>(std::move(config),
+                                            PlatformPart::AnalyticsTransportTo(options_.analyticsUrl), std::move(kept));
+    analytics_ = sink_.get();
+    Log::Info("analytics: events go to " + options_.analyticsUrl + " if the player agrees");
 }
 
 void AppSession::StartScene()
@@ -170,6 +208,8 @@ void AppSession::SetPageHidden(bool hidden)
     // Whatever is held is let go elsewhere, as on a lost focus.
     input_.LetGo();
     repaint_ = true;
+    if (hidden && sink_)
+        sink_->Leaving();
     if (hidden && store_) {
         store_->CommitSoon();
         // Also when nothing is new: an earlier copy to the platform's storage may have been refused.
@@ -300,10 +340,15 @@ FrameOutcome AppSession::Step()
     ++frame_;
 
     const double updateStart = SecondsNow();
+    // Before the frame: the service's answer then reaches a stage's first frame.
+    if (sink_) {
+        sink_->SetLanguage(AnalyticsLanguage(*device_));
+        sink_->Pump();
+    }
     Advance(dt);
 #if !BRICKFIELD_THREADS
     // Work that has a thread natively: the analytics answer and one clip made ahead a frame.
-    analytics_.Pump();
+    logAnalytics_.Pump();
     if (mixer_)
         mixer_->MakeQueuedClip();
 #endif

@@ -10,9 +10,11 @@
 #include "app/VideoCard.h"
 #include "app/Window.h"
 #include "app/WorldRenderer.h"
+#include "content/BuildConfig.h"
 #include "engine/DeviceOptions.h"
 #include "engine/Engine.h"
 #include "engine/UiLayout.h"
+#include "platform/AnalyticsSink.h"
 #include "platform/LogAnalytics.h"
 #include "platform/OfflineAdvertising.h"
 #include "sim/lib/Autoplay.h"
@@ -57,6 +59,8 @@ struct AppOptions
     std::string adFailure;  ///< "init", "load" or "show": the advertising step that fails; empty: none
     bool verbose = false;   ///< the debug log's information lines reach the console too
     bool saveStored = true; ///< the browser keeps the save folder (false: private mode, no storage)
+    /// Where analytics batches go once the player agrees; empty: nothing leaves the device, nobody is asked.
+    std::string analyticsUrl = BuildConfig::kAnalyticsUrl;
 };
 
 /// What one frame asks of the loop that drives the game.
@@ -120,6 +124,8 @@ public:
 
 private:
     void StartScene();
+    /// With an analytics address: the sink that sends there, in place of the log.
+    void OpenAnalytics();
     /// The stage opens its pause overlay when the game goes to the background;
     /// the player resumes from it when back.
     void SetInFront(bool inFront);
@@ -138,7 +144,9 @@ private:
     std::unique_ptr<SaveStore> store_;
     std::unique_ptr<Device> device_;
     OfflineAdvertising ads_;
-    LogAnalytics analytics_;
+    LogAnalytics logAnalytics_;           ///< a run with no analytics address: events go to the log
+    std::unique_ptr<AnalyticsSink> sink_; ///< a run with one
+    Analytics* analytics_ = &logAnalytics_;
     std::unique_ptr<AudioBackend> audio_;
     MixerAudio* mixer_ = nullptr;
     std::unique_ptr<Engine> engine_;

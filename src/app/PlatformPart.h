@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 struct SDL_Window;
+class AnalyticsStorage;
+class AnalyticsTransport;
 class Device;
 class SaveStore;
 
@@ -35,5 +38,11 @@ void FetchCjkFaces();
 /// The game went out of sight (or may be going for good): what is saved goes
 /// to where the platform keeps it, even when nothing is new.
 void KeepSave();
+/// What carries analytics batches to `url`: libcurl on the desktop, fetch and a
+/// beacon on leaving in the browser.
+std::unique_ptr<AnalyticsTransport> AnalyticsTransportTo(const std::string& url);
+/// Where the unsent analytics events of the run's save are kept: a file beside
+/// it on the desktop, the page's local storage in the browser.
+std::unique_ptr<AnalyticsStorage> AnalyticsStorageBeside(const AppOptions& options);
 
 } // namespace PlatformPart

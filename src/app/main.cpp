@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <regex>
 #include <string>
 
 namespace {
@@ -69,6 +70,17 @@ int main(int argc, char** argv)
                    "only while frames run long)")
         ->check(opt::Number(0.6, 1.0));
     cli.add_flag("--frame-stats", o.frameStats, "Print the median and p99 frame time at exit");
+    cli.add_option("--analytics-url", o.analyticsUrl,
+                   "Post analytics batches here (a collector's /v1/events) once the player agrees, instead of the "
+                   "build's address; empty: nothing is sent and nobody is asked")
+        ->check(CLI::Validator(
+            [](std::string& url) -> std::string {
+                static const std::regex kUrl(R"(^https?://[^\s"\\]+$)");
+                return url.empty() || std::regex_match(url, kUrl) ? ""
+                                                                  : "must be empty or an http(s) address without "
+                                                                    "spaces or quotes";
+            },
+            "URL"));
 
     try {
         cli.parse(argc, argv);

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Ui.h"
 #include "vocab/Tags.h"
+#include "services/AnalyticsManager.h"
 #include "services/SafeAreaCanvas.h"
 #include "services/SceneMusic.h"
 #include "services/SeManager.h"
@@ -14,6 +15,7 @@
 #include "title/GetBonus.h"
 #include "title/PlayButton.h"
 #include "title/Setting.h"
+#include "title/ShareQuestion.h"
 
 #include <array>
 #include <string>
@@ -118,16 +120,55 @@ RectTransform Band(float y, float height, float margin)
     return r;
 }
 
-void SettingToggle(Engine& e, GameObject& panel, const char* key, int fallback, float y, const char* textId)
+/// A toggle row with its label, named `name`, at `rect` of the panel.
+Toggle& ToggleRow(Engine& e, GameObject& panel, const std::string& name, const RectTransform& rect, const char* textId)
 {
-    auto& object = kit::UiObject(e, key, panel, Band(y, kRow, kRowMargin));
+    auto& object = kit::UiObject(e, name, panel, rect);
     auto& toggle = object.AddComponent<Toggle>();
-    toggle.SetIsOn(SaveStore::ReadInt(key, fallback) == 1);
-    toggle.onValueChanged = [key](bool on) { SaveStore::WriteInt(key, on ? 1 : 0); };
     RectTransform label = Band(0.5f, 90, 0);
     label.offsetMin.x = 123; // after the box
     label.offsetMax.x = -37;
-    kit::Localize(kit::Label(e, std::string(key) + "Label", object, label, "", 44, TextAlign::Left), textId);
+    kit::Localize(kit::Label(e, name + "Label", object, label, "", 44, TextAlign::Left), textId);
+    return toggle;
+}
+
+void SettingToggle(Engine& e, GameObject& panel, const char* key, int fallback, const RectTransform& rect,
+                   const char* textId)
+{
+    auto& toggle = ToggleRow(e, panel, key, rect, textId);
+    toggle.SetIsOn(SaveStore::ReadInt(key, fallback) == 1);
+    toggle.onValueChanged = [key](bool on) { SaveStore::WriteInt(key, on ? 1 : 0); };
+}
+
+/// The half of a row at height `y` (a fraction of the panel), left or right.
+RectTransform HalfBand(float y, bool left)
+{
+    RectTransform r = Band(y, kRow, 0);
+    r.anchorMin.x = left ? 0 : 0.5f;
+    r.anchorMax.x = left ? 0.5f : 1;
+    r.offsetMin.x = left ? kRowMargin : 12;
+    r.offsetMax.x = left ? -12 : -kRowMargin;
+    return r;
+}
+
+/// The first start's question of a build that sends play statistics: over
+/// the play and settings buttons until answered.
+void SharePanel(Engine& e, GameObject& safe, GameObject& playButton, GameObject& settingsButton)
+{
+    auto& panel =
+        kit::Panel(e, "SharePanel", safe, RectTransform::At({0.5f, 0.36f}, {940, 900}), {0.1f, 0.13f, 0.3f, 1});
+    GameObject& p = panel.gameObject();
+    TitleLabel(e, "ShareTitle", p, {0.5f, 0.87f}, {860, 110}, "share.title", 52, {1, 0.85f, 0.35f, 1});
+    TitleLabel(e, "ShareAsk", p, {0.5f, 0.58f}, {860, 380}, "share.ask", 40);
+    auto& question = p.AddComponent<ShareQuestion>();
+    question.playBtn = ObjectRef(playButton);
+    question.settingBtn = ObjectRef(settingsButton);
+    auto& yes =
+        TitleButton(e, "ShareYesButton", p, {0.5f, 0.27f}, {640, 140}, "share.yes", {0.2f, 0.65f, 0.35f, 1}, 52);
+    yes.onClick = [&question] { question.Answer(true); };
+    auto& no = TitleButton(e, "ShareNoButton", p, {0.5f, 0.1f}, {640, 132}, "share.no", {0.3f, 0.35f, 0.5f, 1}, 46);
+    no.onClick = [&question] { question.Answer(false); };
+    p.SetActive(AnalyticsManager::Instance()->ShouldAsk());
 }
 
 void BonusPanel(Engine& e, GameObject& safe, PlayButton& play)
@@ -207,8 +248,18 @@ void SettingPanel(Engine& e, GameObject& safe, Setting& setting)
         volume.group = group_;
     }
 
-    SettingToggle(e, p, Keys::LeftHanded, 0, 234 / kPanelHeight, "settings.lefthand");
-    SettingToggle(e, p, Keys::Vibration, 1, 98 / kPanelHeight, "settings.vibration");
+    // A build that sends play statistics has the switch for them in the bottom
+    // row; the two short switches then share the row above.
+    if (e.analytics().AsksConsent()) {
+        SettingToggle(e, p, Keys::LeftHanded, 0, HalfBand(234 / kPanelHeight, true), "settings.lefthand");
+        SettingToggle(e, p, Keys::Vibration, 1, HalfBand(234 / kPanelHeight, false), "settings.vibration");
+        auto& share = ToggleRow(e, p, Keys::ShareStats, Band(98 / kPanelHeight, kRow, kRowMargin), "settings.share");
+        share.SetIsOn(AnalyticsManager::Instance()->Sharing());
+        share.onValueChanged = [](bool on) { AnalyticsManager::Instance()->SetSharing(on); };
+    } else {
+        SettingToggle(e, p, Keys::LeftHanded, 0, Band(234 / kPanelHeight, kRow, kRowMargin), "settings.lefthand");
+        SettingToggle(e, p, Keys::Vibration, 1, Band(98 / kPanelHeight, kRow, kRowMargin), "settings.vibration");
+    }
     if (kit::RightToLeft(e))
         kit::MirrorForRightToLeft(p); // its rows read from the right, each mark after its label
     setting.settingPanel = ObjectRef(p);
@@ -260,6 +311,7 @@ void BuildTitleScene(Engine& e)
 
     BonusPanel(e, safe, play);
     SettingPanel(e, safe, setting);
+    SharePanel(e, safe, playButton.gameObject(), settingsButton.gameObject());
     setting.title = ObjectRef(logo);
     setting.playBtn = ObjectRef(playButton.gameObject());
     setting.panel = ObjectRef(strip.gameObject());

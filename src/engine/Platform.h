@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 /// Facts about the device the game runs on, and the few things it asks of it.
@@ -144,6 +145,13 @@ public:
     virtual void LogEvent(const std::string& name) = 0;
     /// The service's predefined app-open event.
     virtual void LogAppOpen() = 0;
+    /// Whether events leave the device only after the player has said yes: a
+    /// build that sends them somewhere. Such a service sends and keeps nothing
+    /// before SetSharing.
+    virtual bool AsksConsent() const { return false; }
+    /// The player's answer. Yes: events are kept and sent under `installId`;
+    /// no: nothing is sent, and everything kept is dropped.
+    virtual void SetSharing(bool /*share*/, const std::string& /*installId*/) {}
 };
 
 /// Analytics for tests: the check answers on a worker thread with `status`
@@ -155,9 +163,13 @@ public:
     ~RecordingAnalytics() override;
     DependencyStatus status = DependencyStatus::Available;
     int delayMs = 0;
+    bool asksConsent = false;
+    std::vector<std::pair<bool, std::string>> sharing; ///< every SetSharing, in order
     void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override;
     void LogEvent(const std::string& name) override;
     void LogAppOpen() override;
+    bool AsksConsent() const override { return asksConsent; }
+    void SetSharing(bool share, const std::string& installId) override { sharing.emplace_back(share, installId); }
     /// Waits for every dependency check started so far.
     void Join();
     std::vector<std::string> Events() const;

@@ -2,6 +2,12 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "store/Keys.h"
+#include "store/SaveStore.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <random>
 
 namespace {
 ObjectRef instance;
@@ -40,6 +46,57 @@ void AnalyticsManager::Awake()
     });
     e.DontDestroyOnLoad(gameObject());
     e.device().SetBackButtonLeavesApp(true);
+    // A kept answer is passed on at once; without one the service holds its events until the title asks.
+    if (service->AsksConsent()) {
+        const int answer = SaveStore::ReadInt(Keys::ShareStats, 0);
+        if (answer == 1)
+            service->SetSharing(true, InstallId());
+        else if (answer == 2)
+            service->SetSharing(false, "");
+    }
+}
+
+bool AnalyticsManager::ShouldAsk() const
+{
+    return owned() && engine().analytics().AsksConsent() && SaveStore::ReadInt(Keys::ShareStats, 0) == 0;
+}
+
+bool AnalyticsManager::Sharing() const
+{
+    return SaveStore::ReadInt(Keys::ShareStats, 0) == 1;
+}
+
+void AnalyticsManager::SetSharing(bool share)
+{
+    if (!owned())
+        return;
+    SaveStore::WriteInt(Keys::ShareStats, share ? 1 : 2);
+    if (!share) {
+        // A later yes starts as a new installation: nothing links it to what was sent before.
+        SaveStore::WriteInt(Keys::InstallIdHigh, 0);
+        SaveStore::WriteInt(Keys::InstallIdLow, 0);
+    }
+    SaveStore::Current().CommitSoon();
+    engine().analytics().SetSharing(share, share ? InstallId() : "");
+}
+
+std::string AnalyticsManager::InstallId()
+{
+    auto high = static_cast<uint32_t>(SaveStore::ReadInt(Keys::InstallIdHigh, 0));
+    auto low = static_cast<uint32_t>(SaveStore::ReadInt(Keys::InstallIdLow, 0));
+    if (high == 0 && low == 0) {
+        // The device's entropy, not the game's seeded generator: runs stay reproducible and ids unguessable.
+        std::random_device device;
+        while (high == 0 && low == 0) {
+            high = device();
+            low = device();
+        }
+        SaveStore::WriteInt(Keys::InstallIdHigh, static_cast<int>(high));
+        SaveStore::WriteInt(Keys::InstallIdLow, static_cast<int>(low));
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%08x%08x", high, low);
+    return text;
 }
 
 void AnalyticsManager::Send(const char* event, const char* diagnostic)

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 /// Sends the game's few analytics events once the service has confirmed its
 /// dependencies; before that, or if they are missing, events are dropped.
@@ -27,6 +28,15 @@ public:
     bool IsValid() const { return m_valid->load(); }
     bool IsInvalid() const { return !IsValid(); }
 
+    /// Whether the player is still to be asked about sharing anonymous play
+    /// statistics: the service asks, and no answer is kept.
+    bool ShouldAsk() const;
+    /// Whether statistics are shared (the answer kept is yes).
+    bool Sharing() const;
+    /// The player's answer, kept under "ShareStats" and passed to the service.
+    /// Yes draws the installation's random id once; no forgets it.
+    void SetSharing(bool share);
+
     void LogAdRewardGet();
     void LogAdRewardError();
     void LogBoss1();
@@ -38,6 +48,8 @@ public:
 
 private:
     void Send(const char* event, const char* diagnostic);
+    /// The stored id, drawn and stored first when there is none.
+    static std::string InstallId();
 
     /// Shared with the dependency check's continuation, which may outlive this object.
     std::shared_ptr<std::atomic<bool>> m_valid = std::make_shared<std::atomic<bool>>(false);

@@ -44,6 +44,13 @@ inline constexpr const char* Vibration = "Vibration";
 /// 1 once the first-play hint of stage 1 was followed by a drag: it is not shown again.
 inline constexpr const char* DragHintSeen = "DragHintSeen";
 
+// Analytics
+/// The player's say over sharing anonymous play statistics: 0 not asked yet, 1 shared, 2 not shared.
+inline constexpr const char* ShareStats = "ShareStats";
+/// The installation's random id while statistics are shared, in two halves; both 0: none.
+inline constexpr const char* InstallIdHigh = "InstallIdHigh";
+inline constexpr const char* InstallIdLow = "InstallIdLow";
+
 // Run state
 inline constexpr const char* StageLevel = "StageLevel";
 inline constexpr const char* PlayerLife = "PlayerLife";

@@ -17,6 +17,7 @@ GameHarness::GameHarness(HarnessOptions options)
     SaveStore::SetCurrent(store_.get());
     autopilot = options.autopilot;
     analytics.status = options.analyticsAvailable ? DependencyStatus::Available : DependencyStatus::UnavailableMissing;
+    analytics.asksConsent = options.analyticsAsks;
     engine_ = std::make_unique<Engine>(Platform{&audio, &device, &ads, &analytics}, options.seed);
     if (options.stage != 0) {
         store_->Write(Keys::StageLevel, options.stage);

@@ -21,6 +21,8 @@ struct HarnessOptions
     std::vector<std::pair<std::string, int>> store = {}; ///< written before the scene starts
     std::filesystem::path saveFile = {};                 ///< a save file instead of the in-memory store
     bool analyticsAvailable = true;
+    /// The analytics service asks the player before sending (a build with an analytics address).
+    bool analyticsAsks = false;
     /// Steers the slider named "Slider" under the lowest ball before every frame (the simulator's ball chaser).
     bool autopilot = false;
     /// Registers the scenes; the game's own by default.
