@@ -20,7 +20,7 @@ std::string ShippedPolicy()
     return text.str();
 }
 
-TEST(PrivacyPage, NamesEveryAnalyticsEventTheSaveAndThatNothingIsSent)
+TEST(PrivacyPage, NamesEveryAnalyticsEventEveryFieldSentTheSaveAndThatNothingIsSentByDefault)
 {
     const std::string page = ShippedPolicy();
     ASSERT_FALSE(page.empty()) << "no " << kShippedPrivacyPage << " in " << DefaultAssetsDir();
@@ -30,6 +30,11 @@ TEST(PrivacyPage, NamesEveryAnalyticsEventTheSaveAndThatNothingIsSent)
         EXPECT_NE(page.find(event), std::string::npos) << event;
     EXPECT_NE(page.find("save.db"), std::string::npos);
     EXPECT_NE(page.find("sends nothing"), std::string::npos);
+    // Every field of a batch, and where unsent events wait.
+    for (const char* field : {"<code>install</code>", "<code>version</code>", "<code>language</code>",
+                              "<code>name</code>", "<code>seq</code>", "<code>time</code>", "<code>params</code>",
+                              "save.db.events", "local storage"})
+        EXPECT_NE(page.find(field), std::string::npos) << field;
     // Read offline and fetching nothing itself: no outside script, style, picture or font.
     EXPECT_FALSE(std::regex_search(page, std::regex(R"((src|href)\s*=\s*["']?(https?:)?//)")));
 }
