@@ -61,9 +61,9 @@ AnalyticsSink::~AnalyticsSink()
         worker_.join();
     // What is unsent waits for the next run.
     Lock lock(mutex_);
-    if (clear_ && storage_) {
+    if (clear_ && storage_)
         storage_->Clear();
-    } else if (dirty_ && sharing_ == Sharing::On && loaded_ && storage_) {
+    if (dirty_ && sharing_ == Sharing::On && loaded_ && storage_) {
         std::string error;
         if (!storage_->Store(EncodeQueue(queue_), error))
             Log::Warning("analytics: the unsent events could not be kept in " + storage_->Where() + ": " + error);
@@ -139,7 +139,6 @@ void AnalyticsSink::SetSharing(bool share, const std::string& installId)
     if (share) {
         installId_ = installId;
         sharing_ = Sharing::On;
-        clear_ = false;
     } else {
         sharing_ = Sharing::Off;
         installId_.clear();
@@ -188,6 +187,15 @@ void AnalyticsSink::Work(Lock& lock)
 {
     if (stop_)
         return;
+    // A no empties the storage before anything is read from it again, even when a yes followed at once.
+    if (clear_) {
+        clear_ = false;
+        if (storage_) {
+            lock.unlock();
+            storage_->Clear();
+            lock.lock();
+        }
+    }
     if (sharing_ == Sharing::On && !loaded_) {
         std::string text;
         if (storage_) {
@@ -223,13 +231,6 @@ void AnalyticsSink::Work(Lock& lock)
         if (!queue_.events.empty())
             firstWaiting_ = earlier ? Now() - options_.batchWait : Now();
     }
-    if (clear_ && storage_) {
-        clear_ = false;
-        lock.unlock();
-        storage_->Clear();
-        lock.lock();
-    }
-    clear_ = false;
     if (dirty_ && sharing_ == Sharing::On && storage_) {
         const std::string text = EncodeQueue(queue_);
         dirty_ = false;
@@ -249,6 +250,8 @@ void AnalyticsSink::Work(Lock& lock)
             lock.lock();
         }
     }
+    if (sharing_ == Sharing::On && !loaded_)
+        return; // turned off and on again while writing: the next round reads afresh
     const double now = Now();
     if (sharing_ != Sharing::On || !loaded_ || sending_ || queue_.events.empty() || now < nextTry_ ||
         (queue_.events.size() < options_.maxBatch && now - firstWaiting_ < options_.batchWait) || !transport_)

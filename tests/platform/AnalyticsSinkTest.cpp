@@ -160,6 +160,24 @@ TEST_F(SinkFixture, NothingLeavesBeforeTheAnswerAndANoKeepsNothing)
     EXPECT_TRUE(kept.empty());
 }
 
+TEST_F(SinkFixture, ANoFollowedAtOnceByAYesStillDropsWhatWasKept)
+{
+    endpoint.status = 0;
+    auto sink = Make();
+    sink->SetSharing(true, "old");
+    sink->LogEvent("boss_stage_1");
+    Run(*sink, 11);
+    sink->SetSharing(false, "");
+    sink->SetSharing(true, "new");
+    sink->LogEvent("boss_stage_2");
+    endpoint.status = 200;
+    Run(*sink, 400);
+    ASSERT_FALSE(endpoint.bodies.empty());
+    EXPECT_EQ(Count(endpoint.bodies.back(), "boss_stage_1"), 0u) << endpoint.bodies.back();
+    EXPECT_EQ(Count(endpoint.bodies.back(), "boss_stage_2"), 1u);
+    EXPECT_EQ(Count(endpoint.bodies.back(), "\"new\""), 1u);
+}
+
 TEST_F(SinkFixture, AFailingEndpointIsTriedNoSoonerThanEvery30SecondsAndWarnsOnce)
 {
     endpoint.status = 0;
