@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/CanvasFit.h"
+#include "app/SidewaysHint.h"
 #include "app/CutOuts.h"
 #include "app/DrawFingerprint.h"
 #include "app/GlApi.h"
@@ -14,6 +15,7 @@
 #include "engine/Log.h"
 #include "sim/lib/StageRun.h"
 #include "store/Keys.h"
+#include "vocab/TextLanguage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -245,6 +247,12 @@ void AppSession::Draw(int dw, int dh)
         DrawCutOuts(ui_, view, device_->SafeArea());
     ui_.End();
     glDisable(GL_SCISSOR_TEST);
+    // Held sideways the game stays upright and playable in the middle; the bar beside it says how to hold it.
+    if (SidewaysHintBox(view)) {
+        ui_.Begin(view);
+        DrawSidewaysHint(ui_, view, TurnUprightTextIn(ChooseTextColumn(*device_).value_or(TextColumn::En)));
+        ui_.End();
+    }
     text_.EndFrame(frame_);
 }
 
