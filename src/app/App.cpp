@@ -322,22 +322,28 @@ FrameOutcome AppSession::Step()
     const bool screenshot = lastFrame && !options_.screenshot.empty();
     // A still screen is not painted again: a dry pass hashes what this frame
     // would draw, and only a change is painted and presented.
-    bool paint = true;
+    bool paint = true, foundByDryPass = false;
     field_.BeginFrame();
     if (still_ && !repaint_ && !screenshot) {
         DrawFingerprint::Begin(true);
         Draw(dw, dh);
-        paint = DrawFingerprint::End() != shownHash_;
+        paint = foundByDryPass = DrawFingerprint::End() != shownHash_;
     }
     if (paint) {
         DrawFingerprint::Begin(false);
         Draw(dw, dh);
         const uint64_t hash = DrawFingerprint::End();
-        still_ = hash == shownHash_;
+        // A lone change on a still screen (an idle pose, a tick of a count) costs one painting:
+        // dry passes keep watching, until changes come frame after frame.
+        const bool changed = hash != shownHash_;
+        still_ = !changed || (foundByDryPass && !changedLastFrame_);
+        changedLastFrame_ = changed;
         shownHash_ = hash;
         repaint_ = false;
         if (options_.frameStats)
             glFinish(); // software GL draws asynchronously: count the drawing itself
+    } else {
+        changedLastFrame_ = false;
     }
     const double renderEnd = SecondsNow();
 

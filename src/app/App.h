@@ -159,7 +159,8 @@ private:
     int exitCode_ = 0;
     long steps_ = 0;
     uint64_t shownHash_ = 0; ///< of the GL calls that painted the picture on screen
-    bool still_ = false;     ///< the last two pictures painted were the same
+    bool still_ = false;     ///< the screen stands still, or changed only once: dry passes first
+    bool changedLastFrame_ = false;
     bool repaint_ = true;
 };
 

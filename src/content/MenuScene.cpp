@@ -17,6 +17,8 @@
 #include "menu/SelectStage.h"
 #include "menu/SerectLevel.h"
 #include "menu/ShopTitle.h"
+#include "menu/StageListPlace.h"
+#include "menu/StageTile.h"
 #include "menu/TitleBtn.h"
 #include "services/SafeAreaCanvas.h"
 #include "services/SceneMusic.h"
@@ -40,6 +42,8 @@ constexpr Color kScreen{0.11f, 0.14f, 0.3f, 0.97f};
 constexpr Color kRowColor{0.17f, 0.21f, 0.4f, 1};
 constexpr Color kGold{1, 0.86f, 0.3f, 1};
 constexpr Color kMuted{0.72f, 0.76f, 0.9f, 1};
+constexpr Color kOpenTile{0.24f, 0.42f, 0.8f, 1};
+constexpr Color kBossTile{0.78f, 0.17f, 0.22f, 1};
 
 // Prices charged per item, in the item table's order. The four boostable rows agree with the labels the
 // item shop writes (500, 500, 500, 1000); an extra ball and a life are worth more.
@@ -172,6 +176,65 @@ void BuildHeader(Engine& e, MenuParts& m)
     m.coinText = &kit::Label(e, "CoinText", header, balance, "0", 64, TextAlign::Left, kGold);
 }
 
+/// One stage tile: the button (its caption the stage's "LEVEL" label), the ring
+/// that marks the next stage to play behind it and, on a boss stage, the badge
+/// over it (siblings, so a locked tile's dimming leaves them bright).
+void StageTileAt(Engine& e, GameObject& content, SelectStage& select, int n)
+{
+    const int row = (n - 1) / kStageColumns, col = (n - 1) % kStageColumns;
+    const float y = kStageListTop + kStagePitchY * static_cast<float>(row);
+    const bool boss = n % 10 == 0;
+    const std::string name = "Stage" + std::to_string(n);
+    // Columns share the list's width, which the safe area may narrow: each its column less a gap.
+    RectTransform cell = FromTop(kStageGap / 2, y, 0, kStageButtonH);
+    cell.anchorMin.x = static_cast<float>(col) / kStageColumns;
+    cell.anchorMax.x = static_cast<float>(col + 1) / kStageColumns;
+    cell.offsetMax.x = -kStageGap / 2;
+    RectTransform around = cell;
+    around.offsetMin = {cell.offsetMin.x - 9, cell.offsetMin.y - 9};
+    around.offsetMax = {cell.offsetMax.x + 9, cell.offsetMax.y + 9};
+    Image& ring = kit::Panel(e, name + " Ring", content, around, kGold);
+    ring.raycastTarget = false;
+
+    auto& b = kit::ButtonWithCaption(e, name, content, cell, "", boss ? kBossTile : kOpenTile, 46);
+    auto& level = kit::OnClick<SerectLevel>(b);
+    level.Level = n;
+    level.text = b.gameObject().GetComponentInChildren<Text>();
+    // The label keeps to the tile's upper part; the lower strip says how the stage stands.
+    if (auto* caption = level.text->gameObject().GetComponent<RectTransform>())
+        caption->offsetMin.y = 40;
+    auto& lock = kit::UiObject(e, name + " Lock", b.gameObject(), RectTransform::At({0.5f, 0.14f}, {50, 50}));
+    lock.AddComponent<Image>().sprite = "icon_lock";
+    auto& check =
+        kit::UiObject(e, name + " Check", b.gameObject(), kit::Corner({0, 0}, {12, 8}, {58, 54})).AddComponent<Image>();
+    check.sprite = "icon_check";
+    RectTransform timeRect = kit::Corner({0, 0}, {52, 6}, {-10, 56});
+    timeRect.anchorMax.x = 1;
+    Text& time = kit::Label(e, name + " Time", b.gameObject(), timeRect, "", 36, TextAlign::Center, kGold);
+
+    auto& tile = b.gameObject().AddComponent<StageTile>();
+    tile.level = n;
+    tile.boss = boss;
+    tile.button = &b;
+    tile.checkMark = ObjectRef(check.gameObject());
+    tile.timeText = &time;
+    tile.ring = ObjectRef(ring.gameObject());
+    tile.parts = {ObjectRef(ring.gameObject()), ObjectRef(b.gameObject())};
+    if (boss) {
+        // Horns over the tile's top corner: a boss stage reads as one even while locked.
+        Image& badge = kit::Panel(e, name + " Boss", content, FromTop(0, y - 16, 72, 72), {1, 1, 1, 1});
+        badge.sprite = "icon_boss";
+        badge.raycastTarget = false;
+        RectTransform& at = *badge.gameObject().GetComponent<RectTransform>();
+        at.anchorMin.x = at.anchorMax.x = static_cast<float>(col + 1) / kStageColumns;
+        at.offsetMin.x = -kStageGap / 2 - 58; // over the tile's corner, inside its column
+        at.offsetMax.x = -kStageGap / 2 + 14;
+        tile.parts.push_back(ObjectRef(badge.gameObject()));
+    }
+    select.stageButtons.emplace_back(b.gameObject());
+    select.lockMarks.emplace_back(lock);
+}
+
 void BuildStageList(Engine& e, MenuParts& m)
 {
     RectTransform rect;
@@ -191,31 +254,17 @@ void BuildStageList(Engine& e, MenuParts& m)
     Tr(kit::Label(e, "StageListTitle", content, titleRect, "", 68), "menu.stages");
 
     auto& select = list.AddComponent<SelectStage>();
-    for (int n = 1; n <= kStageCount; ++n) {
-        const int row = (n - 1) / kStageColumns, col = (n - 1) % kStageColumns;
-        const float y = kStageListTop + kStagePitchY * static_cast<float>(row);
-        const bool boss = n % 10 == 0;
-        // Columns share the list's width, which the safe area may narrow: each its column less a gap.
-        RectTransform cell = FromTop(kStageGap / 2, y, 0, kStageButtonH);
-        cell.anchorMin.x = static_cast<float>(col) / kStageColumns;
-        cell.anchorMax.x = static_cast<float>(col + 1) / kStageColumns;
-        cell.offsetMax.x = -kStageGap / 2;
-        auto& b = kit::ButtonWithCaption(e, "Stage" + std::to_string(n), content, cell, "",
-                                         boss ? Color{0.75f, 0.22f, 0.28f, 1} : Color{0.24f, 0.42f, 0.8f, 1}, 50);
-        auto& level = kit::OnClick<SerectLevel>(b);
-        level.Level = n;
-        level.text = b.gameObject().GetComponentInChildren<Text>();
-        auto& lock = kit::UiObject(e, "Stage" + std::to_string(n) + " Lock", b.gameObject(),
-                                   RectTransform::At({0.85f, 0.2f}, {56, 56})); // clear of "LEVEL" and the number
-        lock.AddComponent<Image>().sprite = "icon_lock";
-        select.stageButtons.emplace_back(b.gameObject());
-        select.lockMarks.emplace_back(lock);
-    }
-    // The list opens with the newest playable stage in view: a player far into the game need not scroll to it.
-    const int newest = std::clamp(SaveStore::ReadInt(Keys::CLEAR, 0) + 1, 1, kStageCount);
-    const float viewHeight = (kListTop - kListBottom) * UiLayout::kCanvasHeight;
-    const float rowTop = kStageListTop + kStagePitchY * static_cast<float>((newest - 1) / kStageColumns);
-    scroll.offset = std::clamp(rowTop - kStagePitchY * 2, 0.0f, scroll.MaxOffset(viewHeight));
+    for (int n = 1; n <= kStageCount; ++n)
+        StageTileAt(e, content, select, n);
+    // The list opens where the player last was: kept in memory across scenes, from the save after a restart.
+    if (!StageListPlace::Live())
+        e.CreateObject("StageListPlace").AddComponent<StageListPlace>();
+    auto& memory = list.AddComponent<StageListMemory>();
+    memory.scroll = &scroll;
+    memory.viewHeight = (kListTop - kListBottom) * UiLayout::kCanvasHeight;
+    memory.rowPitch = kStagePitchY;
+    memory.firstRowTop = kStageListTop;
+    memory.columns = kStageColumns;
     m.objects.scrollView = ObjectRef(list);
 }
 

@@ -14,6 +14,7 @@
 #include "title/GetBonus.h"
 #include "title/PlayButton.h"
 #include "title/Setting.h"
+#include "title/TitleIdle.h"
 
 #include <array>
 #include <string>
@@ -44,10 +45,11 @@ const Glyph& GlyphOf(char letter)
 }
 
 /// The game's name built from lit blocks in the playfield's own light, over
-/// a ball resting on a paddle: the title artwork.
+/// a ball bouncing on a paddle: the title artwork, idling (TitleIdle).
 GameObject& BrickLogo(Engine& e)
 {
     auto& logo = e.CreateObject("title");
+    auto& idle = logo.AddComponent<TitleIdle>();
     constexpr float cell = 0.56f;
     const struct
     {
@@ -58,32 +60,38 @@ GameObject& BrickLogo(Engine& e)
         {"BRICK", 10.6f, {0.98f, 0.45f, 0.3f, 1}, {0.98f, 0.8f, 0.3f, 1}},
         {"FIELD", 7.2f, {0.3f, 0.8f, 0.98f, 1}, {0.55f, 0.45f, 0.98f, 1}},
     };
-    for (const auto& line : lines) {
+    for (int line = 0; line < 2; ++line) {
+        const auto& [word, top, from, to] = lines[line];
         const int columns = 5 * 3 + 4;
         const float left = -cell * (columns - 1) / 2.0f;
         for (int letter = 0; letter < 5; ++letter) {
-            const Glyph& g = GlyphOf(line.word[letter]);
+            const Glyph& g = GlyphOf(word[letter]);
             const float t = letter / 4.0f;
-            const Color c{line.from.r + (line.to.r - line.from.r) * t, line.from.g + (line.to.g - line.from.g) * t,
-                          line.from.b + (line.to.b - line.from.b) * t, 1};
+            const Color c{from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t, 1};
             for (int row = 0; row < 5; ++row)
                 for (int col = 0; col < 3; ++col) {
                     if (g.rows[static_cast<size_t>(row)][col] != 'X')
                         continue;
                     auto& block = e.CreateObject("LogoBlock", &logo);
                     block.transform().SetPosition(
-                        {left + cell * static_cast<float>(letter * 4 + col), line.top - cell * row, 0});
+                        {left + cell * static_cast<float>(letter * 4 + col), top - cell * row, 0});
                     auto& r = block.AddComponent<Renderer>("block", c);
                     r.size = {cell * 0.92f, cell * 0.92f, 0.5f};
+                    idle.AddLetterBlock(block, line, letter);
                 }
         }
     }
+    // Just above the tagline's strip, so the ball has the gap up to the lower word to bounce in.
     auto& paddle = e.CreateObject("LogoPaddle", &logo);
-    paddle.transform().SetPosition({1.6f, 4.1f, 0});
+    paddle.transform().SetPosition({0, 2.85f, 0});
     paddle.AddComponent<Renderer>("paddle", Color{0.3f, 0.85f, 0.95f, 1}).size = {2.2f, 0.4f, 0.6f};
     auto& ball = e.CreateObject("LogoBall", &logo);
-    ball.transform().SetPosition({1.15f, 4.75f, 0});
+    ball.transform().SetPosition({0, 3.3f, 0});
     ball.AddComponent<Renderer>("ball", Color{0.95f, 0.95f, 1, 1}).size = {0.5f, 0.5f, 0.5f};
+    idle.ball = ObjectRef(ball);
+    idle.paddle = ObjectRef(paddle);
+    // Where the ball meets the lower word's bottom row.
+    idle.ballTop = lines[1].top - cell * 4 - cell * 0.46f - 0.25f;
     return logo;
 }
 
@@ -259,7 +267,7 @@ void BuildTitleScene(Engine& e)
     safe.AddComponent<SafeAreaCanvas>();
 
     auto& strip =
-        kit::Panel(e, "panel", safe, RectTransform::Across(0.565f, {1080, 120}, 0), {0.05f, 0.06f, 0.16f, 0.7f});
+        kit::Panel(e, "panel", safe, RectTransform::Across(0.535f, {1080, 120}, 0), {0.05f, 0.06f, 0.16f, 0.7f});
     TitleLabel(e, "Tagline", strip.gameObject(), 0.5f, {1000, 100}, "title.tagline", 44, {0.85f, 0.9f, 1, 1});
 
     auto& playButton = TitleButton(e, "PlayButton", safe, 0.4f, {640, 190}, "title.play", {0.2f, 0.65f, 0.35f, 1}, 86);

@@ -109,9 +109,13 @@ public:
     /// Runs `onClick` when the button is interactable and has not answered a
     /// press in this frame yet; true when it ran.
     bool Press();
+    /// A finger lifted on the button while it is shown but not interactable:
+    /// runs `onRefused` (a locked control saying so), once a frame like a press.
+    void Refuse();
 
     bool interactable = true;
     std::function<void()> onClick;
+    std::function<void()> onRefused;
     Color color{0.2f, 0.4f, 0.8f, 1};
 
 private:

@@ -261,6 +261,13 @@ bool UiLayout::CanPress(const GameObject& o, float x, float y) const
     return node && !node->inDisabledButton && Interactive(o) && ReachesAt(o, x, y);
 }
 
+bool UiLayout::Refuses(const GameObject& o, float x, float y) const
+{
+    const UiNode* node = Find(o.handle());
+    const auto* button = o.GetComponent<Button>();
+    return node && button && !button->interactable && ReachesAt(o, x, y);
+}
+
 int UiLayout::Backdrop() const
 {
     for (int i = static_cast<int>(nodes_.size()) - 1; i >= 0; --i) {

@@ -61,6 +61,9 @@ public:
     /// is drawn over it (a pause, an open panel, the tail of a scrolled list).
     bool CanPress(const GameObject& o) const;
     bool CanPress(const GameObject& o, float x, float y) const;
+    /// A finger at (x, y) meets the shown button `o` that takes no press now
+    /// (a locked stage): it may say so, and nothing is pressed.
+    bool Refuses(const GameObject& o, float x, float y) const;
 
     /// The track of a slider laid out in `r`: handle centres run from `left` to `right`.
     static void SliderTrack(const Rect& r, float& left, float& right, float& handleRadius);
