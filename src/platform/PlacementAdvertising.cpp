@@ -275,6 +275,8 @@ void PlacementAdvertising::BreakDone(int id, const std::string& status)
 void PlacementAdvertising::Pump(double now)
 {
     now_ = now;
+    // As soon as the player turns the sound off or on: the network picks its next ad by it.
+    UpdateSound();
     if (script_ == Script::Loading && now >= scriptDue_)
         ScriptFailed("no answer in " + std::to_string(static_cast<int>(config_.scriptSeconds)) + " s");
     if (break_ == Break::Requested && now >= offerDue_) {

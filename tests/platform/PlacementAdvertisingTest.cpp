@@ -224,6 +224,9 @@ TEST_F(AdNetwork, TheNetworkHearsOfTheSoundAndAnswersForAGoneListenerAreDropped)
     sound = true;
     ads.Load(kPlacement, &menu);
     EXPECT_EQ(calls[1], "sound on") << "before the break, so it can pick an ad with sound";
+    sound = false;
+    Pump();
+    EXPECT_EQ(calls.back(), "sound off") << "told as the player turns it off";
 
     ads.Load(kPlacement, &title);
     engine.Destroy(menu.gameObject());
