@@ -17,6 +17,7 @@
 #include "platform/AnalyticsSink.h"
 #include "platform/LogAnalytics.h"
 #include "platform/OfflineAdvertising.h"
+#include "platform/PlacementAdvertising.h"
 #include "sim/lib/Autoplay.h"
 #include "sim/lib/SceneObjects.h"
 #include "store/SaveStore.h"
@@ -118,6 +119,8 @@ public:
     const Engine* engine() const { return engine_.get(); }
     const SaveStore* store() const { return store_.get(); }
     long frame() const { return frame_; }
+    /// The web ad network's ad is on the page and the game holds for it.
+    bool adHeld() const { return adHold_; }
     size_t fingers() const { return input_.fingers(); }
     const FrameStats& stats() const { return stats_; }
     void DrawableSize(int* width, int* height) const { window_.DrawableSize(width, height); }
@@ -134,6 +137,10 @@ private:
     void Draw(int drawableWidth, int drawableHeight);
     /// Draws the frame as it stands and presents it (a window uncovered while in the background).
     void ShowStill(FrameOutcome& outcome);
+    /// The web ad network shows its ad over the page: the game stands still and is silent.
+    void SetAdHold(bool held);
+    /// Whether the player hears the game now, as the ad network is told.
+    bool SoundHeard() const;
 
     const AppOptions& options_;
     Window window_;
@@ -144,8 +151,9 @@ private:
     std::unique_ptr<SaveStore> store_;
     std::unique_ptr<Device> device_;
     OfflineAdvertising ads_;
-    LogAnalytics logAnalytics_;           ///< a run with no analytics address: events go to the log
-    std::unique_ptr<AnalyticsSink> sink_; ///< a run with one
+    std::unique_ptr<PlacementAdvertising> adNetwork_; ///< the browser's, in a build for a publisher
+    LogAnalytics logAnalytics_;                       ///< a run with no analytics address: events go to the log
+    std::unique_ptr<AnalyticsSink> sink_;             ///< a run with one
     Analytics* analytics_ = &logAnalytics_;
     std::unique_ptr<AudioBackend> audio_;
     MixerAudio* mixer_ = nullptr;
@@ -162,12 +170,14 @@ private:
     int openFailure_ = 1;
     bool inFront_ = true; ///< focused and not minimised, as last passed on to the game
     bool pageHidden_ = false;
+    bool adHold_ = false;
     long frame_ = 0;
     double last_ = 0; ///< when the last frame's time step was taken
     int exitCode_ = 0;
     long steps_ = 0;
     uint64_t shownHash_ = 0; ///< of the GL calls that painted the picture on screen
-    bool still_ = false;     ///< the last two pictures painted were the same
+    bool still_ = false;     ///< the screen stands still, or changed only once: dry passes first
+    bool changedLastFrame_ = false;
     bool repaint_ = true;
 };
 
