@@ -6,10 +6,13 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -261,6 +264,43 @@ TEST_F(SinkFixture, LeavingHandsTheQueueOverAndKeepsIt)
     ASSERT_EQ(endpoint.beacons.size(), 1u);
     EXPECT_EQ(Count(endpoint.beacons[0], "boss_stage_4"), 1u);
     EXPECT_EQ(Count(kept, "boss_stage_4"), 1u) << "kept until an answer says it arrived";
+}
+
+/// Holds every post until released, as a silent network would.
+class StuckTransport final : public AnalyticsTransport
+{
+public:
+    std::atomic<bool> inPost{false}, release{false};
+    void Post(const std::string&, std::function<void(const PostAnswer&)> done) override
+    {
+        inPost = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        done(PostAnswer{200, ""});
+    }
+};
+
+TEST(AnalyticsSinkThread, ASendThatHangsHoldsUpNothingOnTheGamesThread)
+{
+    AnalyticsSinkOptions o;
+    o.batchWait = 0;
+    auto transport = std::make_unique<StuckTransport>();
+    StuckTransport& stuck = *transport;
+    AnalyticsSink sink(o, std::move(transport), nullptr);
+    sink.SetSharing(true, "a");
+    sink.LogAppOpen();
+    for (int i = 0; i < 400 && !stuck.inPost; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(stuck.inPost);
+    // The frame loop's calls while the post hangs: each returns (a held lock would hang the test here).
+    for (int frame = 0; frame < 10; ++frame) {
+        sink.LogEvent("boss_stage_1");
+        sink.SetLanguage("ko");
+        sink.Pump();
+    }
+    EXPECT_TRUE(sink.Sending());
+    EXPECT_EQ(sink.Waiting(), 11u);
+    stuck.release = true;
 }
 
 TEST(AnalyticsQueue, ABrokenQueueTextIsRefusedWithItsReason)
