@@ -82,7 +82,7 @@ GameObject& Screen(Engine& e, const std::string& name, GameObject& canvas, std::
     rect.anchorMin = {0.03f, kListBottom};
     rect.anchorMax = {0.97f, kListTop};
     auto& screen = kit::Panel(e, name, canvas, rect, kScreen).gameObject();
-    Text& title = kit::Label(e, name + " Title", screen, RectTransform::At({0.5f, 0.955f}, {900, 110}), "", 72);
+    Text& title = kit::Label(e, name + " Title", screen, RectTransform::Across(0.955f, {900, 110}, 30), "", 72);
     if (!titleId.empty())
         Tr(title, titleId);
     return screen;
@@ -98,19 +98,36 @@ RectTransform FromTop(float x, float y, float width, float height)
     return r;
 }
 
-/// Like FromTop, from the parent's top-right corner: `right` is the gap to its right edge.
-RectTransform FromTopRight(float right, float y, float width, float height)
-{
-    RectTransform r;
-    r.anchorMin = r.anchorMax = {1, 1};
-    r.offsetMin = {-right - width, -y - height};
-    r.offsetMax = {-right, -y};
-    return r;
-}
-
 void Icon(Engine& e, const std::string& name, GameObject& parent, const RectTransform& rect, const char* sprite)
 {
     kit::Panel(e, name, parent, rect, {1, 1, 1, 1}).sprite = sprite;
+}
+
+/// A rectangle anchored at the middle of its parent's side (`side` 0 left, 1 right), `from` to `to` in from it.
+RectTransform FromSide(float side, float from, float to, float height)
+{
+    RectTransform r;
+    r.anchorMin = r.anchorMax = {side, 0.5f};
+    const float sign = side == 0 ? 1 : -1;
+    r.offsetMin = {std::min(sign * from, sign * to), -height / 2};
+    r.offsetMax = {std::max(sign * from, sign * to), height / 2};
+    return r;
+}
+
+/// One of `count` slots splitting a list from its parent's top (less `top`) to its bottom (less `bottom`),
+/// `height` tall where the slot has room: the list fits a short screen by closing up.
+RectTransform Slot(int index, int count, float top, float bottom, float height, float gap)
+{
+    RectTransform r;
+    // A slot's edges as fractions of the list, the list as the parent less its margins.
+    const float n = static_cast<float>(count), i = static_cast<float>(index);
+    r.anchorMin = {0, 1 - (i + 1) / n};
+    r.anchorMax = {1, 1 - i / n};
+    // anchor * (H - top - bottom) + bottom, written as anchor * H + offset.
+    r.offsetMin = {0, bottom - r.anchorMin.y * (top + bottom) + gap / 2};
+    r.offsetMax = {0, bottom - r.anchorMax.y * (top + bottom) - gap / 2};
+    r.maxSize.y = height;
+    return r;
 }
 
 /// A menu button: an icon at its left and its caption.
@@ -118,8 +135,8 @@ Button& MenuButton(Engine& e, const std::string& name, GameObject& canvas, float
                    const char* sprite, Color color)
 {
     auto& b =
-        Tr(kit::ButtonWithCaption(e, name, canvas, RectTransform::At({0.5f, y}, {780, 132}), "", color, 58), captionId);
-    Icon(e, name + " Icon", b.gameObject(), RectTransform::At({0.1f, 0.5f}, {100, 100}), sprite);
+        Tr(kit::ButtonWithCaption(e, name, canvas, RectTransform::Across(y, {780, 132}, 40), "", color, 58), captionId);
+    Icon(e, name + " Icon", b.gameObject(), FromSide(0, 28, 128, 100), sprite);
     // The caption keeps to the right of the icon, however long its language makes it.
     if (auto* rect = b.gameObject().GetComponentInChildren<Text>()->gameObject().GetComponent<RectTransform>()) {
         rect->offsetMin.x = 130;
@@ -143,11 +160,20 @@ void BuildHeader(Engine& e, MenuParts& m)
     bar.anchorMin = {0, 0.92f};
     bar.anchorMax = {1, 1};
     auto& header = kit::Panel(e, "Header", canvas, bar, {0.05f, 0.06f, 0.14f, 1}).gameObject();
-    kit::Label(e, "HeaderTitle", header, RectTransform::At({0.25f, 0.5f}, {480, 110}), "BRICKFIELD", 64,
-               TextAlign::Left);
-    Icon(e, "CoinIcon", header, RectTransform::At({0.62f, 0.5f}, {90, 90}), "icon_coin");
-    m.coinText = &kit::Label(e, "CoinText", header, RectTransform::At({0.82f, 0.5f}, {330, 110}), "0", 64,
-                             TextAlign::Left, kGold);
+    // The name in the left half, the balance after its coin in the right: a narrow safe area narrows both.
+    RectTransform name = FromSide(0, 30, 0, 110);
+    name.anchorMax.x = 0.5f;
+    name.offsetMin.x = 30;
+    name.offsetMax.x = -40;
+    kit::Label(e, "HeaderTitle", header, name, "BRICKFIELD", 64, TextAlign::Left);
+    RectTransform coin = FromSide(0, 0, 90, 90);
+    coin.anchorMin.x = coin.anchorMax.x = 0.5f;
+    Icon(e, "CoinIcon", header, coin, "icon_coin");
+    RectTransform balance = FromSide(1, 30, 0, 110);
+    balance.anchorMin.x = 0.5f;
+    balance.offsetMin.x = 110;
+    balance.offsetMax.x = -30;
+    m.coinText = &kit::Label(e, "CoinText", header, balance, "0", 64, TextAlign::Left, kGold);
 }
 
 /// One stage tile: the button (its caption the stage's "LEVEL" label), the ring
@@ -255,7 +281,7 @@ void BuildMenuButtons(Engine& e, MenuParts& m)
     o.itemPosBtn =
         MenuButton(e, "ItemPosBtn", canvas, 0.52f, "menu.items", "icon_bag", {0.25f, 0.5f, 0.85f, 1}).gameObject();
     o.adBtn = MenuButton(e, "AdBtn", canvas, 0.435f, "menu.video", "icon_video", {0.85f, 0.3f, 0.4f, 1}).gameObject();
-    o.adText = Tr(kit::Label(e, "AdText", canvas, RectTransform::At({0.5f, 0.378f}, {900, 70}), "", 40,
+    o.adText = Tr(kit::Label(e, "AdText", canvas, RectTransform::Across(0.378f, {900, 70}, 30), "", 40,
                              TextAlign::Center, kGold),
                   "menu.video.caption")
                    .gameObject();
@@ -274,28 +300,39 @@ void BuildMenuButtons(Engine& e, MenuParts& m)
 ShopRowLabels ShopRow(Engine& e, GameObject& screen, ItemKind kind)
 {
     const ItemKindInfo& item = ItemKinds::Of(kind);
-    const float top = 140 + 216 * static_cast<float>(kind);
-    // As wide as the screen less a margin, the price and the button at its right end: a side cut-out
-    // narrows the row rather than hiding the button.
-    RectTransform rowRect = FromTop(22, top, 0, 206);
-    rowRect.anchorMax.x = 1;
+    // Six slots under the heading: a short safe area makes the rows lower, a narrow one narrower, and
+    // the button keeps its size at the right end.
+    RectTransform rowRect = Slot(static_cast<int>(kind), kItemKindCount, 140, 20, 206, 10);
+    rowRect.offsetMin.x = 22;
     rowRect.offsetMax.x = -22;
     auto& row = kit::Panel(e, item.shopRow, screen, rowRect, kRowColor).gameObject();
-    Icon(e, std::string(item.shopRow) + " Icon", row, FromTop(18, 43, 120, 120), item.pickupModel);
-    Tr(kit::Label(e, std::string(item.shopRow) + " Name", row, FromTop(160, 22, 440, 80), "", 52, TextAlign::Left),
+    Icon(e, std::string(item.shopRow) + " Icon", row, FromSide(0, 18, 128, 110), item.pickupModel);
+    // Text between the icon and the button: the name over a line of what it does over its level and price.
+    const float textLeft = 145, textRight = 215;
+    const auto line = [&](float from, float to) {
+        RectTransform r;
+        r.anchorMin = {0, from};
+        r.anchorMax = {1, to};
+        r.offsetMin = {textLeft, 0};
+        r.offsetMax = {-textRight, 0};
+        return r;
+    };
+    Tr(kit::Label(e, std::string(item.shopRow) + " Name", row, line(0.56f, 0.97f), "", 52, TextAlign::Left),
        item.nameText);
-    Tr(kit::Label(e, std::string(item.shopRow) + " What", row, FromTop(160, 112, 420, 70), "", 27, TextAlign::Left,
-                  kMuted),
+    Tr(kit::Label(e, std::string(item.shopRow) + " What", row, line(0.31f, 0.56f), "", 27, TextAlign::Left, kMuted),
        item.whatText);
     const std::string prefix = item.shopLabels;
     ShopRowLabels labels;
-    labels.levelText =
-        &kit::Label(e, prefix + "LevelText", row, FromTopRight(221, 22, 150, 70), "", 38, TextAlign::Right, kMuted);
+    // The level at the left of the bottom line, the price at its right beside the button.
+    RectTransform level = line(0.03f, 0.31f), price = level;
+    level.anchorMax.x = price.anchorMin.x = 0.55f;
+    level.offsetMax.x = -0.55f * (textLeft + textRight) + textLeft - 5;
+    price.offsetMin.x = level.offsetMax.x + 10;
+    labels.levelText = &kit::Label(e, prefix + "LevelText", row, level, "", 36, TextAlign::Left, kMuted);
     labels.levelText->numberApart = true; // the long-paddle row's LEVEL3 beside the others' LEVEL 3
-    labels.coinText =
-        &kit::Label(e, prefix + "CoinText", row, FromTopRight(221, 100, 190, 80), "", 48, TextAlign::Right, kGold);
-    auto& button = kit::ButtonWithCaption(e, item.buyButton, row, FromTopRight(16, 30, 185, 132), "BUY",
-                                          {0.2f, 0.62f, 0.35f, 1}, 44);
+    labels.coinText = &kit::Label(e, prefix + "CoinText", row, price, "", 44, TextAlign::Right, kGold);
+    auto& button =
+        kit::ButtonWithCaption(e, item.buyButton, row, FromSide(1, 16, 201, 132), "BUY", {0.2f, 0.62f, 0.35f, 1}, 44);
     labels.btn = &button;
     labels.btnText = button.gameObject().GetComponentInChildren<Text>();
     return labels;
@@ -346,12 +383,19 @@ IteminpoBtn& BuildOwnedItems(Engine& e, MenuParts& m)
     for (size_t i = 0; i < kItemKindCount; ++i) {
         const ItemKindInfo& item = ItemKinds::All[i];
         const std::string label = item.ownedLabel;
-        auto& row =
-            kit::Panel(e, label + " Row", panel, FromTop(60, 160 + 215 * static_cast<float>(i), 895, 190), kRowColor)
-                .gameObject();
-        Icon(e, label + " Icon", row, FromTop(24, 35, 120, 120), item.pickupModel);
-        Tr(kit::Label(e, label + " Name", row, FromTop(175, 55, 460, 80), "", 54, TextAlign::Left), item.nameText);
-        quantities[i] = &kit::Label(e, label, row, FromTop(640, 40, 220, 110), "0", 76, TextAlign::Right, kGold);
+        // As the shop's rows: slots that close up on a short screen and narrow with a narrow one.
+        RectTransform rect = Slot(static_cast<int>(i), kItemKindCount, 150, 20, 190, 20);
+        rect.offsetMin.x = 40;
+        rect.offsetMax.x = -40;
+        rect.maxSize.x = 895;
+        auto& row = kit::Panel(e, label + " Row", panel, rect, kRowColor).gameObject();
+        Icon(e, label + " Icon", row, FromSide(0, 24, 144, 120), item.pickupModel);
+        RectTransform name = FromSide(0, 175, 0, 80);
+        name.anchorMax.x = 1;
+        name.offsetMin.x = 175;
+        name.offsetMax.x = -215;
+        Tr(kit::Label(e, label + " Name", row, name, "", 54, TextAlign::Left), item.nameText);
+        quantities[i] = &kit::Label(e, label, row, FromSide(1, 35, 205, 110), "0", 76, TextAlign::Right, kGold);
     }
     m.objects.itemPoss = ObjectRef(panel);
     auto& own = m.objects.itemPosBtn->AddComponent<IteminpoBtn>();
@@ -472,7 +516,7 @@ void BuildDescription(Engine& e, MenuParts& m, const WebAddresses& addresses)
         text.offsetMax.x = -24;
         Tr(kit::Label(e, name + " Text", panel, text, "", 34, TextAlign::Left), rows[i].caption);
     }
-    auto& privacy = Tr(kit::ButtonWithCaption(e, "PrivacyBtn", *m.canvas, RectTransform::At({0.5f, 0.2f}, {620, 132}),
+    auto& privacy = Tr(kit::ButtonWithCaption(e, "PrivacyBtn", *m.canvas, RectTransform::Across(0.2f, {620, 132}, 40),
                                               "", {0.3f, 0.35f, 0.5f, 1}, 48),
                        "menu.privacy");
     auto& p = privacy.gameObject().AddComponent<PrivacyBtn>();
@@ -486,13 +530,13 @@ void BuildReviewPrompt(Engine& e, MenuParts& m, const WebAddresses& addresses)
 {
     auto& backdrop = kit::Panel(e, "ReviewBackdrop", *m.canvas, RectTransform{}, {0, 0, 0, 0.62f}).gameObject();
     auto& prompt =
-        kit::Panel(e, "ReviewPanel", *m.canvas, RectTransform::At({0.5f, 0.52f}, {900, 760}), {0.16f, 0.2f, 0.42f, 1})
+        kit::Panel(e, "ReviewPanel", *m.canvas, RectTransform::Across(0.52f, {900, 760}, 30), {0.16f, 0.2f, 0.42f, 1})
             .gameObject();
-    Tr(kit::Label(e, "ReviewTitle", prompt, RectTransform::At({0.5f, 0.84f}, {820, 110}), "", 62), "menu.review.title");
-    Tr(kit::Label(e, "ReviewText", prompt, RectTransform::At({0.5f, 0.6f}, {800, 220}), "", 44, TextAlign::Center,
+    Tr(kit::Label(e, "ReviewTitle", prompt, RectTransform::Across(0.84f, {820, 110}, 30), "", 62), "menu.review.title");
+    Tr(kit::Label(e, "ReviewText", prompt, RectTransform::Across(0.6f, {800, 220}, 40), "", 44, TextAlign::Center,
                   kMuted),
        "menu.review.text");
-    auto& yes = Tr(kit::ButtonWithCaption(e, "ReviewButton", prompt, RectTransform::At({0.5f, 0.34f}, {600, 132}), "",
+    auto& yes = Tr(kit::ButtonWithCaption(e, "ReviewButton", prompt, RectTransform::Across(0.34f, {600, 132}, 40), "",
                                           {0.2f, 0.62f, 0.35f, 1}, 52),
                    "menu.review.yes");
     auto& review = yes.gameObject().AddComponent<ReviewButton>();
@@ -500,7 +544,7 @@ void BuildReviewPrompt(Engine& e, MenuParts& m, const WebAddresses& addresses)
     review.panel = ObjectRef(backdrop);
     review.storeUrl = addresses.store;
     kit::OnClick(yes, review, &ReviewButton::onClick);
-    auto& no = Tr(kit::ButtonWithCaption(e, "NoBtn", prompt, RectTransform::At({0.5f, 0.14f}, {600, 132}), "",
+    auto& no = Tr(kit::ButtonWithCaption(e, "NoBtn", prompt, RectTransform::Across(0.14f, {600, 132}, 40), "",
                                          {0.3f, 0.35f, 0.5f, 1}, 48),
                   "menu.review.no");
     kit::OnClick<NoBtn>(no);
@@ -545,7 +589,7 @@ void BuildMenuScene(Engine& e, const WebAddresses& addresses)
     BuildDescription(e, m, addresses);
 
     auto& toggleButton =
-        kit::ButtonWithCaption(e, "MenuToggle", *m.canvas, RectTransform::At({0.5f, 0.056f}, {640, 140}), "MENU",
+        kit::ButtonWithCaption(e, "MenuToggle", *m.canvas, RectTransform::Across(0.056f, {640, 140}, 40), "MENU",
                                {0.85f, 0.52f, 0.15f, 1}, 64);
     m.toggleCaption = toggleButton.gameObject().GetComponentInChildren<Text>();
     BuildReviewPrompt(e, m, addresses);
