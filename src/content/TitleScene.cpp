@@ -133,7 +133,6 @@ RectTransform EdgeBand(bool fromTop, float from, float height, float margin)
     return r;
 }
 
-/// A setting that is on or off, stored as 1 or 0 under `key` (`fallback` before the first change).
 /// A band across `parent` at height `y` (a fraction of it), `margin` in from either side.
 RectTransform Band(float y, float height, float margin)
 {
@@ -145,35 +144,43 @@ RectTransform Band(float y, float height, float margin)
     return r;
 }
 
-/// A toggle row with its label, named `name`, at `rect` of the panel.
-Toggle& ToggleRow(Engine& e, GameObject& panel, const std::string& name, const RectTransform& rect, const char* textId)
+/// Where a switch's row goes: across the panel, or one half of it beside a sibling.
+enum class RowPart
 {
-    auto& object = kit::UiObject(e, name, panel, rect);
+    Whole,
+    LeftHalf,
+    RightHalf
+};
+
+/// A switch with its label, named `name`, in a row `bottom` up from the panel's bottom edge.
+Toggle& SwitchRow(Engine& e, GameObject& panel, const std::string& name, float bottom, const char* textId,
+                  RowPart part = RowPart::Whole)
+{
+    RectTransform row = EdgeBand(false, bottom, kRow, kRowMargin);
+    if (part == RowPart::LeftHalf) {
+        row.anchorMax.x = 0.5f;
+        row.offsetMax.x = -10;
+    } else if (part == RowPart::RightHalf) {
+        row.anchorMin.x = 0.5f;
+        row.offsetMin.x = 10;
+    }
+    auto& object = kit::UiObject(e, name, panel, row);
     auto& toggle = object.AddComponent<Toggle>();
     RectTransform label = Band(0.5f, 90, 0);
-    label.offsetMin.x = 123; // after the box
-    label.offsetMax.x = -37;
-    kit::Localize(kit::Label(e, name + "Label", object, label, "", 44, TextAlign::Left), textId);
+    label.offsetMin.x = part == RowPart::Whole ? 123 : 100; // after the box
+    label.offsetMax.x = part == RowPart::Whole ? -37 : -8;
+    kit::Localize(kit::Label(e, name + "Label", object, label, "", part == RowPart::Whole ? 44 : 38, TextAlign::Left),
+                  textId);
     return toggle;
 }
 
-void SettingToggle(Engine& e, GameObject& panel, const char* key, int fallback, const RectTransform& rect,
-                   const char* textId)
+/// A setting that is on or off, stored as 1 or 0 under `key` (`fallback` before the first change).
+void SettingToggle(Engine& e, GameObject& panel, const char* key, int fallback, float bottom, const char* textId,
+                   RowPart part = RowPart::Whole)
 {
-    auto& toggle = ToggleRow(e, panel, key, rect, textId);
+    auto& toggle = SwitchRow(e, panel, key, bottom, textId, part);
     toggle.SetIsOn(SaveStore::ReadInt(key, fallback) == 1);
     toggle.onValueChanged = [key](bool on) { SaveStore::WriteInt(key, on ? 1 : 0); };
-}
-
-/// The left or right half of a row `bottom` up from the panel's bottom edge.
-RectTransform HalfBand(float bottom, bool left)
-{
-    RectTransform r = EdgeBand(false, bottom, kRow, 0);
-    r.anchorMin.x = left ? 0 : 0.5f;
-    r.anchorMax.x = left ? 0.5f : 1;
-    r.offsetMin.x = left ? kRowMargin : 12;
-    r.offsetMax.x = left ? -12 : -kRowMargin;
-    return r;
 }
 
 /// The first start's question of a build that sends play statistics: over
@@ -279,17 +286,19 @@ void SettingPanel(Engine& e, GameObject& safe, Setting& setting)
         volume.group = group_;
     }
 
-    // A build that sends play statistics has the switch for them in the bottom
-    // row; the two short switches then share the row above.
+    // A build that sends play statistics has their switch beside the screen
+    // shake, and the left-handed layout shares its row with vibration.
     if (e.analytics().AsksConsent()) {
-        SettingToggle(e, p, Keys::LeftHanded, 0, HalfBand(142, true), "settings.lefthand");
-        SettingToggle(e, p, Keys::Vibration, 1, HalfBand(142, false), "settings.vibration");
-        auto& share = ToggleRow(e, p, Keys::ShareStats, EdgeBand(false, 8, kRow, kRowMargin), "settings.share");
+        SettingToggle(e, p, Keys::LeftHanded, 0, 142, "settings.lefthand", RowPart::LeftHalf);
+        SettingToggle(e, p, Keys::Vibration, 1, 142, "settings.vibration", RowPart::RightHalf);
+        SettingToggle(e, p, Keys::ScreenShake, 1, 8, "settings.shake", RowPart::LeftHalf);
+        auto& share = SwitchRow(e, p, Keys::ShareStats, 8, "settings.share", RowPart::RightHalf);
         share.SetIsOn(AnalyticsManager::Instance()->Sharing());
         share.onValueChanged = [](bool on) { AnalyticsManager::Instance()->SetSharing(on); };
     } else {
-        SettingToggle(e, p, Keys::LeftHanded, 0, EdgeBand(false, 142, kRow, kRowMargin), "settings.lefthand");
-        SettingToggle(e, p, Keys::Vibration, 1, EdgeBand(false, 8, kRow, kRowMargin), "settings.vibration");
+        SettingToggle(e, p, Keys::LeftHanded, 0, 142, "settings.lefthand");
+        SettingToggle(e, p, Keys::Vibration, 1, 8, "settings.vibration", RowPart::LeftHalf);
+        SettingToggle(e, p, Keys::ScreenShake, 1, 8, "settings.shake", RowPart::RightHalf);
     }
     if (kit::RightToLeft(e))
         kit::MirrorForRightToLeft(p); // its rows read from the right, each mark after its label

@@ -31,6 +31,7 @@ constexpr Entry kTable[] = {
     // text, which beats showing a language nobody chose
     {TestLan, kFlag}, {Lan, {0, 7, false}}, {MusicVolume, {0, 100}}, {EffectsVolume, {0, 100}}, {LeftHanded, kFlag},
     {Vibration, kFlag}, {DragHintSeen, kFlag},
+    {ScreenShake, kFlag},
     // analytics: a damaged answer reads as none or as "not shared", never as "shared"
     {ShareStats, {0, 2}}, {InstallIdHigh, {INT_MIN, INT_MAX}}, {InstallIdLow, {INT_MIN, INT_MAX}},
     // run state
