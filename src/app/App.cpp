@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/CanvasFit.h"
+#include "app/SidewaysHint.h"
 #include "app/CutOuts.h"
 #include "app/DrawFingerprint.h"
 #include "app/GlApi.h"
@@ -15,6 +16,7 @@
 #include "services/VolumeSlider.h"
 #include "sim/lib/StageRun.h"
 #include "store/Keys.h"
+#include "vocab/TextLanguage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -252,6 +254,7 @@ void AppSession::Advance(float dt)
     const bool stepped = !engine_->held() && before + dt * engine_->clock().timeScale >= Engine::kFixedStep - 1e-6f;
     engine_->Frame(dt);
     SaveStore::Current().EndOfFrame(engine_->clock().unscaledTime);
+    world_.AllowShake(SaveStore::ReadInt(Keys::ScreenShake, 1) == 1);
     world_.Track(*engine_, stepped, dt);
 }
 
@@ -283,6 +286,8 @@ void AppSession::Draw(int dw, int dh)
         glClear(GL_COLOR_BUFFER_BIT);
     }
     ui_.Begin(view);
+    if (backdrop < 0)
+        DrawPops(view);
     ui_.Draw(layout_, input_.pressed(), backdrop);
     if (video_.showing())
         video_.Draw(ui_, *engine_, *device_);
@@ -290,7 +295,37 @@ void AppSession::Draw(int dw, int dh)
         DrawCutOuts(ui_, view, device_->SafeArea());
     ui_.End();
     glDisable(GL_SCISSOR_TEST);
+    // Held sideways the game stays upright and playable in the middle; the bar beside it says how to hold it.
+    if (SidewaysHintBox(view)) {
+        ui_.Begin(view);
+        DrawSidewaysHint(ui_, view, TurnUprightTextIn(ChooseTextColumn(*device_).value_or(TextColumn::En)));
+        ui_.End();
+    }
     text_.EndFrame(frame_);
+}
+
+void AppSession::DrawPops(const CanvasViewport& view)
+{
+    const auto& pops = world_.effects().pops();
+    if (pops.empty())
+        return;
+    const Rect field = FieldRect(view.width, view.height, device_->SafeArea(),
+                                 WorldRenderer::PictureFraction(WorldRenderer::kFrameBottomY),
+                                 WorldRenderer::PictureFraction(WorldRenderer::kFrameTopY));
+    const float s = view.Scale();
+    for (const auto& pop : pops) {
+        const float age = FieldEffects::PopAge(pop, world_.now());
+        if (age < 0 || age > 1)
+            continue;
+        const glm::vec4 clip = world_.viewProjection() * glm::vec4(pop.at.x, pop.at.y, pop.at.z, 1);
+        if (clip.w <= 0)
+            continue;
+        const float cx = (field.x + (clip.x / clip.w * 0.5f + 0.5f) * field.width) / s;
+        const float cy = (field.y + (clip.y / clip.w * 0.5f + 0.5f) * field.height) / s + 40 + age * 110;
+        // Pops in a little larger, then settles and fades as it rises.
+        const float grow = age < 0.15f ? 0.7f + 2 * age : 1.0f;
+        ui_.Label({cx - 160, cy - 45, 320, 90}, pop.text, 56, {1, 0.88f, 0.3f, 1 - age * age}, TextAlign::Center, grow);
+    }
 }
 
 void AppSession::ShowStill(FrameOutcome& outcome)
@@ -367,22 +402,28 @@ FrameOutcome AppSession::Step()
     const bool screenshot = lastFrame && !options_.screenshot.empty();
     // A still screen is not painted again: a dry pass hashes what this frame
     // would draw, and only a change is painted and presented.
-    bool paint = true;
+    bool paint = true, foundByDryPass = false;
     field_.BeginFrame();
     if (still_ && !repaint_ && !screenshot) {
         DrawFingerprint::Begin(true);
         Draw(dw, dh);
-        paint = DrawFingerprint::End() != shownHash_;
+        paint = foundByDryPass = DrawFingerprint::End() != shownHash_;
     }
     if (paint) {
         DrawFingerprint::Begin(false);
         Draw(dw, dh);
         const uint64_t hash = DrawFingerprint::End();
-        still_ = hash == shownHash_;
+        // A lone change on a still screen (an idle pose, a tick of a count) costs one painting:
+        // dry passes keep watching, until changes come frame after frame.
+        const bool changed = hash != shownHash_;
+        still_ = !changed || (foundByDryPass && !changedLastFrame_);
+        changedLastFrame_ = changed;
         shownHash_ = hash;
         repaint_ = false;
         if (options_.frameStats)
             glFinish(); // software GL draws asynchronously: count the drawing itself
+    } else {
+        changedLastFrame_ = false;
     }
     const double renderEnd = SecondsNow();
 

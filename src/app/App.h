@@ -129,6 +129,8 @@ private:
     /// Input, the engine's frame and the store's end of frame.
     void Advance(float dt);
     void Draw(int drawableWidth, int drawableHeight);
+    /// The coins won on the field, rising from where they were caught.
+    void DrawPops(const CanvasViewport& view);
     /// Draws the frame as it stands and presents it (a window uncovered while in the background).
     void ShowStill(FrameOutcome& outcome);
     /// The web ad network shows its ad over the page: the game stands still and is silent.
@@ -168,7 +170,8 @@ private:
     int exitCode_ = 0;
     long steps_ = 0;
     uint64_t shownHash_ = 0; ///< of the GL calls that painted the picture on screen
-    bool still_ = false;     ///< the last two pictures painted were the same
+    bool still_ = false;     ///< the screen stands still, or changed only once: dry passes first
+    bool changedLastFrame_ = false;
     bool repaint_ = true;
 };
 
