@@ -5,6 +5,7 @@
 #include "vocab/Tags.h"
 #include "powerups/Bullet.h"
 #include "powerups/ItemBlock.h"
+#include "powerups/ItemShopLink.h"
 #include "powerups/Item_Button.h"
 #include "powerups/Pickup.h"
 #include "powerups/UseButton.h"
@@ -49,13 +50,18 @@ GameObject& ShotTemplate(Engine& e)
     return t;
 }
 
-/// One row of the item panel, in the table's order: the kind's name, its quantity label and its use button.
+/// One row of the item panel, in the table's order: the kind's picture as the shop shows it, its name, its
+/// quantity label and its use button.
 template <class U> void UseRow(Engine& e, GameObject& panel, Item_Button& ib, ItemKind kind)
 {
     const ItemKindInfo& item = ItemKinds::Of(kind);
     const float y = 0.8f - 0.115f * static_cast<float>(kind);
-    kit::Localize(kit::Label(e, std::string(item.useButton) + " Name", panel, RectTransform::At({0.3f, y}, {460, 110}),
-                             "", 54, TextAlign::Left),
+    Image& icon = kit::Panel(e, std::string(item.useButton) + " Icon", panel, RectTransform::At({0.09f, y}, {84, 84}),
+                             {1, 1, 1, 1});
+    icon.sprite = item.pickupModel;
+    icon.gameObject().lookOnly = true;
+    kit::Localize(kit::Label(e, std::string(item.useButton) + " Name", panel,
+                             RectTransform::At({0.3413f, y}, {356, 110}), "", 46, TextAlign::Left),
                   item.panelText);
     Item_Button::KindFields fields = ib.Fields(kind);
     // The count is a few digits; the use button gets the room a long verb needs (ru "ПРИМЕНИТЬ").
@@ -86,6 +92,25 @@ void BuildItemPanel(PlaySceneRefs& refs, Item_Button& ib)
                                          {0.3f, 0.35f, 0.5f, 1}, 54);
     kit::Localize(kit::CaptionOf(close), "play.close");
     kit::OnClick(close, ib);
+
+    // With nothing owned, a way to the shop beside CLOSE, and what going there costs.
+    auto& shop = kit::ButtonWithCaption(e, "Item_Shop", p, RectTransform::At({0.73f, 0.07f}, {380, 132}), "SHOP",
+                                        {0.85f, 0.52f, 0.15f, 1}, 50);
+    kit::Localize(kit::CaptionOf(shop), "play.toshop");
+    auto& note = kit::Label(e, "Item_ShopNote", p, RectTransform::At({0.5f, 0.148f}, {860, 56}), "", 30,
+                            TextAlign::Center, {0.8f, 0.84f, 0.95f, 1});
+    note.capitals = true; // as every other text of the panel
+    kit::Localize(note, "play.toshop.note");
+    auto& link = ib.gameObject().AddComponent<ItemShopLink>();
+    link.Item_Panel = ObjectRef(p);
+    link.shopBtn = ObjectRef(shop.gameObject());
+    link.note = ObjectRef(note.gameObject());
+    link.closeRect = close.gameObject().GetComponent<RectTransform>();
+    kit::OnClick(shop, link);
+    // Drawn additions, apart from the stage's state: recorded runs replay to the same hashes.
+    shop.gameObject().lookOnly = note.gameObject().lookOnly = true;
+    shop.gameObject().SetActive(false);
+    note.gameObject().SetActive(false);
 
     if (kit::RightToLeft(e))
         kit::MirrorForRightToLeft(p); // its rows read from the right; the item button keeps its corner
