@@ -20,6 +20,8 @@ void ShopToast::Start()
 
 void ShopToast::Update()
 {
+    if (engine().clock().time >= hideAt_)
+        plate.SetActive(false);
     for (const ItemKindInfo& item : ItemKinds::All) {
         const auto i = static_cast<size_t>(item.kind);
         const int stock = SaveStore::ReadInt(item.stockKey, 0);
@@ -45,12 +47,5 @@ void ShopToast::Show(ItemKind kind, std::string text)
     if (GameObject* p = plate.get())
         if (auto* animator = p->GetComponent<Animator>())
             animator->SetTrigger("TextTrigger");
-    StopRoutine("HideLater");
-    StartRoutine("HideLater", HideLater());
-}
-
-Routine ShopToast::HideLater()
-{
-    co_await Wait(kShownSeconds);
-    plate.SetActive(false);
+    hideAt_ = engine().clock().time + kShownSeconds;
 }

@@ -29,8 +29,9 @@ public:
 
 private:
     void Show(ItemKind kind, std::string text);
-    Routine HideLater();
 
     TextColumn column_ = TextColumn::En;
     std::array<int, kItemKindCount> stocks_{}, levels_{};
+    /// Game time at which the note goes; kept as a time, so a screen left and opened again finds it gone.
+    double hideAt_ = 0;
 };

@@ -70,6 +70,17 @@ TEST(ShopToast, EachPurchaseSaysWhatWasBoughtAndTheRowFollows)
     game.RunFor(ShopToast::kShownSeconds + 0.1);
     EXPECT_FALSE(game.Find("ShopToast"));
 
+    // Left at once and opened again later: the note of the earlier buy is gone.
+    game.Click("LongBuyBtn");
+    game.RunFrames(1);
+    game.Click("MenuToggle");
+    game.RunFor(ShopToast::kShownSeconds + 0.1);
+    game.Click("MenuToggle");
+    game.RunFrames(1);
+    game.Click("BuyItemBtn");
+    game.RunFrames(1);
+    EXPECT_FALSE(game.Find("ShopToast"));
+
     // A level bought on the boost screen: the toast names the level reached and the note moves on.
     game.Click("MenuToggle");
     game.RunFrames(1);
