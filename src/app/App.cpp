@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/CanvasFit.h"
+#include "app/SidewaysHint.h"
 #include "app/CutOuts.h"
 #include "app/DrawFingerprint.h"
 #include "app/GlApi.h"
@@ -12,8 +13,10 @@
 #include "content/Scenes.h"
 #include "engine/Compat.h"
 #include "engine/Log.h"
+#include "services/VolumeSlider.h"
 #include "sim/lib/StageRun.h"
 #include "store/Keys.h"
+#include "vocab/TextLanguage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +45,25 @@ OfflineAdvertising::Config AdConfig(const AppOptions& options)
     OfflineAdvertising::Config config;
     OfflineAdvertising::ParseFailure(options.adFailure, config.failure);
     return config;
+}
+
+bool IsPlayerInput(const SDL_Event& ev)
+{
+    switch (ev.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+        return true;
+    default:
+        return false;
+    }
 }
 
 /// The game's chase option is the bot at its plainest: it follows the ball and nothing else.
@@ -100,8 +122,14 @@ bool AppSession::Open()
     if (!audio_)
         audio_ = std::make_unique<NullAudio>();
     const uint64_t seed = options_.seed ? options_.seed : std::random_device{}();
-    engine_ = std::make_unique<Engine>(Platform{audio_.get(), device_.get(), &ads_, &analytics_}, seed);
+    adNetwork_ = PlatformPart::MakeAdNetwork([this] { return SoundHeard(); });
+    Advertising* ads = adNetwork_ ? static_cast<Advertising*>(adNetwork_.get()) : &ads_;
+    engine_ = std::make_unique<Engine>(Platform{audio_.get(), device_.get(), ads, &analytics_}, seed);
     ads_.SetEngine(engine_.get());
+    if (adNetwork_) {
+        adNetwork_->SetEngine(engine_.get());
+        adNetwork_->SetOnHold([this](bool held) { SetAdHold(held); });
+    }
     if (mixer_)
         engine_->AddCacheReleaseHook([mixer = mixer_] { mixer->ReleaseClips(); });
     RegisterGameScenes(*engine_);
@@ -150,8 +178,25 @@ void AppSession::SetInFront(bool inFront)
     inFront_ = inFront;
     // The device itself stops: nothing is heard from a game that is not in front.
     if (mixer_)
-        mixer_->SetPaused(!inFront);
+        mixer_->SetPaused(!inFront || adHold_);
     OnInFront(*engine_, inFront);
+}
+
+void AppSession::SetAdHold(bool held)
+{
+    adHold_ = held;
+    Log::Info(held ? "ads: the game holds for the ad" : "ads: the ad is over, the game goes on");
+    // At once, inside the network's call: its ad starts as soon as the call returns.
+    if (mixer_)
+        mixer_->SetPaused(held || !inFront_);
+    input_.LetGo();
+    last_ = SecondsNow();
+    repaint_ = true;
+}
+
+bool AppSession::SoundHeard() const
+{
+    return mixer_ && (VolumeSlider::Stored(AudioGroup::Music) > 0 || VolumeSlider::Stored(AudioGroup::Effects) > 0);
 }
 
 void AppSession::CjkFacesArrived()
@@ -181,7 +226,7 @@ void AppSession::SetPageHidden(bool hidden)
 bool AppSession::PressAsTapped(const std::string& name)
 {
     // A finger meets the video card, the pause panel or whatever else is drawn over the button; so does this.
-    if (!engine_ || video_.showing())
+    if (!engine_ || video_.showing() || adHold_)
         return false;
     UiLayout now;
     now.Build(*engine_);
@@ -202,6 +247,8 @@ void AppSession::Advance(float dt)
             ApplyInput(*engine_, botNames_, bot_.Decide(*engine_, botNames_));
     }
     ads_.Pump(engine_->clock().unscaledTime + dt);
+    if (adNetwork_)
+        adNetwork_->Pump(engine_->clock().unscaledTime + dt);
 
     const float before = engine_->StepAlpha() * Engine::kFixedStep;
     const bool stepped = !engine_->held() && before + dt * engine_->clock().timeScale >= Engine::kFixedStep - 1e-6f;
@@ -245,6 +292,12 @@ void AppSession::Draw(int dw, int dh)
         DrawCutOuts(ui_, view, device_->SafeArea());
     ui_.End();
     glDisable(GL_SCISSOR_TEST);
+    // Held sideways the game stays upright and playable in the middle; the bar beside it says how to hold it.
+    if (SidewaysHintBox(view)) {
+        ui_.Begin(view);
+        DrawSidewaysHint(ui_, view, TurnUprightTextIn(ChooseTextColumn(*device_).value_or(TextColumn::En)));
+        ui_.End();
+    }
     text_.EndFrame(frame_);
 }
 
@@ -267,7 +320,8 @@ FrameOutcome AppSession::Step()
     const double frameStart = SecondsNow();
     SDL_Event ev;
     while (SDL_PollEvent(&ev))
-        input_.Handle(ev, *engine_, *device_);
+        if (!adHold_ || !IsPlayerInput(ev)) // the ad covers the game: its taps are the ad's
+            input_.Handle(ev, *engine_, *device_);
     if (input_.quitAsked() || engine_->quitRequested()) {
         outcome.quit = true;
         return outcome;
@@ -275,6 +329,13 @@ FrameOutcome AppSession::Step()
     // A hidden page gets no frames from the browser; one that comes back starts
     // a fresh frame rather than a jump over the time it was away.
     if (pageHidden_) {
+        last_ = SecondsNow();
+        outcome.idleSeconds = 0.1;
+        return outcome;
+    }
+    // The game stands still under the network's ad; its answers still arrive.
+    if (adHold_) {
+        adNetwork_->Pump(engine_->clock().unscaledTime);
         last_ = SecondsNow();
         outcome.idleSeconds = 0.1;
         return outcome;
@@ -314,22 +375,28 @@ FrameOutcome AppSession::Step()
     const bool screenshot = lastFrame && !options_.screenshot.empty();
     // A still screen is not painted again: a dry pass hashes what this frame
     // would draw, and only a change is painted and presented.
-    bool paint = true;
+    bool paint = true, foundByDryPass = false;
     field_.BeginFrame();
     if (still_ && !repaint_ && !screenshot) {
         DrawFingerprint::Begin(true);
         Draw(dw, dh);
-        paint = DrawFingerprint::End() != shownHash_;
+        paint = foundByDryPass = DrawFingerprint::End() != shownHash_;
     }
     if (paint) {
         DrawFingerprint::Begin(false);
         Draw(dw, dh);
         const uint64_t hash = DrawFingerprint::End();
-        still_ = hash == shownHash_;
+        // A lone change on a still screen (an idle pose, a tick of a count) costs one painting:
+        // dry passes keep watching, until changes come frame after frame.
+        const bool changed = hash != shownHash_;
+        still_ = !changed || (foundByDryPass && !changedLastFrame_);
+        changedLastFrame_ = changed;
         shownHash_ = hash;
         repaint_ = false;
         if (options_.frameStats)
             glFinish(); // software GL draws asynchronously: count the drawing itself
+    } else {
+        changedLastFrame_ = false;
     }
     const double renderEnd = SecondsNow();
 

@@ -431,6 +431,25 @@ void TextureLibrary::Build(TextRenderer& text)
             return std::min(Convex(x, y, {{cx - 44, cy - 36}, {cx - 2, cy}, {cx - 44, cy + 36}}),
                             Convex(x, y, {{cx - 2, cy - 36}, {cx + 40, cy}, {cx - 2, cy + 36}}));
         });
+        // The stage list's marks: a cleared stage's check, and a boss stage's horned head in the bosses' red.
+        icon("icon_check",
+             [&](float x, float y) {
+                 return std::min(Stroke(x, y, cx - 36, cy + 2, cx - 10, cy + 28, 10),
+                                 Stroke(x, y, cx - 10, cy + 28, cx + 38, cy - 30, 10));
+             },
+             {0.55f, 1.0f, 0.6f});
+        icon("icon_boss",
+             [&](float x, float y) {
+                 const float head = RoundedBox(x, y, cx, cy + 10, 34, 30, 16);
+                 const float horns =
+                     std::min(Convex(x, y, {{cx - 34, cy - 6}, {cx - 48, cy - 50}, {cx - 14, cy - 16}}),
+                              Convex(x, y, {{cx + 14, cy - 16}, {cx + 48, cy - 50}, {cx + 34, cy - 6}}));
+                 // Eyes and a jagged mouth cut out of the head.
+                 const float eyes = std::min(Circle(x, y, cx - 14, cy + 4, 8), Circle(x, y, cx + 14, cy + 4, 8));
+                 const float mouth = Convex(x, y, {{cx - 16, cy + 22}, {cx + 16, cy + 22}, {cx, cy + 32}});
+                 return std::max(std::min(head, horns), -std::min(eyes, mouth));
+             },
+             {1.0f, 0.32f, 0.3f});
     }
 
     glGenTextures(1, &texture_);

@@ -56,18 +56,28 @@ template <class U> void UseRow(Engine& e, GameObject& panel, Item_Button& ib, It
 {
     const ItemKindInfo& item = ItemKinds::Of(kind);
     const float y = 0.8f - 0.115f * static_cast<float>(kind);
-    Image& icon = kit::Panel(e, std::string(item.useButton) + " Icon", panel, RectTransform::At({0.09f, y}, {84, 84}),
-                             {1, 1, 1, 1});
+    // Shares of the panel's width, which a narrow safe area narrows: the name, its count (a few digits) and
+    // the use button with the room a long verb needs (ru "ПРИМЕНИТЬ").
+    const auto column = [y](float from, float to, float height) {
+        RectTransform r = RectTransform::At({0, y}, {0, height});
+        r.anchorMin.x = from;
+        r.anchorMax.x = to;
+        return r;
+    };
+    // The kind's picture at the start of its name's share.
+    RectTransform iconRect = column(0.03f, 0.03f, 84);
+    iconRect.offsetMax.x = 84;
+    Image& icon = kit::Panel(e, std::string(item.useButton) + " Icon", panel, iconRect, {1, 1, 1, 1});
     icon.sprite = item.pickupModel;
     icon.gameObject().lookOnly = true;
-    kit::Localize(kit::Label(e, std::string(item.useButton) + " Name", panel,
-                             RectTransform::At({0.3413f, y}, {356, 110}), "", 46, TextAlign::Left),
+    RectTransform nameRect = column(0.03f, 0.54f, 110);
+    nameRect.offsetMin.x = 100;
+    kit::Localize(kit::Label(e, std::string(item.useButton) + " Name", panel, nameRect, "", 46, TextAlign::Left),
                   item.panelText);
     Item_Button::KindFields fields = ib.Fields(kind);
-    // The count is a few digits; the use button gets the room a long verb needs (ru "ПРИМЕНИТЬ").
-    fields.quantity = &kit::Label(e, item.useLabel, panel, RectTransform::At({0.585f, y}, {90, 110}), "0", 60);
-    fields.button = &kit::ButtonWithCaption(e, item.useButton, panel, RectTransform::At({0.805f, y}, {290, 132}), "",
-                                            {0.2f, 0.6f, 0.35f, 1}, 44);
+    fields.quantity = &kit::Label(e, item.useLabel, panel, column(0.545f, 0.64f, 110), "0", 60);
+    fields.button =
+        &kit::ButtonWithCaption(e, item.useButton, panel, column(0.645f, 0.965f, 132), "", {0.2f, 0.6f, 0.35f, 1}, 44);
     kit::Localize(kit::CaptionOf(*fields.button), "play.use");
     kit::OnClick<U>(*fields.button).Bind(fields.button, fields.quantity);
 }
@@ -75,10 +85,10 @@ template <class U> void UseRow(Engine& e, GameObject& panel, Item_Button& ib, It
 void BuildItemPanel(PlaySceneRefs& refs, Item_Button& ib)
 {
     Engine& e = refs.engine;
-    auto& panel = kit::Panel(e, "Item_Panel", *refs.hud, RectTransform::At({0.5f, 0.52f}, {920, 1240}),
+    auto& panel = kit::Panel(e, "Item_Panel", *refs.hud, RectTransform::Across(0.52f, {920, 1240}, 20),
                              {0.1f, 0.13f, 0.3f, 0.95f});
     GameObject& p = panel.gameObject();
-    kit::Localize(kit::Label(e, "Item_Panel Title", p, RectTransform::At({0.5f, 0.92f}, {800, 120}), "", 80),
+    kit::Localize(kit::Label(e, "Item_Panel Title", p, RectTransform::Across(0.92f, {800, 120}, 40), "", 80),
                   "play.items");
 
     UseRow<Long_Btn>(e, p, ib, ItemKind::Long);
@@ -93,11 +103,14 @@ void BuildItemPanel(PlaySceneRefs& refs, Item_Button& ib)
     kit::Localize(kit::CaptionOf(close), "play.close");
     kit::OnClick(close, ib);
 
-    // With nothing owned, a way to the shop beside CLOSE, and what going there costs.
-    auto& shop = kit::ButtonWithCaption(e, "Item_Shop", p, RectTransform::At({0.73f, 0.07f}, {380, 132}), "SHOP",
-                                        {0.85f, 0.52f, 0.15f, 1}, 50);
+    // With nothing owned, a way to the shop beside CLOSE, and what going there costs. The two share the
+    // panel's width, which a narrow safe area narrows.
+    RectTransform shopRect = RectTransform::At({0, 0.07f}, {0, 132});
+    shopRect.anchorMin.x = 0.515f;
+    shopRect.anchorMax.x = 0.97f;
+    auto& shop = kit::ButtonWithCaption(e, "Item_Shop", p, shopRect, "SHOP", {0.85f, 0.52f, 0.15f, 1}, 50);
     kit::Localize(kit::CaptionOf(shop), "play.toshop");
-    auto& note = kit::Label(e, "Item_ShopNote", p, RectTransform::At({0.5f, 0.148f}, {860, 56}), "", 30,
+    auto& note = kit::Label(e, "Item_ShopNote", p, RectTransform::Across(0.148f, {860, 56}, 30), "", 30,
                             TextAlign::Center, {0.8f, 0.84f, 0.95f, 1});
     note.capitals = true; // as every other text of the panel
     kit::Localize(note, "play.toshop.note");
