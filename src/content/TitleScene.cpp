@@ -14,6 +14,7 @@
 #include "title/GetBonus.h"
 #include "title/PlayButton.h"
 #include "title/Setting.h"
+#include "title/TitleIdle.h"
 
 #include <array>
 #include <string>
@@ -44,10 +45,11 @@ const Glyph& GlyphOf(char letter)
 }
 
 /// The game's name built from lit blocks in the playfield's own light, over
-/// a ball resting on a paddle: the title artwork.
+/// a ball bouncing on a paddle: the title artwork, idling (TitleIdle).
 GameObject& BrickLogo(Engine& e)
 {
     auto& logo = e.CreateObject("title");
+    auto& idle = logo.AddComponent<TitleIdle>();
     constexpr float cell = 0.56f;
     const struct
     {
@@ -58,32 +60,38 @@ GameObject& BrickLogo(Engine& e)
         {"BRICK", 10.6f, {0.98f, 0.45f, 0.3f, 1}, {0.98f, 0.8f, 0.3f, 1}},
         {"FIELD", 7.2f, {0.3f, 0.8f, 0.98f, 1}, {0.55f, 0.45f, 0.98f, 1}},
     };
-    for (const auto& line : lines) {
+    for (int line = 0; line < 2; ++line) {
+        const auto& [word, top, from, to] = lines[line];
         const int columns = 5 * 3 + 4;
         const float left = -cell * (columns - 1) / 2.0f;
         for (int letter = 0; letter < 5; ++letter) {
-            const Glyph& g = GlyphOf(line.word[letter]);
+            const Glyph& g = GlyphOf(word[letter]);
             const float t = letter / 4.0f;
-            const Color c{line.from.r + (line.to.r - line.from.r) * t, line.from.g + (line.to.g - line.from.g) * t,
-                          line.from.b + (line.to.b - line.from.b) * t, 1};
+            const Color c{from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t, 1};
             for (int row = 0; row < 5; ++row)
                 for (int col = 0; col < 3; ++col) {
                     if (g.rows[static_cast<size_t>(row)][col] != 'X')
                         continue;
                     auto& block = e.CreateObject("LogoBlock", &logo);
                     block.transform().SetPosition(
-                        {left + cell * static_cast<float>(letter * 4 + col), line.top - cell * row, 0});
+                        {left + cell * static_cast<float>(letter * 4 + col), top - cell * row, 0});
                     auto& r = block.AddComponent<Renderer>("block", c);
                     r.size = {cell * 0.92f, cell * 0.92f, 0.5f};
+                    idle.AddLetterBlock(block, line, letter);
                 }
         }
     }
+    // Just above the tagline's strip, so the ball has the gap up to the lower word to bounce in.
     auto& paddle = e.CreateObject("LogoPaddle", &logo);
-    paddle.transform().SetPosition({1.6f, 4.1f, 0});
+    paddle.transform().SetPosition({0, 2.85f, 0});
     paddle.AddComponent<Renderer>("paddle", Color{0.3f, 0.85f, 0.95f, 1}).size = {2.2f, 0.4f, 0.6f};
     auto& ball = e.CreateObject("LogoBall", &logo);
-    ball.transform().SetPosition({1.15f, 4.75f, 0});
+    ball.transform().SetPosition({0, 3.3f, 0});
     ball.AddComponent<Renderer>("ball", Color{0.95f, 0.95f, 1, 1}).size = {0.5f, 0.5f, 0.5f};
+    idle.ball = ObjectRef(ball);
+    idle.paddle = ObjectRef(paddle);
+    // Where the ball meets the lower word's bottom row.
+    idle.ballTop = lines[1].top - cell * 4 - cell * 0.46f - 0.25f;
     return logo;
 }
 
@@ -135,24 +143,51 @@ RectTransform Band(float y, float height, float margin)
     return r;
 }
 
-void SettingToggle(Engine& e, GameObject& panel, const char* key, int fallback, float bottom, const char* textId)
+/// Where a switch's row goes: across the panel, or one half of it beside a sibling.
+enum class RowPart
 {
-    auto& object = kit::UiObject(e, key, panel, EdgeBand(false, bottom, kRow, kRowMargin));
+    Whole,
+    LeftHalf,
+    RightHalf
+};
+
+void SettingToggle(Engine& e, GameObject& panel, const char* key, int fallback, float bottom, const char* textId,
+                   RowPart part = RowPart::Whole)
+{
+    RectTransform row = EdgeBand(false, bottom, kRow, kRowMargin);
+    if (part == RowPart::LeftHalf) {
+        row.anchorMax.x = 0.5f;
+        row.offsetMax.x = -10;
+    } else if (part == RowPart::RightHalf) {
+        row.anchorMin.x = 0.5f;
+        row.offsetMin.x = 10;
+    }
+    auto& object = kit::UiObject(e, key, panel, row);
     auto& toggle = object.AddComponent<Toggle>();
     toggle.SetIsOn(SaveStore::ReadInt(key, fallback) == 1);
     toggle.onValueChanged = [key](bool on) { SaveStore::WriteInt(key, on ? 1 : 0); };
     RectTransform label = Band(0.5f, 90, 0);
-    label.offsetMin.x = 123; // after the box
-    label.offsetMax.x = -37;
-    kit::Localize(kit::Label(e, std::string(key) + "Label", object, label, "", 44, TextAlign::Left), textId);
+    label.offsetMin.x = part == RowPart::Whole ? 123 : 100; // after the box
+    label.offsetMax.x = part == RowPart::Whole ? -37 : -8;
+    kit::Localize(
+        kit::Label(e, std::string(key) + "Label", object, label, "", part == RowPart::Whole ? 44 : 38, TextAlign::Left),
+        textId);
 }
 
 void BonusPanel(Engine& e, GameObject& safe, PlayButton& play)
 {
-    // Opaque: the tagline's strip stays on view under it.
-    auto& panel =
-        kit::Panel(e, "BonusPanel", safe, RectTransform::Across(0.42f, {900, 1080}, 30), {0.1f, 0.13f, 0.3f, 1});
-    GameObject& p = panel.gameObject();
+    // The title stays in sight behind the offer, dimmed, the cut-outs too: the dim reaches past the safe area.
+    constexpr float kPast = 400;
+    RectTransform dimRect;
+    dimRect.offsetMin = {-kPast, -kPast};
+    dimRect.offsetMax = {kPast, kPast};
+    GameObject& dim = kit::Panel(e, "BonusPanel", safe, dimRect, {0.02f, 0.03f, 0.08f, 0.62f}).gameObject();
+    // Opaque, where it stood in the safe area: the dim's margins taken back out of its place.
+    constexpr float kBoxY = 0.42f;
+    RectTransform boxRect = RectTransform::Across(kBoxY, {900, 1080}, 30 + kPast);
+    boxRect.offsetMin.y += kPast * (1 - 2 * kBoxY);
+    boxRect.offsetMax.y += kPast * (1 - 2 * kBoxY);
+    GameObject& p = kit::Panel(e, "BonusBox", dim, boxRect, {0.1f, 0.13f, 0.3f, 1}).gameObject();
     TitleLabel(e, "BonusTitle", p, 0.89f, {820, 120}, "bonus.title", 78, {1, 0.85f, 0.35f, 1});
     TitleLabel(e, "BonusOffer", p, 0.75f, {820, 150}, "bonus.offer", 46);
     auto& amount = kit::Label(e, "BonusText", p, RectTransform::Across(0.57f, {820, 170}, 40), "1,000", 130,
@@ -170,7 +205,7 @@ void BonusPanel(Engine& e, GameObject& safe, PlayButton& play)
         SeManager::Instance()->SettingPlaySE();
         e.LoadScene(SceneNames::Menu);
     };
-    play.bonusPanel = ObjectRef(p);
+    play.bonusPanel = ObjectRef(dim);
 }
 
 void SettingPanel(Engine& e, GameObject& safe, Setting& setting)
@@ -232,7 +267,8 @@ void SettingPanel(Engine& e, GameObject& safe, Setting& setting)
     }
 
     SettingToggle(e, p, Keys::LeftHanded, 0, 142, "settings.lefthand");
-    SettingToggle(e, p, Keys::Vibration, 1, 8, "settings.vibration");
+    SettingToggle(e, p, Keys::Vibration, 1, 8, "settings.vibration", RowPart::LeftHalf);
+    SettingToggle(e, p, Keys::ScreenShake, 1, 8, "settings.shake", RowPart::RightHalf);
     if (kit::RightToLeft(e))
         kit::MirrorForRightToLeft(p); // its rows read from the right, each mark after its label
     setting.settingPanel = ObjectRef(p);
@@ -259,7 +295,7 @@ void BuildTitleScene(Engine& e)
     safe.AddComponent<SafeAreaCanvas>();
 
     auto& strip =
-        kit::Panel(e, "panel", safe, RectTransform::Across(0.565f, {1080, 120}, 0), {0.05f, 0.06f, 0.16f, 0.7f});
+        kit::Panel(e, "panel", safe, RectTransform::Across(0.535f, {1080, 120}, 0), {0.05f, 0.06f, 0.16f, 0.7f});
     TitleLabel(e, "Tagline", strip.gameObject(), 0.5f, {1000, 100}, "title.tagline", 44, {0.85f, 0.9f, 1, 1});
 
     auto& playButton = TitleButton(e, "PlayButton", safe, 0.4f, {640, 190}, "title.play", {0.2f, 0.65f, 0.35f, 1}, 86);

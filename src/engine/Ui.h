@@ -109,9 +109,13 @@ public:
     /// Runs `onClick` when the button is interactable and has not answered a
     /// press in this frame yet; true when it ran.
     bool Press();
+    /// A finger lifted on the button while it is shown but not interactable:
+    /// runs `onRefused` (a locked control saying so), once a frame like a press.
+    void Refuse();
 
     bool interactable = true;
     std::function<void()> onClick;
+    std::function<void()> onRefused;
     Color color{0.2f, 0.4f, 0.8f, 1};
 
 private:
@@ -194,6 +198,10 @@ public:
     Color color{1, 1, 1, 1};
     std::string sprite;        ///< what the front end draws; empty for a plain panel
     bool raycastTarget = true; ///< false: a finger passes through to what lies under it
+    /// A plain panel drawn in a frame with depth, its colour the face's.
+    bool framed = false;
+    /// A band recessed into a framed face, as fractions of its height from the foot; none when equal.
+    float wellBottom = 0, wellTop = 0;
 };
 
 /// One fired animation trigger, kept so the front end can play it and tests can see it.

@@ -64,6 +64,9 @@ public:
     /// not reach yet), rather than something drawn over it.
     bool Reaches(const GameObject& o) const;
     bool CanPress(const GameObject& o, float x, float y) const;
+    /// A finger at (x, y) meets the shown button `o` that takes no press now
+    /// (a locked stage): it may say so, and nothing is pressed.
+    bool Refuses(const GameObject& o, float x, float y) const;
 
     /// The track of a slider laid out in `r`: handle centres run from `left` to `right`.
     static void SliderTrack(const Rect& r, float& left, float& right, float& handleRadius);
