@@ -83,14 +83,23 @@ void BuildLeaveQuestion(Engine& e)
     auto& confirm = e.CreateObject("LeaveConfirm").AddComponent<LeaveConfirm>();
     GameObject& canvas = kit::Canvas(e, "LeaveCanvas");
     GameObject& panel = kit::Panel(e, "LeavePanel", canvas, RectTransform{}, kDim).gameObject();
-    auto& box = kit::Panel(e, "LeaveBox", panel, RectTransform::At({0.5f, 0.5f}, {860, 560}), kBox).gameObject();
-    Localize(e, kit::Label(e, "LeaveQuestion", box, RectTransform::At({0.5f, 0.7f}, {800, 200}), "Leave the game?", 72),
+    // The dimming covers the screen; the question keeps inside the cut-outs.
+    GameObject& inside = kit::UiObject(e, "LeaveSafeArea", panel, RectTransform{});
+    inside.AddComponent<SafeAreaCanvas>();
+    auto& box = kit::Panel(e, "LeaveBox", inside, RectTransform::Across(0.5f, {860, 560}, 20), kBox).gameObject();
+    Localize(e, kit::Label(e, "LeaveQuestion", box, RectTransform::Across(0.7f, {800, 200}, 30), "Leave the game?", 72),
              "leave.ask");
-    auto& leave = CaptionedButton(e, "LeaveYes", box, RectTransform::At({0.27f, 0.24f}, {340, 132}), "leave.yes",
-                                  {0.75f, 0.3f, 0.3f, 1}, 56);
+    // Each answer in its half of the box: 340 wide where there is room.
+    const auto half = [](float middle) {
+        RectTransform r = RectTransform::At({middle, 0.24f}, {0, 132});
+        r.anchorMin.x = middle - 0.21f;
+        r.anchorMax.x = middle + 0.21f;
+        r.maxSize.x = 340;
+        return r;
+    };
+    auto& leave = CaptionedButton(e, "LeaveYes", box, half(0.27f), "leave.yes", {0.75f, 0.3f, 0.3f, 1}, 56);
     kit::OnClick(leave, confirm, &LeaveConfirm::Leave);
-    auto& stay = CaptionedButton(e, "LeaveNo", box, RectTransform::At({0.73f, 0.24f}, {340, 132}), "leave.no",
-                                 {0.2f, 0.65f, 0.3f, 1}, 56);
+    auto& stay = CaptionedButton(e, "LeaveNo", box, half(0.73f), "leave.no", {0.2f, 0.65f, 0.3f, 1}, 56);
     kit::OnClick(stay, confirm, &LeaveConfirm::Stay);
     panel.SetActive(false);
     confirm.Panel = ObjectRef(panel);

@@ -265,6 +265,13 @@ bool UiLayout::CanPress(const GameObject& o) const
     return node && CanPress(o, node->rect.x + node->rect.width / 2, node->rect.y + node->rect.height / 2);
 }
 
+bool UiLayout::Reaches(const GameObject& o) const
+{
+    const UiNode* node = Find(o.handle());
+    return node && Interactive(o) &&
+           ReachesAt(o, node->rect.x + node->rect.width / 2, node->rect.y + node->rect.height / 2);
+}
+
 bool UiLayout::CanPress(const GameObject& o, float x, float y) const
 {
     const UiNode* node = Find(o.handle());

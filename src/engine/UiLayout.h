@@ -60,6 +60,9 @@ public:
     /// and a finger on its middle (or at x, y) meets it rather than whatever
     /// is drawn over it (a pause, an open panel, the tail of a scrolled list).
     bool CanPress(const GameObject& o) const;
+    /// A control a finger on its middle meets, whether it takes presses this moment or not (a BUY the coins do
+    /// not reach yet), rather than something drawn over it.
+    bool Reaches(const GameObject& o) const;
     bool CanPress(const GameObject& o, float x, float y) const;
     /// A finger at (x, y) meets the shown button `o` that takes no press now
     /// (a locked stage): it may say so, and nothing is pressed.

@@ -130,7 +130,9 @@ int main(int argc, char** argv)
                    "(what a kill must never take back)")
         ->check(opt::NonEmpty());
     bool dumpUi = false;
-    app.add_flag("--dump-ui", dumpUi, "Print every object on view at exit: name, text, pressable, rectangles, control (JSON)");
+    app.add_flag(
+        "--dump-ui", dumpUi,
+        "Print every object on view at exit: name, text, pressable, rectangles, whether a finger meets it (JSON)");
     bool adSkip = false;
     app.add_flag("--ad-skip", adSkip, "Rewarded videos end early, as if the player closed them");
     try {

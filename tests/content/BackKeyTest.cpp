@@ -2,6 +2,7 @@
 // button closes it; only a screen with nothing open asks before leaving.
 #include "content/Overlays.h"
 #include "content/Scenes.h"
+#include "engine/UiLayout.h"
 #include "harness/GameHarness.h"
 #include "play/PauseMenu.h"
 #include "store/Keys.h"
@@ -104,6 +105,38 @@ TEST(BackKey, TheTopMostOpenThingClosesAsItsOwnButtonWould)
         EXPECT_FALSE(game.Find(c.shown));
         EXPECT_FALSE(game.Find("LeavePanel")) << "back, not away";
         c.after(game);
+    }
+}
+
+TEST(BackKey, TheQuestionKeepsInsideTheCutOutsItsAnswersAFingertipApart)
+{
+    // Insets L, T, R, B in canvas units; the last is 90 px on every side of a 540 x 960 window.
+    const float insets[][4] = {{0, 0, 0, 0}, {180, 0, 180, 0}, {180, 180, 180, 180}};
+    for (const auto& in : insets) {
+        SCOPED_TRACE(testing::Message() << in[0] << ',' << in[1] << ',' << in[2] << ',' << in[3]);
+        GameHarness game{{.scene = SceneNames::Title}};
+        const Rect safe{in[0], in[3], 1080 - in[0] - in[2], 1920 - in[1] - in[3]};
+        game.device.safeArea = safe;
+        game.RunFrames(1);
+        ASSERT_TRUE(OnBackKey(game.engine()));
+        game.RunFrames(2);
+        ASSERT_TRUE(game.Find("LeavePanel"));
+        UiLayout layout;
+        layout.Build(game.engine());
+        const auto inside = [&safe](const Rect& r) {
+            return r.x >= safe.x - 0.01f && r.y >= safe.y - 0.01f && r.x + r.width <= safe.x + safe.width + 0.01f &&
+                   r.y + r.height <= safe.y + safe.height + 0.01f;
+        };
+        for (const char* name : {"LeaveBox", "LeaveQuestion", "LeaveYes", "LeaveNo"})
+            EXPECT_TRUE(inside(layout.Find(game.Get(name).handle())->rect)) << name;
+        const Rect yes = layout.Find(game.Get("LeaveYes").handle())->touch;
+        const Rect no = layout.Find(game.Get("LeaveNo").handle())->touch;
+        EXPECT_LE(yes.x + yes.width, no.x) << "the two answers' touch areas meet";
+        for (const Rect& t : {yes, no}) {
+            EXPECT_TRUE(inside(t));
+            EXPECT_GE(t.height, UiLayout::kFingertip);
+        }
+        EXPECT_TRUE(layout.CanPress(game.Get("LeaveNo")));
     }
 }
 

@@ -10,6 +10,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { createRequire } from "node:module";
+import { touchFaults, touchTargets } from "./touch-areas.mjs";
 
 const require = createRequire(path.join(process.cwd(), "package.json"));
 const puppeteer = require("puppeteer-core");
@@ -204,6 +205,7 @@ async function mainTest(url) {
     const first = await state(page);
     check(first.drawable[0] === 720 && first.drawable[1] === 1280, `canvas at the device pixels (${first.drawable})`);
     check(first.notice === "", `no save notice (${first.notice})`);
+    checkFingertips(first, "title");
 
     await toStageOne(page);
     await sleep(3000);
@@ -242,6 +244,7 @@ async function mainTest(url) {
 
     // Steering by finger, without the bot.
     const play = await toStageOne(page);
+    checkFingertips(play, "stage");
     const client = await page.createCDPSession();
     const [sx, sy, sw, sh] = play.slider;
     const from = cssPoint(sx + sw * 0.5, sy + sh * 0.5);
@@ -422,6 +425,39 @@ async function mainTest(url) {
 /// The CJK faces: not fetched while an English player looks at the language
 /// picker (its names come with the first package), fetched once Japanese is
 /// chosen, then kept by the offline worker for the next, offline, visit.
+/// Every pressable control of state `s` a fingertip (44 CSS px on the 360 x 640 page) inside the safe area.
+function checkFingertips(s, screen) {
+  const targets = touchTargets(s, 360, 640);
+  const faults = touchFaults(targets);
+  check(targets.length > 0 && faults.length === 0,
+    `${screen}: ${targets.length} touch areas of 44 CSS px or more inside the safe area ${faults.join(", ")}`);
+}
+
+/// The shop with the cut-outs of a phone (CSS px): its rows, buttons and the header keep inside them.
+async function safeAreaTest(url) {
+  const profile = mkdtempSync(path.join(tmpdir(), "brickfield-chromium-"));
+  const errors = [];
+  const browser = await launch(profile);
+  try {
+    const page = await phonePage(browser, 2, errors);
+    await open(page, `${url}?scene=menu&seed=1&safe-area=40,30,40,23`);
+    for (const [name, next] of [["MenuToggle", "BuyItemBtn"], ["BuyItemBtn", "HPBuyBtn"]]) {
+      await waitFor(page, name, s => pressable(s).includes(name), 30);
+      await press(page, name);
+      await waitFor(page, next, s => pressable(s).includes(next), 10);
+    }
+    await sleep(800);
+    const shop = await state(page);
+    check(JSON.stringify(shop.insets) === "[120,90,120,69]", `the page's cut-outs reach the game (${shop.insets})`);
+    checkFingertips(shop, "shop with cut-outs");
+    await page.screenshot({ path: path.join(shots, "web_shop_insets.png") });
+    check(errors.length === 0, `no page errors with cut-outs (${errors.slice(0, 3).join(" | ")})`);
+  } finally {
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 async function cjkTest(url) {
   const profile = mkdtempSync(path.join(tmpdir(), "brickfield-chromium-"));
   const errors = [];
@@ -620,6 +656,7 @@ try {
   if (figuresOnly) await figures(url);
   else {
     await mainTest(url);
+    await safeAreaTest(url);
     await cjkTest(url);
     await adNetworkTest(url);
   }

@@ -100,9 +100,12 @@ std::string DumpUi(const Engine& engine)
             const Rect drawn = node->clipped ? Intersect(node->drawRect, node->clip) : node->drawRect;
             // Where a finger finds it: a control's margin included, cut to a scrolling view.
             out += ",\"rect\":" + TopDown(drawn) + ",\"touch\":" + TopDown(node->touch);
-            // A control, pressable or not this moment (a BUY the coins do not reach yet).
-            if (UiLayout::Interactive(*o))
+            // A control a finger meets, pressable this moment or not (a BUY the coins do not reach yet).
+            if (layout.Reaches(*o))
                 out += ",\"control\":true";
+            // Partly scrolled out of its view: smaller than it is until scrolled in.
+            if (node->clipped && !(Intersect(node->drawRect, node->clip) == node->drawRect))
+                out += ",\"cut\":true";
         }
         out += '}';
     }
