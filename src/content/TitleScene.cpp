@@ -143,24 +143,51 @@ RectTransform Band(float y, float height, float margin)
     return r;
 }
 
-void SettingToggle(Engine& e, GameObject& panel, const char* key, int fallback, float bottom, const char* textId)
+/// Where a switch's row goes: across the panel, or one half of it beside a sibling.
+enum class RowPart
 {
-    auto& object = kit::UiObject(e, key, panel, EdgeBand(false, bottom, kRow, kRowMargin));
+    Whole,
+    LeftHalf,
+    RightHalf
+};
+
+void SettingToggle(Engine& e, GameObject& panel, const char* key, int fallback, float bottom, const char* textId,
+                   RowPart part = RowPart::Whole)
+{
+    RectTransform row = EdgeBand(false, bottom, kRow, kRowMargin);
+    if (part == RowPart::LeftHalf) {
+        row.anchorMax.x = 0.5f;
+        row.offsetMax.x = -10;
+    } else if (part == RowPart::RightHalf) {
+        row.anchorMin.x = 0.5f;
+        row.offsetMin.x = 10;
+    }
+    auto& object = kit::UiObject(e, key, panel, row);
     auto& toggle = object.AddComponent<Toggle>();
     toggle.SetIsOn(SaveStore::ReadInt(key, fallback) == 1);
     toggle.onValueChanged = [key](bool on) { SaveStore::WriteInt(key, on ? 1 : 0); };
     RectTransform label = Band(0.5f, 90, 0);
-    label.offsetMin.x = 123; // after the box
-    label.offsetMax.x = -37;
-    kit::Localize(kit::Label(e, std::string(key) + "Label", object, label, "", 44, TextAlign::Left), textId);
+    label.offsetMin.x = part == RowPart::Whole ? 123 : 100; // after the box
+    label.offsetMax.x = part == RowPart::Whole ? -37 : -8;
+    kit::Localize(
+        kit::Label(e, std::string(key) + "Label", object, label, "", part == RowPart::Whole ? 44 : 38, TextAlign::Left),
+        textId);
 }
 
 void BonusPanel(Engine& e, GameObject& safe, PlayButton& play)
 {
-    // Opaque: the tagline's strip stays on view under it.
-    auto& panel =
-        kit::Panel(e, "BonusPanel", safe, RectTransform::Across(0.42f, {900, 1080}, 30), {0.1f, 0.13f, 0.3f, 1});
-    GameObject& p = panel.gameObject();
+    // The title stays in sight behind the offer, dimmed, the cut-outs too: the dim reaches past the safe area.
+    constexpr float kPast = 400;
+    RectTransform dimRect;
+    dimRect.offsetMin = {-kPast, -kPast};
+    dimRect.offsetMax = {kPast, kPast};
+    GameObject& dim = kit::Panel(e, "BonusPanel", safe, dimRect, {0.02f, 0.03f, 0.08f, 0.62f}).gameObject();
+    // Opaque, where it stood in the safe area: the dim's margins taken back out of its place.
+    constexpr float kBoxY = 0.42f;
+    RectTransform boxRect = RectTransform::Across(kBoxY, {900, 1080}, 30 + kPast);
+    boxRect.offsetMin.y += kPast * (1 - 2 * kBoxY);
+    boxRect.offsetMax.y += kPast * (1 - 2 * kBoxY);
+    GameObject& p = kit::Panel(e, "BonusBox", dim, boxRect, {0.1f, 0.13f, 0.3f, 1}).gameObject();
     TitleLabel(e, "BonusTitle", p, 0.89f, {820, 120}, "bonus.title", 78, {1, 0.85f, 0.35f, 1});
     TitleLabel(e, "BonusOffer", p, 0.75f, {820, 150}, "bonus.offer", 46);
     auto& amount = kit::Label(e, "BonusText", p, RectTransform::Across(0.57f, {820, 170}, 40), "1,000", 130,
@@ -178,7 +205,7 @@ void BonusPanel(Engine& e, GameObject& safe, PlayButton& play)
         SeManager::Instance()->SettingPlaySE();
         e.LoadScene(SceneNames::Menu);
     };
-    play.bonusPanel = ObjectRef(p);
+    play.bonusPanel = ObjectRef(dim);
 }
 
 void SettingPanel(Engine& e, GameObject& safe, Setting& setting)
@@ -240,7 +267,8 @@ void SettingPanel(Engine& e, GameObject& safe, Setting& setting)
     }
 
     SettingToggle(e, p, Keys::LeftHanded, 0, 142, "settings.lefthand");
-    SettingToggle(e, p, Keys::Vibration, 1, 8, "settings.vibration");
+    SettingToggle(e, p, Keys::Vibration, 1, 8, "settings.vibration", RowPart::LeftHalf);
+    SettingToggle(e, p, Keys::ScreenShake, 1, 8, "settings.shake", RowPart::RightHalf);
     if (kit::RightToLeft(e))
         kit::MirrorForRightToLeft(p); // its rows read from the right, each mark after its label
     setting.settingPanel = ObjectRef(p);

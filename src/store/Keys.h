@@ -41,6 +41,8 @@ inline constexpr const char* MusicVolume = "MusicVolume";
 inline constexpr const char* EffectsVolume = "EffectsVolume";
 inline constexpr const char* LeftHanded = "LeftHanded";
 inline constexpr const char* Vibration = "Vibration";
+/// 1 (the fallback): the field shakes a little at a boss hit and a lost ball; 0: it stays still.
+inline constexpr const char* ScreenShake = "ScreenShake";
 /// 1 once the first-play hint of stage 1 was followed by a drag: it is not shown again.
 inline constexpr const char* DragHintSeen = "DragHintSeen";
 
@@ -75,6 +77,12 @@ inline constexpr const char* Ball_Speed_Down = "Ball_Speed_Down";
 // Menu modes
 inline constexpr const char* Buy = "Buy";
 inline constexpr const char* Boost = "Boost";
+
+// Reward moments: what one scene leaves for the next to show
+/// The daily bonus just paid, which the menu counts into the balance on arrival (0: none).
+inline constexpr const char* BonusToShow = "BonusToShow";
+/// 1: the menu opens on the item shop (the item panel's way to the shop).
+inline constexpr const char* OpenShop = "OpenShop";
 
 /// "1_Unlock" … "50_Unlock": set once stage `stage` has been cleared.
 inline std::string Unlock(int stage)
