@@ -16,7 +16,7 @@ public:
     void Update() override;
 
     void Add(GameObject& block);
-    float rate = 1;     ///< poses a second
+    float rate = 0.25f; ///< poses a second
     float bottom = -14; ///< the height a block reappears at once it has drifted past `top`
     float top = 16;
     float speed = 0.35f; ///< world units a second at depth 0; a block at depth z moves speed * 28 / (28 - z)

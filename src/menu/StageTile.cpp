@@ -51,8 +51,11 @@ void StageTile::Start()
     // The next stage to play is ringed in gold; a boss stage is ringed in its red whatever its state.
     ring.SetActive(state_ == State::Open || boss);
     if (GameObject* r = ring.get())
-        if (auto* image = r->GetComponent<Image>(); image && state_ != State::Open)
-            image->color = bossRing;
+        if (auto* image = r->GetComponent<Image>(); image && state_ != State::Open) {
+            // Dimmer behind a locked tile, which lets what lies under it show through.
+            const float k = state_ == State::Locked ? 0.5f : 1.0f;
+            image->color = {bossRing.r * k, bossRing.g * k, bossRing.b * k, bossRing.a};
+        }
     if (button)
         button->onRefused = [this] { Refused(); };
     rest_.clear();

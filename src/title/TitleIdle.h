@@ -19,7 +19,7 @@ public:
     /// Adds a block of letter `letter` of the logo's `line` (0 the upper word).
     void AddLetterBlock(GameObject& block, int line, int letter);
     ObjectRef ball, paddle;
-    float rate = 1;        ///< poses a second
+    float rate = 0.5f;     ///< poses a second
     float ballTop = 4.45f; ///< the ball's height where it meets the lower word
     float sway = 2.2f;     ///< how far the ball goes to either side of where it rests
 

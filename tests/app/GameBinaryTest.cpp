@@ -174,7 +174,7 @@ TEST_F(GameBinary, TheGameOverPanelHidesTheBlocksBehindIt)
 
 TEST_F(GameBinary, OnlyFramesThatChangeThePictureArePresented)
 {
-    // The title idles in poses a second apart: one painting a pose, none in between.
+    // The title idles in poses two seconds apart: one painting a pose, none in between.
     const long idle = Presented("--frames 300") - Presented("--frames 100");
     EXPECT_GE(idle, 2) << "the title stood still";
     EXPECT_LE(idle, 5) << "more than one painting a pose";

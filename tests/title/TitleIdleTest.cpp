@@ -16,7 +16,7 @@ std::vector<Vector3> Logo(GameHarness& game)
     return at;
 }
 
-TEST(TitleIdle, MovesInPosesASecondApartAndStandsStillBetween)
+TEST(TitleIdle, MovesInPosesAndStandsStillBetween)
 {
     GameHarness game{{.scene = "title"}};
     game.RunFrames(2);
@@ -34,7 +34,7 @@ TEST(TitleIdle, TheBallGoesUpAndDownWithThePaddleUnderIt)
     const auto& idle = game.Component<TitleIdle>("title");
     const float restY = game.Get("LogoBall").transform().position().y;
     for (int pose = 0; pose < 8; ++pose) {
-        ASSERT_TRUE(game.RunUntil([&] { return idle.pose() == pose; }, 2)) << pose;
+        ASSERT_TRUE(game.RunUntil([&] { return idle.pose() == pose; }, 3)) << pose;
         const Vector3 ball = game.Get("LogoBall").transform().position();
         const Vector3 paddle = game.Get("LogoPaddle").transform().position();
         EXPECT_NEAR(ball.x, paddle.x, 1e-4f) << pose;
