@@ -8,15 +8,20 @@
 #include "menu/BoostBtn.h"
 #include "menu/BuyBtn.h"
 #include "menu/BuyItemBtn.h"
+#include "menu/CoinArrival.h"
 #include "menu/ColumnPack.h"
 #include "menu/IteminpoBtn.h"
 #include "menu/ItemInfoBtn.h"
 #include "menu/ItemScene.h"
+#include "menu/MenuBackdrop.h"
 #include "menu/MenuManager.h"
 #include "menu/PlayGameBtn.h"
 #include "menu/SelectStage.h"
 #include "menu/SerectLevel.h"
+#include "menu/ShopOnArrival.h"
+#include "menu/ShopRowNote.h"
 #include "menu/ShopTitle.h"
+#include "menu/ShopToast.h"
 #include "menu/StageListPlace.h"
 #include "menu/StageTile.h"
 #include "menu/TitleBtn.h"
@@ -37,7 +42,6 @@
 
 namespace {
 
-constexpr Color kBackdrop{0.07f, 0.09f, 0.2f, 1};
 constexpr Color kScreen{0.11f, 0.14f, 0.3f, 0.97f};
 constexpr Color kRowColor{0.17f, 0.21f, 0.4f, 1};
 constexpr Color kGold{1, 0.86f, 0.3f, 1};
@@ -52,6 +56,9 @@ constexpr int PriceOf(ItemKind kind)
 {
     return kItemPrices[static_cast<size_t>(kind)];
 }
+
+/// The buy buttons' caption: "LEVEL UP" keeps to one line in the button in every language's face.
+constexpr float kBuyCaptionSize = 34;
 
 /// Where the stage list and the screens sit, as fractions of the canvas height.
 constexpr float kListBottom = 0.115f, kListTop = 0.905f;
@@ -235,6 +242,22 @@ void StageTileAt(Engine& e, GameObject& content, SelectStage& select, int n)
     select.lockMarks.emplace_back(lock);
 }
 
+/// The daily bonus arriving as "+N" in the header, just before the balance it counts into; it takes no touch.
+void BuildCoinGain(Engine& e, MenuParts& m)
+{
+    // The balance's coin stands at the middle of the header: the plate ends just before it.
+    Image& gain = kit::Panel(e, "CoinGain", *m.canvas, kit::Corner({0.5f, 0.96f}, {-410, -55}, {-10, 55}),
+                             {0.05f, 0.06f, 0.14f, 0.92f});
+    gain.raycastTarget = false;
+    gain.gameObject().AddComponent<Animator>();
+    auto& arrival = e.CreateObject("CoinArrival").AddComponent<CoinArrival>();
+    arrival.coinText = m.coinText;
+    arrival.gain = ObjectRef(gain.gameObject());
+    arrival.gainText =
+        &kit::Label(e, "CoinGainText", gain.gameObject(), RectTransform{}, "", 64, TextAlign::Center, kGold);
+    gain.gameObject().SetActive(false);
+}
+
 void BuildStageList(Engine& e, MenuParts& m)
 {
     RectTransform rect;
@@ -297,7 +320,7 @@ void BuildMenuButtons(Engine& e, MenuParts& m)
 }
 
 /// One row of the shop screen; returns its labels.
-ShopRowLabels ShopRow(Engine& e, GameObject& screen, ItemKind kind)
+ShopRowLabels ShopRow(Engine& e, GameObject& screen, ItemKind kind, const ShopNoteTexts& notes)
 {
     const ItemKindInfo& item = ItemKinds::Of(kind);
     // Six slots under the heading: a short safe area makes the rows lower, a narrow one narrower, and
@@ -307,7 +330,8 @@ ShopRowLabels ShopRow(Engine& e, GameObject& screen, ItemKind kind)
     rowRect.offsetMax.x = -22;
     auto& row = kit::Panel(e, item.shopRow, screen, rowRect, kRowColor).gameObject();
     Icon(e, std::string(item.shopRow) + " Icon", row, FromSide(0, 18, 128, 110), item.pickupModel);
-    // Text between the icon and the button: the name over a line of what it does over its level and price.
+    // Text between the icon and the button: the name over a line of what it does, the row's note, and its
+    // level and price.
     const float textLeft = 145, textRight = 215;
     const auto line = [&](float from, float to) {
         RectTransform r;
@@ -317,14 +341,20 @@ ShopRowLabels ShopRow(Engine& e, GameObject& screen, ItemKind kind)
         r.offsetMax = {-textRight, 0};
         return r;
     };
-    Tr(kit::Label(e, std::string(item.shopRow) + " Name", row, line(0.56f, 0.97f), "", 52, TextAlign::Left),
+    Tr(kit::Label(e, std::string(item.shopRow) + " Name", row, line(0.63f, 0.97f), "", 52, TextAlign::Left),
        item.nameText);
-    Tr(kit::Label(e, std::string(item.shopRow) + " What", row, line(0.31f, 0.56f), "", 27, TextAlign::Left, kMuted),
+    Tr(kit::Label(e, std::string(item.shopRow) + " What", row, line(0.46f, 0.63f), "", 27, TextAlign::Left, kMuted),
        item.whatText);
+    // Items owned in the shop, what the next level gives on the boost screen.
+    auto& note = row.AddComponent<ShopRowNote>();
+    note.kind = kind;
+    note.label =
+        &kit::Label(e, std::string(item.shopRow) + " Note", row, line(0.27f, 0.46f), "", 30, TextAlign::Left, kGold);
+    note.texts = notes;
     const std::string prefix = item.shopLabels;
     ShopRowLabels labels;
     // The level at the left of the bottom line, the price at its right beside the button.
-    RectTransform level = line(0.03f, 0.31f), price = level;
+    RectTransform level = line(0.02f, 0.27f), price = level;
     level.anchorMax.x = price.anchorMin.x = 0.55f;
     level.offsetMax.x = -0.55f * (textLeft + textRight) + textLeft - 5;
     price.offsetMin.x = level.offsetMax.x + 10;
@@ -335,6 +365,12 @@ ShopRowLabels ShopRow(Engine& e, GameObject& screen, ItemKind kind)
         kit::ButtonWithCaption(e, item.buyButton, row, FromSide(1, 16, 201, 132), "BUY", {0.2f, 0.62f, 0.35f, 1}, 44);
     labels.btn = &button;
     labels.btnText = button.gameObject().GetComponentInChildren<Text>();
+    // "LEVEL UP" on one line in every language's face, clear of the button's edges.
+    labels.btnText->fontSize = kBuyCaptionSize;
+    if (auto* caption = labels.btnText->gameObject().GetComponent<RectTransform>()) {
+        caption->offsetMin.x = 10;
+        caption->offsetMax.x = -10;
+    }
     return labels;
 }
 
@@ -349,6 +385,29 @@ template <class B> B& Buyer(Button& button, Text* coinText, const ShopRowLabels&
     return buyer;
 }
 
+/// The note after a purchase, over the screen's heading; it takes no touch.
+void BuildShopToast(Engine& e, GameObject& screen)
+{
+    Image& plate =
+        kit::Panel(e, "ShopToast", screen, RectTransform::Across(0.955f, {900, 110}, 30), {0.13f, 0.45f, 0.27f, 1});
+    plate.raycastTarget = false;
+    plate.gameObject().AddComponent<Animator>();
+    auto& toast = screen.AddComponent<ShopToast>();
+    toast.plate = ObjectRef(plate.gameObject());
+    Image& icon = kit::Panel(e, "ShopToast Icon", plate.gameObject(), FromTop(20, 15, 80, 80), {1, 1, 1, 1});
+    icon.raycastTarget = false;
+    toast.icon = &icon;
+    RectTransform text;
+    text.offsetMin = {120, 0};
+    text.offsetMax = {-20, 0};
+    toast.label = &kit::Label(e, "ShopToastText", plate.gameObject(), text, "", 46, TextAlign::Left);
+    toast.bought = TextTable::Game().Get("shop.toast.bought");
+    toast.levelled = TextTable::Game().Get("shop.toast.levelled");
+    for (const ItemKindInfo& item : ItemKinds::All)
+        toast.names[static_cast<size_t>(item.kind)] = TextTable::Game().Get(item.nameText);
+    plate.gameObject().SetActive(false);
+}
+
 void BuildShop(Engine& e, MenuParts& m, ShopRows& rows)
 {
     GameObject& screen = Screen(e, "BuyItemScreen", *m.canvas, "");
@@ -357,9 +416,12 @@ void BuildShop(Engine& e, MenuParts& m, ShopRows& rows)
     heading.label = screen.FindChild("BuyItemScreen Title")->GetComponent<Text>();
     heading.items = TextTable::Game().Get("menu.shop.title");
     heading.boosts = TextTable::Game().Get("menu.boost");
+    const TextTable& table = TextTable::Game();
+    const ShopNoteTexts notes{table.Get("shop.owned"), table.Get("boost.next.seconds"), table.Get("boost.next.shots"),
+                              table.Get("boost.top.seconds"), table.Get("boost.top.shots")};
     for (size_t i = 0; i < rows.size(); ++i)
-        rows[i] = ShopRow(e, screen, ItemKinds::All[i].kind);
-    ShopRowLabels ball = ShopRow(e, screen, ItemKind::AddBall), life = ShopRow(e, screen, ItemKind::HP);
+        rows[i] = ShopRow(e, screen, ItemKinds::All[i].kind, notes);
+    ShopRowLabels ball = ShopRow(e, screen, ItemKind::AddBall, notes), life = ShopRow(e, screen, ItemKind::HP, notes);
     // Rows that sell no level: a fixed price and no level.
     ball.coinText->SetText(std::to_string(PriceOf(ItemKind::AddBall)));
     life.coinText->SetText(std::to_string(PriceOf(ItemKind::HP)));
@@ -371,6 +433,7 @@ void BuildShop(Engine& e, MenuParts& m, ShopRows& rows)
     Buyer<AddBallBuyBtn>(*ball.btn, m.coinText, {});
     Buyer<HPBuyBtn>(*life.btn, m.coinText, {});
 
+    BuildShopToast(e, screen);
     m.objects.buyItemScreen = ObjectRef(screen);
     m.objects.AddBall = ObjectRef(e.FindAny(ItemKinds::Of(ItemKind::AddBall).shopRow));
     m.objects.HP = ObjectRef(e.FindAny(ItemKinds::Of(ItemKind::HP).shopRow));
@@ -568,6 +631,37 @@ void SetToggleTexts(ItemScene& toggle)
     }
 }
 
+/// Behind the panels, the field's starry night with dim blocks floating at several depths.
+void MenuDepth(Engine& e)
+{
+    auto& depth = e.CreateObject("MenuBackdrop");
+    auto& drift = depth.AddComponent<MenuBackdrop>();
+    // A fixed scatter, the same at every visit: x, y, depth, and a hue from the blocks' own colours.
+    uint32_t seed = 2024;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    const Color hues[] = {{0.98f, 0.45f, 0.3f, 1},
+                          {0.98f, 0.8f, 0.3f, 1},
+                          {0.3f, 0.8f, 0.98f, 1},
+                          {0.55f, 0.45f, 0.98f, 1},
+                          {0.3f, 0.9f, 0.5f, 1}};
+    for (int i = 0; i < 26; ++i) {
+        const float z = -2 - 22 * next();
+        const float reach = (28 - z) / 28; // how much wider the view is at that depth
+        auto& block = e.CreateObject("DepthBlock", &depth);
+        block.transform().SetPosition(
+            {(next() * 2 - 1) * 7.5f * reach, drift.bottom + (drift.top - drift.bottom) * next(), z});
+        // Far blocks fade into the night: dimmer the deeper they float.
+        const float light = 0.55f / reach;
+        const Color hue = hues[static_cast<size_t>(i) % std::size(hues)];
+        auto& r = block.AddComponent<Renderer>("block", Color{hue.r * light, hue.g * light, hue.b * light, 1});
+        r.size = {1.3f, 0.65f, 0.5f};
+        drift.Add(block);
+    }
+}
+
 } // namespace
 
 void BuildMenuScene(Engine& e, const WebAddresses& addresses)
@@ -576,7 +670,7 @@ void BuildMenuScene(Engine& e, const WebAddresses& addresses)
     e.CreateObject("Music").AddComponent<SceneMusic>(SceneMusic::Piece::Title, true);
     MenuParts m;
     GameObject& canvas = kit::Canvas(e);
-    kit::Panel(e, "Backdrop", canvas, RectTransform{}, kBackdrop);
+    MenuDepth(e);
     // Everything but the backdrop keeps clear of the screen's cut-outs.
     m.canvas = &kit::UiObject(e, "SafeArea", canvas, RectTransform{});
     m.canvas->AddComponent<SafeAreaCanvas>();
@@ -592,6 +686,7 @@ void BuildMenuScene(Engine& e, const WebAddresses& addresses)
         kit::ButtonWithCaption(e, "MenuToggle", *m.canvas, RectTransform::Across(0.056f, {640, 140}, 40), "MENU",
                                {0.85f, 0.52f, 0.15f, 1}, 64);
     m.toggleCaption = toggleButton.gameObject().GetComponentInChildren<Text>();
+    BuildCoinGain(e, m);
     BuildReviewPrompt(e, m, addresses);
 
     const MenuObjects& objects = m.objects;
@@ -626,6 +721,11 @@ void BuildMenuScene(Engine& e, const WebAddresses& addresses)
 
     auto& title = objects.titleBtn->AddComponent<TitleBtn>();
     kit::OnClick(*objects.titleBtn->GetComponent<Button>(), title);
+
+    // The item panel's way to the shop lands on the shop screen.
+    auto& arrival = e.CreateObject("ShopOnArrival").AddComponent<ShopOnArrival>();
+    arrival.toggle = &toggleButton;
+    arrival.shop = objects.buyItemBtn->GetComponent<Button>();
 
     auto& next = objects.playGameBtn->AddComponent<PlayGameBtn>();
     kit::OnClick(*objects.playGameBtn->GetComponent<Button>(), next);
