@@ -19,6 +19,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, "../..");
 const [site, shots] = process.argv.slice(2);
 const figuresOnly = process.argv.includes("--figures");
+const adsOnly = process.argv.includes("--ads");
 if (!site || !shots) {
   console.error("usage: node game.test.mjs SITE_DIR SCREENSHOT_DIR [--figures]");
   process.exit(2);
@@ -553,7 +554,9 @@ async function adNetworkTest(url) {
       `the network configured to preload, with the game's sound (${JSON.stringify(configs)})`);
     // The daily bonus panel: its video comes from the network.
     await press(page, pressable(title).find(b => /^play/i.test(b)));
-    let s = await waitFor(page, "the bonus panel's video button", s => pressable(s).includes("VideoButton"), 10);
+    // Pressable, with the amount drawn (the panel's button starts a frame after the panel shows).
+    const bonusReady = s => pressable(s).includes("VideoButton") && captionAmount(s.ui.find(o => o.name === "BonusText")?.text) >= 5000;
+    let s = await waitFor(page, "the bonus panel's video button", bonusReady, 10);
     const offered = captionAmount(s.ui.find(o => o.name === "BonusText").text);
     const before = s.coins;
     // The title's music, heard before the ad (on a loaded machine it may take a moment to come).
@@ -572,7 +575,7 @@ async function adNetworkTest(url) {
     const still = await state(page);
     check(during.ad_held === 1 && still.frame === during.frame, `the game holds while the ad shows (frame ${during.frame} -> ${still.frame})`);
     check(heard && heard.peak > 0.01 && quiet && quiet.blocks > 0 && quiet.peak === 0,
-      `silent while the ad shows (peak ${heard && heard.peak.toFixed(3)} before, ${quiet && quiet.peak} during)`);
+      `silent while the ad shows (before: ${JSON.stringify(heard)}, during: ${JSON.stringify(quiet)})`);
     check(!(await press(page, "VideoButton")), "no press reaches the game under the ad");
     await page.evaluate(() => window.fakeAds.end("view"));
     s = await waitFor(page, "the menu after the bonus video", s => s.scene === "menu", 10);
@@ -654,6 +657,7 @@ async function figures(url) {
 const { server, url } = await serve();
 try {
   if (figuresOnly) await figures(url);
+  else if (adsOnly) await adNetworkTest(url);
   else {
     await mainTest(url);
     await safeAreaTest(url);
