@@ -437,6 +437,15 @@ void TextureLibrary::Build(TextRenderer& text)
             return std::min(Convex(x, y, {{cx - 44, cy - 36}, {cx - 2, cy}, {cx - 44, cy + 36}}),
                             Convex(x, y, {{cx - 2, cy - 36}, {cx + 40, cy}, {cx - 2, cy + 36}}));
         });
+        {
+            // The ball as the how-to pictures draw it (tinted: a shot, the slider's knob): lit from the top left.
+            Canvas& c = add("icon_ball", true);
+            c.Shape([&](float x, float y) { return Circle(x, y, cx, cy, 50); },
+                    [&](float x, float y) {
+                        const float d = std::hypot(x - (cx - 16), y - (cy - 18)) / 80;
+                        return Mix(Rgb{1, 1, 1}, Rgb{0.55f, 0.58f, 0.68f}, std::min(d, 1.0f));
+                    });
+        }
         // The stage list's marks: a cleared stage's check, and a boss stage's horned head in the bosses' red.
         icon("icon_check",
              [&](float x, float y) {

@@ -8,15 +8,20 @@
 #include "menu/BoostBtn.h"
 #include "menu/BuyBtn.h"
 #include "menu/BuyItemBtn.h"
+#include "menu/CoinArrival.h"
 #include "menu/ColumnPack.h"
 #include "menu/IteminpoBtn.h"
 #include "menu/ItemInfoBtn.h"
 #include "menu/ItemScene.h"
+#include "menu/MenuBackdrop.h"
 #include "menu/MenuManager.h"
 #include "menu/PlayGameBtn.h"
 #include "menu/SelectStage.h"
 #include "menu/SerectLevel.h"
+#include "menu/ShopOnArrival.h"
+#include "menu/ShopRowNote.h"
 #include "menu/ShopTitle.h"
+#include "menu/ShopToast.h"
 #include "menu/StageListPlace.h"
 #include "menu/StageTile.h"
 #include "menu/TitleBtn.h"
@@ -37,7 +42,6 @@
 
 namespace {
 
-constexpr Color kBackdrop{0.07f, 0.09f, 0.2f, 1};
 constexpr Color kScreen{0.11f, 0.14f, 0.3f, 0.97f};
 constexpr Color kRowColor{0.17f, 0.21f, 0.4f, 1};
 constexpr Color kGold{1, 0.86f, 0.3f, 1};
@@ -52,6 +56,9 @@ constexpr int PriceOf(ItemKind kind)
 {
     return kItemPrices[static_cast<size_t>(kind)];
 }
+
+/// The buy buttons' caption: "LEVEL UP" keeps to one line in the button in every language's face.
+constexpr float kBuyCaptionSize = 34;
 
 /// Where the stage list and the screens sit, as fractions of the canvas height.
 constexpr float kListBottom = 0.115f, kListTop = 0.905f;
@@ -235,6 +242,22 @@ void StageTileAt(Engine& e, GameObject& content, SelectStage& select, int n)
     select.lockMarks.emplace_back(lock);
 }
 
+/// The daily bonus arriving as "+N" in the header, just before the balance it counts into; it takes no touch.
+void BuildCoinGain(Engine& e, MenuParts& m)
+{
+    // The balance's coin stands at the middle of the header: the plate ends just before it.
+    Image& gain = kit::Panel(e, "CoinGain", *m.canvas, kit::Corner({0.5f, 0.96f}, {-410, -55}, {-10, 55}),
+                             {0.05f, 0.06f, 0.14f, 0.92f});
+    gain.raycastTarget = false;
+    gain.gameObject().AddComponent<Animator>();
+    auto& arrival = e.CreateObject("CoinArrival").AddComponent<CoinArrival>();
+    arrival.coinText = m.coinText;
+    arrival.gain = ObjectRef(gain.gameObject());
+    arrival.gainText =
+        &kit::Label(e, "CoinGainText", gain.gameObject(), RectTransform{}, "", 64, TextAlign::Center, kGold);
+    gain.gameObject().SetActive(false);
+}
+
 void BuildStageList(Engine& e, MenuParts& m)
 {
     RectTransform rect;
@@ -297,7 +320,7 @@ void BuildMenuButtons(Engine& e, MenuParts& m)
 }
 
 /// One row of the shop screen; returns its labels.
-ShopRowLabels ShopRow(Engine& e, GameObject& screen, ItemKind kind)
+ShopRowLabels ShopRow(Engine& e, GameObject& screen, ItemKind kind, const ShopNoteTexts& notes)
 {
     const ItemKindInfo& item = ItemKinds::Of(kind);
     // Six slots under the heading: a short safe area makes the rows lower, a narrow one narrower, and
@@ -307,7 +330,8 @@ ShopRowLabels ShopRow(Engine& e, GameObject& screen, ItemKind kind)
     rowRect.offsetMax.x = -22;
     auto& row = kit::Panel(e, item.shopRow, screen, rowRect, kRowColor).gameObject();
     Icon(e, std::string(item.shopRow) + " Icon", row, FromSide(0, 18, 128, 110), item.pickupModel);
-    // Text between the icon and the button: the name over a line of what it does over its level and price.
+    // Text between the icon and the button: the name over a line of what it does, the row's note, and its
+    // level and price.
     const float textLeft = 145, textRight = 215;
     const auto line = [&](float from, float to) {
         RectTransform r;
@@ -317,14 +341,20 @@ ShopRowLabels ShopRow(Engine& e, GameObject& screen, ItemKind kind)
         r.offsetMax = {-textRight, 0};
         return r;
     };
-    Tr(kit::Label(e, std::string(item.shopRow) + " Name", row, line(0.56f, 0.97f), "", 52, TextAlign::Left),
+    Tr(kit::Label(e, std::string(item.shopRow) + " Name", row, line(0.63f, 0.97f), "", 52, TextAlign::Left),
        item.nameText);
-    Tr(kit::Label(e, std::string(item.shopRow) + " What", row, line(0.31f, 0.56f), "", 27, TextAlign::Left, kMuted),
+    Tr(kit::Label(e, std::string(item.shopRow) + " What", row, line(0.46f, 0.63f), "", 27, TextAlign::Left, kMuted),
        item.whatText);
+    // Items owned in the shop, what the next level gives on the boost screen.
+    auto& note = row.AddComponent<ShopRowNote>();
+    note.kind = kind;
+    note.label =
+        &kit::Label(e, std::string(item.shopRow) + " Note", row, line(0.27f, 0.46f), "", 30, TextAlign::Left, kGold);
+    note.texts = notes;
     const std::string prefix = item.shopLabels;
     ShopRowLabels labels;
     // The level at the left of the bottom line, the price at its right beside the button.
-    RectTransform level = line(0.03f, 0.31f), price = level;
+    RectTransform level = line(0.02f, 0.27f), price = level;
     level.anchorMax.x = price.anchorMin.x = 0.55f;
     level.offsetMax.x = -0.55f * (textLeft + textRight) + textLeft - 5;
     price.offsetMin.x = level.offsetMax.x + 10;
@@ -335,6 +365,12 @@ ShopRowLabels ShopRow(Engine& e, GameObject& screen, ItemKind kind)
         kit::ButtonWithCaption(e, item.buyButton, row, FromSide(1, 16, 201, 132), "BUY", {0.2f, 0.62f, 0.35f, 1}, 44);
     labels.btn = &button;
     labels.btnText = button.gameObject().GetComponentInChildren<Text>();
+    // "LEVEL UP" on one line in every language's face, clear of the button's edges.
+    labels.btnText->fontSize = kBuyCaptionSize;
+    if (auto* caption = labels.btnText->gameObject().GetComponent<RectTransform>()) {
+        caption->offsetMin.x = 10;
+        caption->offsetMax.x = -10;
+    }
     return labels;
 }
 
@@ -349,6 +385,29 @@ template <class B> B& Buyer(Button& button, Text* coinText, const ShopRowLabels&
     return buyer;
 }
 
+/// The note after a purchase, over the screen's heading; it takes no touch.
+void BuildShopToast(Engine& e, GameObject& screen)
+{
+    Image& plate =
+        kit::Panel(e, "ShopToast", screen, RectTransform::Across(0.955f, {900, 110}, 30), {0.13f, 0.45f, 0.27f, 1});
+    plate.raycastTarget = false;
+    plate.gameObject().AddComponent<Animator>();
+    auto& toast = screen.AddComponent<ShopToast>();
+    toast.plate = ObjectRef(plate.gameObject());
+    Image& icon = kit::Panel(e, "ShopToast Icon", plate.gameObject(), FromTop(20, 15, 80, 80), {1, 1, 1, 1});
+    icon.raycastTarget = false;
+    toast.icon = &icon;
+    RectTransform text;
+    text.offsetMin = {120, 0};
+    text.offsetMax = {-20, 0};
+    toast.label = &kit::Label(e, "ShopToastText", plate.gameObject(), text, "", 46, TextAlign::Left);
+    toast.bought = TextTable::Game().Get("shop.toast.bought");
+    toast.levelled = TextTable::Game().Get("shop.toast.levelled");
+    for (const ItemKindInfo& item : ItemKinds::All)
+        toast.names[static_cast<size_t>(item.kind)] = TextTable::Game().Get(item.nameText);
+    plate.gameObject().SetActive(false);
+}
+
 void BuildShop(Engine& e, MenuParts& m, ShopRows& rows)
 {
     GameObject& screen = Screen(e, "BuyItemScreen", *m.canvas, "");
@@ -357,9 +416,12 @@ void BuildShop(Engine& e, MenuParts& m, ShopRows& rows)
     heading.label = screen.FindChild("BuyItemScreen Title")->GetComponent<Text>();
     heading.items = TextTable::Game().Get("menu.shop.title");
     heading.boosts = TextTable::Game().Get("menu.boost");
+    const TextTable& table = TextTable::Game();
+    const ShopNoteTexts notes{table.Get("shop.owned"), table.Get("boost.next.seconds"), table.Get("boost.next.shots"),
+                              table.Get("boost.top.seconds"), table.Get("boost.top.shots")};
     for (size_t i = 0; i < rows.size(); ++i)
-        rows[i] = ShopRow(e, screen, ItemKinds::All[i].kind);
-    ShopRowLabels ball = ShopRow(e, screen, ItemKind::AddBall), life = ShopRow(e, screen, ItemKind::HP);
+        rows[i] = ShopRow(e, screen, ItemKinds::All[i].kind, notes);
+    ShopRowLabels ball = ShopRow(e, screen, ItemKind::AddBall, notes), life = ShopRow(e, screen, ItemKind::HP, notes);
     // Rows that sell no level: a fixed price and no level.
     ball.coinText->SetText(std::to_string(PriceOf(ItemKind::AddBall)));
     life.coinText->SetText(std::to_string(PriceOf(ItemKind::HP)));
@@ -371,6 +433,7 @@ void BuildShop(Engine& e, MenuParts& m, ShopRows& rows)
     Buyer<AddBallBuyBtn>(*ball.btn, m.coinText, {});
     Buyer<HPBuyBtn>(*life.btn, m.coinText, {});
 
+    BuildShopToast(e, screen);
     m.objects.buyItemScreen = ObjectRef(screen);
     m.objects.AddBall = ObjectRef(e.FindAny(ItemKinds::Of(ItemKind::AddBall).shopRow));
     m.objects.HP = ObjectRef(e.FindAny(ItemKinds::Of(ItemKind::HP).shopRow));
@@ -404,18 +467,118 @@ IteminpoBtn& BuildOwnedItems(Engine& e, MenuParts& m)
     return own;
 }
 
+/// A rectangle inside a how-to picture, from its bottom-left corner (canvas units).
+RectTransform InPicture(float x, float y, float width, float height)
+{
+    return kit::Corner({0, 0}, {x, y}, {x + width, y + height});
+}
+
+/// A picture's paddle, as the field draws it: cyan, rounded (see-through for a ghost of where it was).
+void PicturePaddle(Engine& e, const std::string& name, GameObject& picture, float x, float y, float alpha = 1)
+{
+    kit::Panel(e, name, picture, InPicture(x, y, 120, 24), {0.3f, 0.85f, 0.95f, alpha}).raycastTarget = false;
+}
+
+void PictureSprite(Engine& e, const std::string& name, GameObject& picture, const RectTransform& rect,
+                   const char* sprite, Color color = {1, 1, 1, 1})
+{
+    Image& image = kit::Panel(e, name, picture, rect, color);
+    image.sprite = sprite;
+    image.raycastTarget = false;
+}
+
+/// A button as the game draws it, for looking at only: a panel with its caption (no press to take).
+void PictureButton(Engine& e, const std::string& name, GameObject& picture, const RectTransform& rect, Color color,
+                   std::string_view captionId, float size)
+{
+    Image& face = kit::Panel(e, name, picture, rect, color);
+    face.raycastTarget = false;
+    Tr(kit::Label(e, name + " Text", face.gameObject(), RectTransform{}, "", size), captionId);
+}
+
+/// Steering: blocks above, the ball, the paddle with ghosts of where it was, and the finger on the strip.
+void SteerPicture(Engine& e, GameObject& p)
+{
+    for (int i = 0; i < 4; ++i)
+        PictureSprite(e, "HowToBlock" + std::to_string(i), p, InPicture(24 + 76.0f * i, 196, 68, 34),
+                      i % 2 ? "block_hp2" : "block_hp1");
+    PictureSprite(e, "HowToBall", p, InPicture(196, 128, 30, 30), "icon_ball");
+    PicturePaddle(e, "HowToPaddleWas", p, 40, 84, 0.22f);
+    PicturePaddle(e, "HowToPaddleWas2", p, 80, 84, 0.45f);
+    PicturePaddle(e, "HowToPaddle", p, 130, 84);
+    kit::Panel(e, "HowToStrip", p, InPicture(24, 20, 292, 22), {0.14f, 0.17f, 0.3f, 1}).raycastTarget = false;
+    PictureSprite(e, "HowToKnob", p, InPicture(172, 12, 38, 38), "icon_ball", {0.35f, 0.75f, 1, 1});
+    PictureSprite(e, "HowToHand", p, InPicture(176, -16, 74, 74), "icon_hand");
+}
+
+/// Pickups: an item block, pickups falling from it and the paddle catching one for ten coins.
+void PickupsPicture(Engine& e, GameObject& p)
+{
+    PictureSprite(e, "HowToItemBlock", p, InPicture(30, 190, 92, 46), ItemKinds::All[0].blockPicture);
+    const float falling[][2] = {{70, 130}, {150, 168}, {215, 100}};
+    for (size_t i = 0; i < std::size(falling); ++i)
+        PictureSprite(e, "HowToPickup" + std::to_string(i), p, InPicture(falling[i][0], falling[i][1], 56, 56),
+                      ItemKinds::All[i + 1].pickupModel);
+    PicturePaddle(e, "HowToCatcher", p, 180, 30);
+    PictureSprite(e, "HowToCoin", p, InPicture(250, 62, 34, 34), "icon_coin");
+    kit::Label(e, "HowToCoins", p, InPicture(280, 58, 60, 42), "+10", 30, TextAlign::Left, kGold);
+}
+
+/// The item panel: the stage's item button beside the panel it opens, a row per item with its use button.
+void ItemsPicture(Engine& e, GameObject& p)
+{
+    PictureButton(e, "HowToItemButton", p, InPicture(14, 24, 108, 64), {0.85f, 0.52f, 0.15f, 1}, "play.item", 24);
+    Image& panel = kit::Panel(e, "HowToItemPanel", p, InPicture(136, 14, 190, 222), {0.16f, 0.2f, 0.42f, 1});
+    panel.raycastTarget = false;
+    for (int i = 0; i < 3; ++i) {
+        const float y = 160 - 70.0f * i;
+        PictureSprite(e, "HowToOwned" + std::to_string(i), panel.gameObject(), InPicture(10, y, 50, 50),
+                      ItemKinds::All[static_cast<size_t>(i * 2)].pickupModel);
+        PictureButton(e, "HowToUse" + std::to_string(i), panel.gameObject(), InPicture(64, y + 5, 120, 42),
+                      {0.2f, 0.62f, 0.35f, 1}, "play.use", 18);
+    }
+}
+
+/// Under fire: a boss's shots falling on the paddle, and the paddle's hit points running down.
+void FirePicture(Engine& e, GameObject& p)
+{
+    PictureSprite(e, "HowToBoss", p, InPicture(128, 160, 84, 84), "icon_boss");
+    const float shots[][2] = {{158, 126}, {166, 98}, {174, 70}};
+    for (size_t i = 0; i < std::size(shots); ++i)
+        PictureSprite(e, "HowToShot" + std::to_string(i), p, InPicture(shots[i][0], shots[i][1], 22, 22), "icon_ball",
+                      {1, 0.6f, 0.15f, 1});
+    PicturePaddle(e, "HowToHitPaddle", p, 120, 44);
+    PictureSprite(e, "HowToHeart", p, InPicture(16, 6, 30, 30), "icon_heart");
+    auto& gauge = kit::UiObject(e, "HowToHP", p, InPicture(54, 10, 270, 22)).AddComponent<Gauge>();
+    gauge.maxValue = 50;
+    gauge.value = 18;
+    gauge.color = {0.3f, 0.9f, 0.4f, 1};
+}
+
 void BuildDescription(Engine& e, MenuParts& m, const WebAddresses& addresses)
 {
     GameObject& panel = Screen(e, "GameDes", *m.canvas, "menu.info");
-    // Between the heading and the privacy button, at most its full size.
-    RectTransform text;
-    // A long text may be drawn a little past its box's ends (the renderer's slack): the box keeps clear of both.
-    text.anchorMin = {0, 0.24f};
-    text.anchorMax = {1, 0.88f};
-    text.offsetMin.x = 30;
-    text.offsetMax.x = -30;
-    text.maxSize = {940, 1000};
-    Tr(kit::Label(e, "GameDesText", panel, text, "", 44), "menu.howto.text");
+    // A picture and its caption per row, top down from under the heading to above the privacy button.
+    const struct
+    {
+        void (*draw)(Engine&, GameObject&);
+        const char* caption;
+    } rows[] = {{SteerPicture, "howto.steer"},
+                {PickupsPicture, "howto.pickups"},
+                {ItemsPicture, "howto.items"},
+                {FirePicture, "howto.hp"}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const float top = 150 + 282 * static_cast<float>(i);
+        const std::string name = "HowTo" + std::to_string(i + 1);
+        Image& picture = kit::Panel(e, name, panel, FromTop(24, top, 340, 256), {0.06f, 0.08f, 0.18f, 1});
+        picture.raycastTarget = false;
+        rows[i].draw(e, picture.gameObject());
+        // The caption takes the rest of the row, which the safe area may narrow.
+        RectTransform text = FromTop(388, top, 0, 256);
+        text.anchorMax.x = 1;
+        text.offsetMax.x = -24;
+        Tr(kit::Label(e, name + " Text", panel, text, "", 34, TextAlign::Left), rows[i].caption);
+    }
     auto& privacy = Tr(kit::ButtonWithCaption(e, "PrivacyBtn", *m.canvas, RectTransform::Across(0.2f, {620, 132}, 40),
                                               "", {0.3f, 0.35f, 0.5f, 1}, 48),
                        "menu.privacy");
@@ -468,6 +631,37 @@ void SetToggleTexts(ItemScene& toggle)
     }
 }
 
+/// Behind the panels, the field's starry night with dim blocks floating at several depths.
+void MenuDepth(Engine& e)
+{
+    auto& depth = e.CreateObject("MenuBackdrop");
+    auto& drift = depth.AddComponent<MenuBackdrop>();
+    // A fixed scatter, the same at every visit: x, y, depth, and a hue from the blocks' own colours.
+    uint32_t seed = 2024;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    const Color hues[] = {{0.98f, 0.45f, 0.3f, 1},
+                          {0.98f, 0.8f, 0.3f, 1},
+                          {0.3f, 0.8f, 0.98f, 1},
+                          {0.55f, 0.45f, 0.98f, 1},
+                          {0.3f, 0.9f, 0.5f, 1}};
+    for (int i = 0; i < 26; ++i) {
+        const float z = -2 - 22 * next();
+        const float reach = (28 - z) / 28; // how much wider the view is at that depth
+        auto& block = e.CreateObject("DepthBlock", &depth);
+        block.transform().SetPosition(
+            {(next() * 2 - 1) * 7.5f * reach, drift.bottom + (drift.top - drift.bottom) * next(), z});
+        // Far blocks fade into the night: dimmer the deeper they float.
+        const float light = 0.55f / reach;
+        const Color hue = hues[static_cast<size_t>(i) % std::size(hues)];
+        auto& r = block.AddComponent<Renderer>("block", Color{hue.r * light, hue.g * light, hue.b * light, 1});
+        r.size = {1.3f, 0.65f, 0.5f};
+        drift.Add(block);
+    }
+}
+
 } // namespace
 
 void BuildMenuScene(Engine& e, const WebAddresses& addresses)
@@ -476,7 +670,7 @@ void BuildMenuScene(Engine& e, const WebAddresses& addresses)
     e.CreateObject("Music").AddComponent<SceneMusic>(SceneMusic::Piece::Title, true);
     MenuParts m;
     GameObject& canvas = kit::Canvas(e);
-    kit::Panel(e, "Backdrop", canvas, RectTransform{}, kBackdrop);
+    MenuDepth(e);
     // Everything but the backdrop keeps clear of the screen's cut-outs.
     m.canvas = &kit::UiObject(e, "SafeArea", canvas, RectTransform{});
     m.canvas->AddComponent<SafeAreaCanvas>();
@@ -492,6 +686,7 @@ void BuildMenuScene(Engine& e, const WebAddresses& addresses)
         kit::ButtonWithCaption(e, "MenuToggle", *m.canvas, RectTransform::Across(0.056f, {640, 140}, 40), "MENU",
                                {0.85f, 0.52f, 0.15f, 1}, 64);
     m.toggleCaption = toggleButton.gameObject().GetComponentInChildren<Text>();
+    BuildCoinGain(e, m);
     BuildReviewPrompt(e, m, addresses);
 
     const MenuObjects& objects = m.objects;
@@ -526,6 +721,11 @@ void BuildMenuScene(Engine& e, const WebAddresses& addresses)
 
     auto& title = objects.titleBtn->AddComponent<TitleBtn>();
     kit::OnClick(*objects.titleBtn->GetComponent<Button>(), title);
+
+    // The item panel's way to the shop lands on the shop screen.
+    auto& arrival = e.CreateObject("ShopOnArrival").AddComponent<ShopOnArrival>();
+    arrival.toggle = &toggleButton;
+    arrival.shop = objects.buyItemBtn->GetComponent<Button>();
 
     auto& next = objects.playGameBtn->AddComponent<PlayGameBtn>();
     kit::OnClick(*objects.playGameBtn->GetComponent<Button>(), next);

@@ -5,6 +5,7 @@
 #include "vocab/Tags.h"
 #include "powerups/Bullet.h"
 #include "powerups/ItemBlock.h"
+#include "powerups/ItemShopLink.h"
 #include "powerups/Item_Button.h"
 #include "powerups/Pickup.h"
 #include "powerups/UseButton.h"
@@ -49,7 +50,8 @@ GameObject& ShotTemplate(Engine& e)
     return t;
 }
 
-/// One row of the item panel, in the table's order: the kind's name, its quantity label and its use button.
+/// One row of the item panel, in the table's order: the kind's picture as the shop shows it, its name, its
+/// quantity label and its use button.
 template <class U> void UseRow(Engine& e, GameObject& panel, Item_Button& ib, ItemKind kind)
 {
     const ItemKindInfo& item = ItemKinds::Of(kind);
@@ -62,9 +64,16 @@ template <class U> void UseRow(Engine& e, GameObject& panel, Item_Button& ib, It
         r.anchorMax.x = to;
         return r;
     };
-    kit::Localize(
-        kit::Label(e, std::string(item.useButton) + " Name", panel, column(0.03f, 0.54f, 110), "", 54, TextAlign::Left),
-        item.panelText);
+    // The kind's picture at the start of its name's share.
+    RectTransform iconRect = column(0.03f, 0.03f, 84);
+    iconRect.offsetMax.x = 84;
+    Image& icon = kit::Panel(e, std::string(item.useButton) + " Icon", panel, iconRect, {1, 1, 1, 1});
+    icon.sprite = item.pickupModel;
+    icon.gameObject().lookOnly = true;
+    RectTransform nameRect = column(0.03f, 0.54f, 110);
+    nameRect.offsetMin.x = 100;
+    kit::Localize(kit::Label(e, std::string(item.useButton) + " Name", panel, nameRect, "", 46, TextAlign::Left),
+                  item.panelText);
     Item_Button::KindFields fields = ib.Fields(kind);
     fields.quantity = &kit::Label(e, item.useLabel, panel, column(0.545f, 0.64f, 110), "0", 60);
     fields.button =
@@ -93,6 +102,28 @@ void BuildItemPanel(PlaySceneRefs& refs, Item_Button& ib)
                                          {0.3f, 0.35f, 0.5f, 1}, 54);
     kit::Localize(kit::CaptionOf(close), "play.close");
     kit::OnClick(close, ib);
+
+    // With nothing owned, a way to the shop beside CLOSE, and what going there costs. The two share the
+    // panel's width, which a narrow safe area narrows.
+    RectTransform shopRect = RectTransform::At({0, 0.07f}, {0, 132});
+    shopRect.anchorMin.x = 0.515f;
+    shopRect.anchorMax.x = 0.97f;
+    auto& shop = kit::ButtonWithCaption(e, "Item_Shop", p, shopRect, "SHOP", {0.85f, 0.52f, 0.15f, 1}, 50);
+    kit::Localize(kit::CaptionOf(shop), "play.toshop");
+    auto& note = kit::Label(e, "Item_ShopNote", p, RectTransform::Across(0.148f, {860, 56}, 30), "", 30,
+                            TextAlign::Center, {0.8f, 0.84f, 0.95f, 1});
+    note.capitals = true; // as every other text of the panel
+    kit::Localize(note, "play.toshop.note");
+    auto& link = ib.gameObject().AddComponent<ItemShopLink>();
+    link.Item_Panel = ObjectRef(p);
+    link.shopBtn = ObjectRef(shop.gameObject());
+    link.note = ObjectRef(note.gameObject());
+    link.closeRect = close.gameObject().GetComponent<RectTransform>();
+    kit::OnClick(shop, link);
+    // Drawn additions, apart from the stage's state: recorded runs replay to the same hashes.
+    shop.gameObject().lookOnly = note.gameObject().lookOnly = true;
+    shop.gameObject().SetActive(false);
+    note.gameObject().SetActive(false);
 
     if (kit::RightToLeft(e))
         kit::MirrorForRightToLeft(p); // its rows read from the right; the item button keeps its corner

@@ -176,10 +176,18 @@ void SettingToggle(Engine& e, GameObject& panel, const char* key, int fallback, 
 
 void BonusPanel(Engine& e, GameObject& safe, PlayButton& play)
 {
-    // Opaque: the tagline's strip stays on view under it.
-    auto& panel =
-        kit::Panel(e, "BonusPanel", safe, RectTransform::Across(0.42f, {900, 1080}, 30), {0.1f, 0.13f, 0.3f, 1});
-    GameObject& p = panel.gameObject();
+    // The title stays in sight behind the offer, dimmed, the cut-outs too: the dim reaches past the safe area.
+    constexpr float kPast = 400;
+    RectTransform dimRect;
+    dimRect.offsetMin = {-kPast, -kPast};
+    dimRect.offsetMax = {kPast, kPast};
+    GameObject& dim = kit::Panel(e, "BonusPanel", safe, dimRect, {0.02f, 0.03f, 0.08f, 0.62f}).gameObject();
+    // Opaque, where it stood in the safe area: the dim's margins taken back out of its place.
+    constexpr float kBoxY = 0.42f;
+    RectTransform boxRect = RectTransform::Across(kBoxY, {900, 1080}, 30 + kPast);
+    boxRect.offsetMin.y += kPast * (1 - 2 * kBoxY);
+    boxRect.offsetMax.y += kPast * (1 - 2 * kBoxY);
+    GameObject& p = kit::Panel(e, "BonusBox", dim, boxRect, {0.1f, 0.13f, 0.3f, 1}).gameObject();
     TitleLabel(e, "BonusTitle", p, 0.89f, {820, 120}, "bonus.title", 78, {1, 0.85f, 0.35f, 1});
     TitleLabel(e, "BonusOffer", p, 0.75f, {820, 150}, "bonus.offer", 46);
     auto& amount = kit::Label(e, "BonusText", p, RectTransform::Across(0.57f, {820, 170}, 40), "1,000", 130,
@@ -197,7 +205,7 @@ void BonusPanel(Engine& e, GameObject& safe, PlayButton& play)
         SeManager::Instance()->SettingPlaySE();
         e.LoadScene(SceneNames::Menu);
     };
-    play.bonusPanel = ObjectRef(p);
+    play.bonusPanel = ObjectRef(dim);
 }
 
 void SettingPanel(Engine& e, GameObject& safe, Setting& setting)

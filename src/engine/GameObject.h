@@ -36,6 +36,9 @@ public:
     ~GameObject();
 
     std::string name;
+    /// Only shown, with its children: no rule reads it, so the frame's state
+    /// hash does not count it and a recording made before it replays the same.
+    bool lookOnly = false;
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag);
 

@@ -1,5 +1,6 @@
 #include "menu/AdBtn.h"
 
+#include "menu/CoinCountUp.h"
 #include "engine/Engine.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
@@ -98,19 +99,5 @@ void AdBtn::OnShowComplete(const std::string& placement, const std::string& stat
 
 Routine AdBtn::CoinAnimation(int startScore, int endScore, int duration)
 {
-    const double t0 = engine().clock().time;
-    const double end = t0 + duration;
-    for (;;) {
-        const double now = engine().clock().time;
-        if (now >= end) {
-            if (coinText)
-                coinText->SetText(FormatN0(newCoin));
-            co_return;
-        }
-        const auto value =
-            static_cast<long long>(startScore + (now - t0) / duration * (static_cast<double>(endScore) - startScore));
-        if (coinText)
-            coinText->SetText(FormatN0(value));
-        co_await NextFrame();
-    }
+    return CountCoins(engine().clock(), coinText, startScore, endScore, duration);
 }

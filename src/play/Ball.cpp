@@ -1,18 +1,13 @@
 #include "play/Ball.h"
 
 #include "engine/Engine.h"
+#include "play/BoostEffects.h"
 #include "vocab/Tags.h"
 #include "services/SeManager.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
 
 #include <algorithm>
-
-int PeriodTicks(int level)
-{
-    static constexpr int kTicks[10] = {15, 16, 17, 18, 19, 20, 22, 25, 30, 40};
-    return level >= 1 && level <= 10 ? kTicks[level - 1] : 0;
-}
 
 namespace {
 // Sines of 5° and 65° bound x, of 25° and 85° bound y; zero counts as not negative.
@@ -93,14 +88,14 @@ void Ball::BallSpeed()
 void Ball::BallUpLevel()
 {
     level = SaveStore::ReadInt(Keys::UpLevel, 1);
-    if (int ticks = PeriodTicks(level))
+    if (int ticks = BoostEffects::PeriodTicks(level))
         upValidTime = ticks;
 }
 
 void Ball::BallDwLevel()
 {
     level = SaveStore::ReadInt(Keys::DwLevel, 1);
-    if (int ticks = PeriodTicks(level))
+    if (int ticks = BoostEffects::PeriodTicks(level))
         dwValidTime = ticks;
 }
 
@@ -121,7 +116,7 @@ Routine Ball::Ball_Speed_Down()
 Routine Ball::SpeedPeriod(const int& ticks)
 {
     for (int i = 0; i < ticks; ++i) {
-        co_await Wait(0.2f);
+        co_await Wait(BoostEffects::kPeriodTick);
         if (i == ticks - 1)
             speed = kNormalSpeed;
     }

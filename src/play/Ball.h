@@ -45,6 +45,3 @@ private:
 
     RigidBody* body_ = nullptr;
 };
-
-/// Ticks of 0.2 s of a speed or long-paddle period by boost level 1 to 10; 0 for any other level.
-int PeriodTicks(int level);

@@ -2,21 +2,17 @@
 #include "play/GameManager.h"
 
 #include "engine/Engine.h"
+#include "play/BoostEffects.h"
 #include "vocab/Tags.h"
 #include "services/SeManager.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
 
-namespace {
-/// Volleys of a shot series by boost level 1 to 10.
-constexpr int kVolleys[10] = {3, 4, 5, 6, 7, 8, 9, 10, 12, 20};
-} // namespace
-
 void GameManager::BulletLevel()
 {
     bulletLevel = SaveStore::ReadInt(Keys::BuLevel, 1);
-    if (bulletLevel >= 1 && bulletLevel <= 10)
-        validTime = kVolleys[bulletLevel - 1];
+    if (int volleys = BoostEffects::ShotVolleys(bulletLevel))
+        validTime = volleys;
 }
 
 Routine GameManager::BulletCount()
@@ -37,7 +33,7 @@ Routine GameManager::BulletCount()
             const Vector3 at = player->transform().position();
             engine().Instantiate(*Bullet, at + offset1);
             engine().Instantiate(*Bullet, at + offset2);
-            if (bulletLevel > 8) {
+            if (BoostEffects::ShotsPerVolley(bulletLevel) == 4) {
                 engine().Instantiate(*Bullet, at + offset3);
                 engine().Instantiate(*Bullet, at + offset4);
             }

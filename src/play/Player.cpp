@@ -1,6 +1,7 @@
 #include "play/Player.h"
 
 #include "play/Ball.h"
+#include "play/BoostEffects.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
 
@@ -32,7 +33,7 @@ void Player::TouchSlider()
 void Player::PlayerLevel()
 {
     level = SaveStore::ReadInt(Keys::LongLevel, 1);
-    if (int ticks = PeriodTicks(level))
+    if (int ticks = BoostEffects::PeriodTicks(level))
         validTime = ticks;
 }
 
@@ -40,7 +41,7 @@ Routine Player::PlayerLong()
 {
     PlayerLevel();
     for (int i = 0; i < validTime; ++i) {
-        co_await Wait(0.2f);
+        co_await Wait(BoostEffects::kPeriodTick);
         if (i == 0) {
             SaveStore::WriteInt(Keys::Long_Time, 1);
             if (animator_)

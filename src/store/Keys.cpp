@@ -43,6 +43,8 @@ constexpr Entry kTable[] = {
     {Ball_Speed_UP, kFlag}, {Ball_Speed_Down, kFlag},
     // menu modes
     {Buy, kFlag}, {Boost, kFlag},
+    // reward moments
+    {BonusToShow, kCount}, {OpenShop, kFlag},
 };
 // clang-format on
 

@@ -78,6 +78,12 @@ inline constexpr const char* Ball_Speed_Down = "Ball_Speed_Down";
 inline constexpr const char* Buy = "Buy";
 inline constexpr const char* Boost = "Boost";
 
+// Reward moments: what one scene leaves for the next to show
+/// The daily bonus just paid, which the menu counts into the balance on arrival (0: none).
+inline constexpr const char* BonusToShow = "BonusToShow";
+/// 1: the menu opens on the item shop (the item panel's way to the shop).
+inline constexpr const char* OpenShop = "OpenShop";
+
 /// "1_Unlock" … "50_Unlock": set once stage `stage` has been cleared.
 inline std::string Unlock(int stage)
 {

@@ -70,6 +70,8 @@ void GetBonus::OnShowComplete(const std::string& placement, const std::string& s
         newCoin =
             sum > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : static_cast<int>(sum);
         SaveStore::WriteInt(Keys::Coin, newCoin);
+        // The menu shows what arrived as "+N" and counts it into the balance.
+        SaveStore::WriteInt(Keys::BonusToShow, newCoin - coin);
         engine().ads().Load(mySurfacingId, this);
     } else {
         AnalyticsManager::Instance()->LogAdRewardError();

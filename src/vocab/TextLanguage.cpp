@@ -80,3 +80,35 @@ const char* GroupSeparatorFor(std::optional<TextColumn> column)
         return ",";
     }
 }
+
+const char* DecimalSeparatorFor(std::optional<TextColumn> column)
+{
+    if (!column)
+        return ".";
+    switch (*column) {
+    case TextColumn::Ru:
+    case TextColumn::Sp:
+    case TextColumn::Po:
+        return ",";
+    default:
+        return ".";
+    }
+}
+
+std::string FillIn(std::string_view pattern, std::initializer_list<std::string_view> values)
+{
+    std::string out;
+    out.reserve(pattern.size() + 16);
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const bool blank = pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 2] == '}' &&
+                           pattern[i + 1] >= '0' && pattern[i + 1] <= '9';
+        const size_t n = blank ? static_cast<size_t>(pattern[i + 1] - '0') : 0;
+        if (blank && n < values.size()) {
+            out += *(values.begin() + n);
+            i += 2;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,3 +44,11 @@ std::optional<TextColumn> ChooseTextColumn(const Device& device);
 /// The "N0" group separator of a text language: "," unless the language
 /// groups its thousands otherwise; "," when no language could be chosen.
 const char* GroupSeparatorFor(std::optional<TextColumn> column);
+
+/// The decimal separator of a text language: "," where the language writes
+/// 3,2 rather than 3.2.
+const char* DecimalSeparatorFor(std::optional<TextColumn> column);
+
+/// A translated pattern with its blanks filled: "{0}" takes the first value,
+/// "{1}" the second, and so on; a blank without a value stays as it is.
+std::string FillIn(std::string_view pattern, std::initializer_list<std::string_view> values);

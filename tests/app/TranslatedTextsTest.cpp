@@ -4,6 +4,7 @@
 #include "content/Scenes.h"
 #include "content/TextTable.h"
 #include "content/TitleContent.h"
+#include "menu/ShopRowNote.h"
 #include "engine/Engine.h"
 #include "engine/Ui.h"
 #include "store/Keys.h"
@@ -121,6 +122,56 @@ TEST_F(TranslatedTexts, EveryTranslatedLabelFitsItsBoxInEveryLanguage)
         analytics.Join();
     }
     EXPECT_GT(labels, 40);
+    SaveStore::SetCurrent(nullptr);
+}
+
+/// The texts the shop writes itself, in each language's face: each on one
+/// line of the label it goes into, at that label's own size.
+TEST_F(TranslatedTexts, TheShopsOwnTextsKeepToOneLine)
+{
+    auto store = SaveStore::InMemory();
+    SaveStore::SetCurrent(store.get());
+    RecordingAudio audio;
+    ScriptedDevice device;
+    ScriptedAdvertising ads;
+    RecordingAnalytics analytics;
+    Engine engine(Platform{&audio, &device, &ads, &analytics});
+    RegisterGameScenes(engine);
+    engine.LoadSceneNow("menu");
+    auto box = [&](const char* name) {
+        const GameObject* o = engine.FindAny(name);
+        EXPECT_TRUE(o) << name;
+        const Text* t = o ? o->GetComponent<Text>() : nullptr;
+        return std::pair{o ? CanvasRect(*o) : Rect{}, t ? static_cast<int>(std::lround(t->fontSize)) : 0};
+    };
+    const TextTable& table = TextTable::Game();
+    const ShopNoteTexts notes{table.Get("shop.owned"), table.Get("boost.next.seconds"), table.Get("boost.next.shots"),
+                              table.Get("boost.top.seconds"), table.Get("boost.top.shots")};
+    auto oneLine = [&](const std::string& text, const std::pair<Rect, int>& at, const std::string& what) {
+        const auto lines = text_->WrapLines(text, at.second, static_cast<int>(at.first.width));
+        EXPECT_EQ(lines.size(), 1u) << what << ": \"" << text << "\" at " << at.second << " px in " << at.first.width;
+    };
+    for (int c = 0; c < kTextColumns; ++c) {
+        const auto column = static_cast<TextColumn>(c);
+        text_->SetLanguage(column);
+        const std::string where = kColumns[c];
+        // Fixed by the rules in every language; it must not break in two.
+        oneLine("LEVEL UP", box("LongBuyBtn Text"), where + " LEVEL UP");
+        for (const ItemKindInfo& item : ItemKinds::All) {
+            const auto note = box((std::string(item.shopRow) + " Note").c_str());
+            oneLine(ShopNote(item.kind, notes, column, false, 123456, 1), note, where + " owned");
+            for (int level = 1; item.levelKey && level <= 10; ++level)
+                oneLine(ShopNote(item.kind, notes, column, true, 0, level), note,
+                        where + " " + item.shopRow + " level " + std::to_string(level));
+            const std::string& name = TextFor(table.Get(item.nameText), column);
+            oneLine(FillIn(TextFor(table.Get("shop.toast.bought"), column), {name}), box("ShopToastText"),
+                    where + " bought");
+            oneLine(FillIn(TextFor(table.Get("shop.toast.levelled"), column), {name, "10"}), box("ShopToastText"),
+                    where + " levelled");
+        }
+    }
+    text_->SetLanguage(std::nullopt);
+    analytics.Join();
     SaveStore::SetCurrent(nullptr);
 }
 

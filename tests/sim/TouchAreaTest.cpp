@@ -37,7 +37,7 @@ std::vector<Control> Texts(const std::string& out)
 std::vector<Control> Pressable(const std::string& out)
 {
     const std::regex entry("\\{\"name\":\"([^\"]*)\",\"text\":\"(?:[^\"\\\\]|\\\\.)*\",\"pressable\":true,"
-                           "\"rect\":\\[[^\\]]*\\],\"touch\":\\[([^\\]]*)\\]\\}");
+                           "\"rect\":\\[[^\\]]*\\],\"touch\":\\[([^\\]]*)\\]");
     std::vector<Control> found;
     for (std::sregex_iterator it(out.begin(), out.end(), entry), end; it != end; ++it)
         found.push_back({(*it)[1].str(), Numbers((*it)[2].str())});
@@ -81,6 +81,9 @@ TEST(TouchArea, EveryControlIsAFingertipInsideTheSafeAreaAndClearOfItsNeighbours
          "--stage 1 --set Long_Qua=2 --set SpUP_Qua=2 --set SpDW_Qua=2 --set Bullet_Qua=2 --set AddBall_Qua=2 "
          "--set HP_Qua=2 --frames 410 --press Item_Button@401",
          "HPBtn"},
+        {"item panel, nothing owned", "--stage 1 --frames 410 --press Item_Button@401", "Item_Shop"},
+        {"item panel, nothing owned, right to left", "--language ar --stage 1 --frames 410 --press Item_Button@401",
+         "Item_Shop"},
         {"pause", "--stage 1 --press PauseBtn@5 --frames 30", "PauseTitleBtn"},
         {"game over", "--stage 1 --set PlayerLife=1 --autoplay --bot-error 9 --frames 3000", "Title_Button"},
         {"end roll", "--scene Complete --frames 2600", "TitleButton"},

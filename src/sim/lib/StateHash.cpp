@@ -12,6 +12,16 @@ void Hasher::Bytes(const void* data, std::size_t size)
     }
 }
 
+namespace {
+bool LookOnly(const GameObject& o)
+{
+    for (const GameObject* a = &o; a; a = a->parent())
+        if (a->lookOnly)
+            return true;
+    return false;
+}
+} // namespace
+
 uint64_t FrameStateHash(Engine& engine, const SaveStore& store)
 {
     Hasher h;
@@ -26,7 +36,10 @@ uint64_t FrameStateHash(Engine& engine, const SaveStore& store)
     // Objects are listed in creation order, which a replay repeats. Bodies
     // that are not in play (the other stages' layouts, hidden enemies) stand
     // still; they count only by number, which keeps a hash per frame cheap.
-    h.U64(engine.objects().size());
+    uint64_t counted = 0;
+    for (const GameObject* o : engine.objects())
+        counted += !LookOnly(*o);
+    h.U64(counted);
     for (const GameObject* o : engine.objects()) {
         if (o->isTemplate() || !o->activeInHierarchy())
             continue;

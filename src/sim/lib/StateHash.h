@@ -24,7 +24,7 @@ private:
 };
 
 /// What a frame leaves behind: every body in play's place and velocity, the store's
-/// contents, the running routines, the random generator, the clock and whether
-/// the game is held. Two
-/// runs that agree on it at every frame played the same game.
+/// contents, the running routines, the random generator, the clock, whether
+/// the game is held and the number of objects (those marked look-only aside).
+/// Two runs that agree on it at every frame played the same game.
 uint64_t FrameStateHash(Engine& engine, const SaveStore& store);
