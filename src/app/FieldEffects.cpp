@@ -50,7 +50,7 @@ void FieldEffects::TakeOne(const Effect& e, double now, bool shake, Color pictur
     }
     case EffectKind::BlockBroken:
         marks_.erase(Key(e.object));
-        glints_.push_back({e.position, width * 0.3f, width * 1.1f, WithAlpha(Shade(picture, 1.3f), 0.75f), now, 0.26f});
+        glints_.push_back({e.position, width * 0.5f, width * 1.4f, WithAlpha(Shade(picture, 1.6f), 1.0f), now, 0.24f});
         Burst(e.position, e.size, picture, 7, 3.6f, now, 0.62f, 1 / 3.2f);
         break;
     case EffectKind::BossHit: {
@@ -121,13 +121,14 @@ void FieldEffects::BossBreaks(const Effect& e, double now, bool shake)
         glints_.push_back({p, 0.2f, Random(0.9f, 1.5f), WithAlpha(fire, 0.85f), at, 0.36f});
         Burst(p, {w * 0.4f, h * 0.5f, 0.5f}, k % 2 == 0 ? fire : e.color, 5, 3.2f, at, 0.6f, 1 / 3.0f);
     }
-    for (int i = 0; i < 9; ++i) {
-        const float angle = (static_cast<float>(i) + Random(0.2f, 0.8f)) / 9 * 6.2832f;
+    constexpr int kHullPieces = 12;
+    for (int i = 0; i < kHullPieces; ++i) {
+        const float angle = (static_cast<float>(i) + Random(0.2f, 0.8f)) / kHullPieces * 6.2832f;
         const float v = Random(1.4f, 3.4f);
         Piece p;
         p.from = {e.position.x + std::cos(angle) * w * 0.25f, e.position.y + std::sin(angle) * h * 0.25f, e.position.z};
         p.velocity = {std::cos(angle) * v, std::sin(angle) * v + 1.6f, Random(0.3f, 1.5f)};
-        p.size = {w * Random(0.18f, 0.3f), h * Random(0.22f, 0.36f), std::max(e.size.z, 0.4f) * Random(0.25f, 0.4f)};
+        p.size = {w * Random(0.2f, 0.32f), h * Random(0.25f, 0.4f), std::max(e.size.z, 0.4f) * Random(0.3f, 0.45f)};
         p.spin = {Random(-5, 5), Random(-5, 5), Random(-6, 6)};
         p.color = Shade(e.color, Random(0.75f, 1.1f));
         p.born = now + 0.3;
