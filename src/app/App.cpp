@@ -254,6 +254,7 @@ void AppSession::Advance(float dt)
     const bool stepped = !engine_->held() && before + dt * engine_->clock().timeScale >= Engine::kFixedStep - 1e-6f;
     engine_->Frame(dt);
     SaveStore::Current().EndOfFrame(engine_->clock().unscaledTime);
+    world_.AllowShake(SaveStore::ReadInt(Keys::ScreenShake, 1) == 1);
     world_.Track(*engine_, stepped, dt);
 }
 
@@ -285,6 +286,8 @@ void AppSession::Draw(int dw, int dh)
         glClear(GL_COLOR_BUFFER_BIT);
     }
     ui_.Begin(view);
+    if (backdrop < 0)
+        DrawPops(view);
     ui_.Draw(layout_, input_.pressed(), backdrop);
     if (video_.showing())
         video_.Draw(ui_, *engine_, *device_);
@@ -299,6 +302,30 @@ void AppSession::Draw(int dw, int dh)
         ui_.End();
     }
     text_.EndFrame(frame_);
+}
+
+void AppSession::DrawPops(const CanvasViewport& view)
+{
+    const auto& pops = world_.effects().pops();
+    if (pops.empty())
+        return;
+    const Rect field = FieldRect(view.width, view.height, device_->SafeArea(),
+                                 WorldRenderer::PictureFraction(WorldRenderer::kFrameBottomY),
+                                 WorldRenderer::PictureFraction(WorldRenderer::kFrameTopY));
+    const float s = view.Scale();
+    for (const auto& pop : pops) {
+        const float age = FieldEffects::PopAge(pop, world_.now());
+        if (age < 0 || age > 1)
+            continue;
+        const glm::vec4 clip = world_.viewProjection() * glm::vec4(pop.at.x, pop.at.y, pop.at.z, 1);
+        if (clip.w <= 0)
+            continue;
+        const float cx = (field.x + (clip.x / clip.w * 0.5f + 0.5f) * field.width) / s;
+        const float cy = (field.y + (clip.y / clip.w * 0.5f + 0.5f) * field.height) / s + 40 + age * 110;
+        // Pops in a little larger, then settles and fades as it rises.
+        const float grow = age < 0.15f ? 0.7f + 2 * age : 1.0f;
+        ui_.Label({cx - 160, cy - 45, 320, 90}, pop.text, 56, {1, 0.88f, 0.3f, 1 - age * age}, TextAlign::Center, grow);
+    }
 }
 
 void AppSession::ShowStill(FrameOutcome& outcome)

@@ -129,6 +129,8 @@ private:
     /// Input, the engine's frame and the store's end of frame.
     void Advance(float dt);
     void Draw(int drawableWidth, int drawableHeight);
+    /// The coins won on the field, rising from where they were caught.
+    void DrawPops(const CanvasViewport& view);
     /// Draws the frame as it stands and presents it (a window uncovered while in the background).
     void ShowStill(FrameOutcome& outcome);
     /// The web ad network shows its ad over the page: the game stands still and is silent.

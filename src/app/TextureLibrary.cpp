@@ -207,6 +207,12 @@ TextureLibrary::~TextureLibrary()
         glDeleteTextures(1, &texture_);
 }
 
+Color TextureLibrary::AverageColor(int layer) const
+{
+    return layer >= 0 && layer < static_cast<int>(average_.size()) ? average_[static_cast<size_t>(layer)]
+                                                                   : Color{1, 1, 1, 1};
+}
+
 int TextureLibrary::Layer(std::string_view name) const
 {
     auto it = layers_.find(std::string(name));
@@ -431,6 +437,15 @@ void TextureLibrary::Build(TextRenderer& text)
             return std::min(Convex(x, y, {{cx - 44, cy - 36}, {cx - 2, cy}, {cx - 44, cy + 36}}),
                             Convex(x, y, {{cx - 2, cy - 36}, {cx + 40, cy}, {cx - 2, cy + 36}}));
         });
+        {
+            // The ball as the how-to pictures draw it (tinted: a shot, the slider's knob): lit from the top left.
+            Canvas& c = add("icon_ball", true);
+            c.Shape([&](float x, float y) { return Circle(x, y, cx, cy, 50); },
+                    [&](float x, float y) {
+                        const float d = std::hypot(x - (cx - 16), y - (cy - 18)) / 80;
+                        return Mix(Rgb{1, 1, 1}, Rgb{0.55f, 0.58f, 0.68f}, std::min(d, 1.0f));
+                    });
+        }
         // The stage list's marks: a cleared stage's check, and a boss stage's horned head in the bosses' red.
         icon("icon_check",
              [&](float x, float y) {
@@ -450,6 +465,56 @@ void TextureLibrary::Build(TextRenderer& text)
                  return std::max(std::min(head, horns), -std::min(eyes, mouth));
              },
              {1.0f, 0.32f, 0.3f});
+    }
+
+    // Cracks, drawn over a block's picture one level more per hit: each
+    // level keeps the lines of the one before and adds its own.
+    {
+        using Line = std::vector<std::pair<float, float>>;
+        const std::vector<Line> levels[kCrackLevels] = {
+            {{{W - 18, 4}, {W - 40, 30}, {W - 32, 50}, {W - 62, 72}, {W - 54, 96}}},
+            {{{10, H - 6}, {38, H - 30}, {30, H - 50}, {62, H - 70}, {56, H - 92}},
+             {{W - 40, 30}, {W - 72, 24}, {W - 90, 40}}},
+            {{{124, 2}, {132, 26}, {114, 46}, {136, 68}, {120, 94}, {128, H - 2}},
+             {{30, H - 50}, {6, H - 64}},
+             {{W - 62, 72}, {W - 92, 86}, {W - 104, 110}}},
+        };
+        std::vector<Line> lines;
+        for (int level = 0; level < kCrackLevels; ++level) {
+            Canvas& c = add("crack" + std::to_string(level + 1), false);
+            if (level == 0)
+                crackLayer_ = Layer("crack1");
+            lines.insert(lines.end(), levels[level].begin(), levels[level].end());
+            auto distance = [&lines](float x, float y, float shift, float half) {
+                float d = 1e9f;
+                for (const Line& l : lines)
+                    for (size_t i = 1; i < l.size(); ++i)
+                        d = std::min(d, Stroke(x - shift, y - shift, l[i - 1].first, l[i - 1].second, l[i].first,
+                                               l[i].second, half));
+                return d;
+            };
+            // A light lip below each line reads as an edge broken into the face.
+            c.Shape([&](float x, float y) { return distance(x, y, 3.5f, 3.0f); },
+                    [](float, float) {
+                        return Rgb{1, 1, 1};
+                    });
+            c.Shape([&](float x, float y) { return distance(x, y, 0, 5.5f); },
+                    [](float, float) {
+                        return Rgb{0.07f, 0.06f, 0.09f};
+                    });
+        }
+    }
+
+    average_.reserve(layers.size());
+    for (const Canvas& c : layers) {
+        float r = 0, g = 0, b = 0, a = 0;
+        for (size_t i = 0; i < c.px.size(); i += 4) {
+            r += c.px[i] * c.px[i + 3];
+            g += c.px[i + 1] * c.px[i + 3];
+            b += c.px[i + 2] * c.px[i + 3];
+            a += c.px[i + 3];
+        }
+        average_.push_back(a > 0 ? Color{r / a, g / a, b / a, 1} : Color{1, 1, 1, 1});
     }
 
     glGenTextures(1, &texture_);

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/GlApi.h"
+#include "engine/Math.h"
 
 #include <string>
 #include <string_view>
@@ -28,6 +29,11 @@ public:
     /// Layer of a name; 0 (plain white) for names without a picture.
     int Layer(std::string_view name) const;
     bool Has(std::string_view name) const { return Layer(name) != 0; }
+    /// The colour a layer mostly shows (white for names without a picture).
+    Color AverageColor(int layer) const;
+    /// The first of the three see-through layers of cracks a picture takes, one more per level.
+    int CrackLayer() const { return crackLayer_; }
+    static constexpr int kCrackLevels = 3;
     /// Square pictures sit in the middle half of the layer.
     bool IsSquare(int layer) const { return layer >= 0 && layer < static_cast<int>(square_.size()) && square_[layer]; }
 
@@ -35,4 +41,6 @@ private:
     GLuint texture_ = 0;
     std::unordered_map<std::string, int> layers_;
     std::vector<bool> square_;
+    std::vector<Color> average_;
+    int crackLayer_ = 0;
 };

@@ -19,7 +19,10 @@
 #include "vocab/Tags.h"
 #include "play/WallPost.h"
 #include "play/DragHint.h"
+#include "play/EndPanelLook.h"
 #include "services/SafeAreaCanvas.h"
+#include "store/Keys.h"
+#include "store/SaveStore.h"
 #include "title/LocalizeText.h"
 
 #include <algorithm>
@@ -195,19 +198,24 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
     auto& panel = kit::Panel(e, "GOPanel", hud, RectTransform::Across(0.5f, {940, 1180}, 30), {0.55f, 0.1f, 0.15f, 1});
     GameObject& p = panel.gameObject();
     pm.GOPanel = ObjectRef(p);
+    // Framed, with the tally's lines in a well of their own.
+    panel.framed = true;
+    panel.wellBottom = 0.36f;
+    panel.wellTop = 0.745f;
+    p.AddComponent<Animator>();
 
-    auto& message = kit::Label(e, "GameClearMessage", p, RectTransform::Across(0.86f, {900, 200}, 20), "", 120);
+    auto& message = kit::Label(e, "GameClearMessage", p, RectTransform::Across(0.875f, {900, 200}, 20), "", 120);
     message.gameObject().AddComponent<Animator>();
     message.capitals = true; // like every other line of the panel
     pm.gameClearMessage = &message;
 
-    pm.scoreText = &kit::Label(e, "scoreText", p, RectTransform::Across(0.66f, {860, 110}, 40), "", 68);
-    pm.stageBonusText = &kit::Label(e, "stageBonusText", p, RectTransform::Across(0.56f, {860, 110}, 40), "", 68);
-    pm.coinText = &kit::Label(e, "coinText", p, RectTransform::Across(0.42f, {700, 120}, 40), "", 84, TextAlign::Center,
+    pm.scoreText = &kit::Label(e, "scoreText", p, RectTransform::Across(0.68f, {780, 110}, 60), "", 68);
+    pm.stageBonusText = &kit::Label(e, "stageBonusText", p, RectTransform::Across(0.595f, {780, 110}, 60), "", 68);
+    pm.coinText = &kit::Label(e, "coinText", p, RectTransform::Across(0.43f, {700, 120}, 60), "", 84, TextAlign::Center,
                               {1, 0.9f, 0.3f, 1});
     // The big number is the new balance: a caption with the HUD's coin says
     // so from the moment the number appears.
-    auto& caption = kit::UiObject(e, "coinCaption", p, RectTransform::At({0.5f, 0.49f}, {380, 64}));
+    auto& caption = kit::UiObject(e, "coinCaption", p, RectTransform::At({0.5f, 0.505f}, {380, 64}));
     kit::Panel(e, "coinCaption Icon", caption, kit::Corner({0, 0.5f}, {0, -30}, {60, 30}), {1, 1, 1, 1}).sprite =
         "icon_coin";
     auto& captionText = kit::Label(e, "coinCaption Text", caption, kit::Corner({0, 0}, {72, 0}, {380, 64}),
@@ -220,7 +228,7 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
     for (Text* t : {pm.scoreText, pm.stageBonusText})
         t->gameObject().SetActive(false);
 
-    auto& con = kit::ButtonWithCaption(e, "Con_Button", p, RectTransform::Across(0.28f, {640, 150}, 40), "CONTINUE",
+    auto& con = kit::ButtonWithCaption(e, "Con_Button", p, RectTransform::Across(0.26f, {640, 150}, 40), "CONTINUE",
                                        {0.2f, 0.65f, 0.3f, 1}, 64);
     // The stage-clear tally writes "NEXT STAGE" here: the scene's caption is set once, not on start.
     kit::TranslateOnce(e, kit::CaptionOf(con), "play.continue");
@@ -251,6 +259,24 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
     row.buttons = {ObjectRef(title.gameObject()), ObjectRef(shop.gameObject())};
     row.spacing = 0.46f;
     row.width = 0.42f; // as made above
+
+    auto& look = pm.gameObject().AddComponent<EndPanelLook>();
+    look.GOPanel = ObjectRef(p);
+    // A game over holds its message and two buttons: a shorter panel, evenly filled.
+    look.overPlaces = {{ObjectRef(p), 0.5f, 780},
+                       {ObjectRef(message.gameObject()), 0.75f, 200},
+                       {ObjectRef(con.gameObject()), 0.42f, 150},
+                       {ObjectRef(title.gameObject()), 0.17f, 132}};
+    // Only the five boss stages build the line naming their boss.
+    const int stage = SaveStore::ReadInt(Keys::StageLevel, 0);
+    if (stage >= 10 && stage <= kStageCount && stage % 10 == 0) {
+        auto& line = kit::Label(e, "BossBeaten", p, RectTransform::Across(0.775f, {860, 70}, 40), "", 46,
+                                TextAlign::Center, {1, 0.9f, 0.55f, 1});
+        const std::string id = "play.boss." + std::to_string(stage / 10);
+        kit::Localize(line, id);
+        line.gameObject().SetActive(false);
+        look.bossLine = ObjectRef(line.gameObject());
+    }
     // The panel reads from the right in a right-to-left language; the field and the controls stay as they are.
     if (kit::RightToLeft(e)) {
         kit::MirrorForRightToLeft(p);

@@ -143,16 +143,35 @@ RectTransform Band(float y, float height, float margin)
     return r;
 }
 
-void SettingToggle(Engine& e, GameObject& panel, const char* key, int fallback, float bottom, const char* textId)
+/// Where a switch's row goes: across the panel, or one half of it beside a sibling.
+enum class RowPart
 {
-    auto& object = kit::UiObject(e, key, panel, EdgeBand(false, bottom, kRow, kRowMargin));
+    Whole,
+    LeftHalf,
+    RightHalf
+};
+
+void SettingToggle(Engine& e, GameObject& panel, const char* key, int fallback, float bottom, const char* textId,
+                   RowPart part = RowPart::Whole)
+{
+    RectTransform row = EdgeBand(false, bottom, kRow, kRowMargin);
+    if (part == RowPart::LeftHalf) {
+        row.anchorMax.x = 0.5f;
+        row.offsetMax.x = -10;
+    } else if (part == RowPart::RightHalf) {
+        row.anchorMin.x = 0.5f;
+        row.offsetMin.x = 10;
+    }
+    auto& object = kit::UiObject(e, key, panel, row);
     auto& toggle = object.AddComponent<Toggle>();
     toggle.SetIsOn(SaveStore::ReadInt(key, fallback) == 1);
     toggle.onValueChanged = [key](bool on) { SaveStore::WriteInt(key, on ? 1 : 0); };
     RectTransform label = Band(0.5f, 90, 0);
-    label.offsetMin.x = 123; // after the box
-    label.offsetMax.x = -37;
-    kit::Localize(kit::Label(e, std::string(key) + "Label", object, label, "", 44, TextAlign::Left), textId);
+    label.offsetMin.x = part == RowPart::Whole ? 123 : 100; // after the box
+    label.offsetMax.x = part == RowPart::Whole ? -37 : -8;
+    kit::Localize(
+        kit::Label(e, std::string(key) + "Label", object, label, "", part == RowPart::Whole ? 44 : 38, TextAlign::Left),
+        textId);
 }
 
 void BonusPanel(Engine& e, GameObject& safe, PlayButton& play)
@@ -248,7 +267,8 @@ void SettingPanel(Engine& e, GameObject& safe, Setting& setting)
     }
 
     SettingToggle(e, p, Keys::LeftHanded, 0, 142, "settings.lefthand");
-    SettingToggle(e, p, Keys::Vibration, 1, 8, "settings.vibration");
+    SettingToggle(e, p, Keys::Vibration, 1, 8, "settings.vibration", RowPart::LeftHalf);
+    SettingToggle(e, p, Keys::ScreenShake, 1, 8, "settings.shake", RowPart::RightHalf);
     if (kit::RightToLeft(e))
         kit::MirrorForRightToLeft(p); // its rows read from the right, each mark after its label
     setting.settingPanel = ObjectRef(p);

@@ -198,6 +198,10 @@ public:
     Color color{1, 1, 1, 1};
     std::string sprite;        ///< what the front end draws; empty for a plain panel
     bool raycastTarget = true; ///< false: a finger passes through to what lies under it
+    /// A plain panel drawn in a frame with depth, its colour the face's.
+    bool framed = false;
+    /// A band recessed into a framed face, as fractions of its height from the foot; none when equal.
+    float wellBottom = 0, wellTop = 0;
 };
 
 /// One fired animation trigger, kept so the front end can play it and tests can see it.

@@ -11,6 +11,9 @@ namespace {
 
 constexpr double kPopSeconds = 0.45;
 constexpr double kFlashSeconds = 0.9;
+/// A panel settles in over this long; after a beaten boss it first waits while the boss breaks apart.
+constexpr double kEnterSeconds = 0.35;
+constexpr double kEnterAfterBossWait = 0.55;
 
 float EaseOutBack(float t)
 {
@@ -83,6 +86,13 @@ void UiLayout::Animation(const GameObject& o, double now, float& scale, float& a
         return;
     const TriggerEvent& last = animator->history().back();
     double age = now - last.time;
+    if (last.name == "PanelEnter" || last.name == "PanelEnterAfterBoss") {
+        const double wait = last.name == "PanelEnter" ? 0 : kEnterAfterBossWait;
+        const auto t = static_cast<float>(std::clamp((age - wait) / kEnterSeconds, 0.0, 1.0));
+        scale = 0.92f + 0.08f * EaseOutBack(t);
+        alpha = std::clamp(t * 2.0f, 0.0f, 1.0f);
+        return;
+    }
     if (age >= 0 && age < kFlashSeconds)
         flash = std::sin(static_cast<float>(age / kFlashSeconds) * 3.14159f);
     if (age < 0 || age >= kPopSeconds)

@@ -31,6 +31,7 @@ constexpr Entry kTable[] = {
     // text, which beats showing a language nobody chose
     {TestLan, kFlag}, {Lan, {0, 7, false}}, {MusicVolume, {0, 100}}, {EffectsVolume, {0, 100}}, {LeftHanded, kFlag},
     {Vibration, kFlag}, {DragHintSeen, kFlag},
+    {ScreenShake, kFlag},
     // run state
     {StageLevel, {1, kStageCount}}, {PlayerLife, kCount}, {ClearStageNon, kCount}, {IsGameClear, kFlag},
     {IsGameOver, kFlag}, {BossLevel, {0, 5}}, {Meteo, kFlag}, {Second, kCount},

@@ -41,6 +41,8 @@ inline constexpr const char* MusicVolume = "MusicVolume";
 inline constexpr const char* EffectsVolume = "EffectsVolume";
 inline constexpr const char* LeftHanded = "LeftHanded";
 inline constexpr const char* Vibration = "Vibration";
+/// 1 (the fallback): the field shakes a little at a boss hit and a lost ball; 0: it stays still.
+inline constexpr const char* ScreenShake = "ScreenShake";
 /// 1 once the first-play hint of stage 1 was followed by a drag: it is not shown again.
 inline constexpr const char* DragHintSeen = "DragHintSeen";
 

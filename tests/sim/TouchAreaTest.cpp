@@ -37,7 +37,7 @@ std::vector<Control> Texts(const std::string& out)
 std::vector<Control> Pressable(const std::string& out)
 {
     const std::regex entry("\\{\"name\":\"([^\"]*)\",\"text\":\"(?:[^\"\\\\]|\\\\.)*\",\"pressable\":true,"
-                           "\"rect\":\\[[^\\]]*\\],\"touch\":\\[([^\\]]*)\\]\\}");
+                           "\"rect\":\\[[^\\]]*\\],\"touch\":\\[([^\\]]*)\\]");
     std::vector<Control> found;
     for (std::sregex_iterator it(out.begin(), out.end(), entry), end; it != end; ++it)
         found.push_back({(*it)[1].str(), Numbers((*it)[2].str())});

@@ -21,7 +21,7 @@ struct Rects
 std::vector<Rects> Entries(const std::string& out, const std::string& name, bool prefix = false)
 {
     const std::regex entry("\\{\"name\":\"" + name + (prefix ? "[^\"]*" : "") +
-                           "\",[^{}]*\"rect\":\\[([^\\]]*)\\],\"touch\":\\[([^\\]]*)\\]\\}");
+                           "\",[^{}]*\"rect\":\\[([^\\]]*)\\],\"touch\":\\[([^\\]]*)\\]");
     std::vector<Rects> found;
     for (std::sregex_iterator it(out.begin(), out.end(), entry), end; it != end; ++it)
         found.push_back({Numbers((*it)[1].str()), Numbers((*it)[2].str())});

@@ -100,6 +100,9 @@ std::string DumpUi(const Engine& engine)
             const Rect drawn = node->clipped ? Intersect(node->drawRect, node->clip) : node->drawRect;
             // Where a finger finds it: a control's margin included, cut to a scrolling view.
             out += ",\"rect\":" + TopDown(drawn) + ",\"touch\":" + TopDown(node->touch);
+            // A control, pressable or not this moment (a BUY the coins do not reach yet).
+            if (UiLayout::Interactive(*o))
+                out += ",\"control\":true";
         }
         out += '}';
     }
