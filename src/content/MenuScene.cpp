@@ -13,6 +13,7 @@
 #include "menu/IteminpoBtn.h"
 #include "menu/ItemInfoBtn.h"
 #include "menu/ItemScene.h"
+#include "menu/MenuBackdrop.h"
 #include "menu/MenuManager.h"
 #include "menu/PlayGameBtn.h"
 #include "menu/SelectStage.h"
@@ -41,7 +42,6 @@
 
 namespace {
 
-constexpr Color kBackdrop{0.07f, 0.09f, 0.2f, 1};
 constexpr Color kScreen{0.11f, 0.14f, 0.3f, 0.97f};
 constexpr Color kRowColor{0.17f, 0.21f, 0.4f, 1};
 constexpr Color kGold{1, 0.86f, 0.3f, 1};
@@ -631,6 +631,37 @@ void SetToggleTexts(ItemScene& toggle)
     }
 }
 
+/// Behind the panels, the field's starry night with dim blocks floating at several depths.
+void MenuDepth(Engine& e)
+{
+    auto& depth = e.CreateObject("MenuBackdrop");
+    auto& drift = depth.AddComponent<MenuBackdrop>();
+    // A fixed scatter, the same at every visit: x, y, depth, and a hue from the blocks' own colours.
+    uint32_t seed = 2024;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    const Color hues[] = {{0.98f, 0.45f, 0.3f, 1},
+                          {0.98f, 0.8f, 0.3f, 1},
+                          {0.3f, 0.8f, 0.98f, 1},
+                          {0.55f, 0.45f, 0.98f, 1},
+                          {0.3f, 0.9f, 0.5f, 1}};
+    for (int i = 0; i < 26; ++i) {
+        const float z = -2 - 22 * next();
+        const float reach = (28 - z) / 28; // how much wider the view is at that depth
+        auto& block = e.CreateObject("DepthBlock", &depth);
+        block.transform().SetPosition(
+            {(next() * 2 - 1) * 7.5f * reach, drift.bottom + (drift.top - drift.bottom) * next(), z});
+        // Far blocks fade into the night: dimmer the deeper they float.
+        const float light = 0.55f / reach;
+        const Color hue = hues[static_cast<size_t>(i) % std::size(hues)];
+        auto& r = block.AddComponent<Renderer>("block", Color{hue.r * light, hue.g * light, hue.b * light, 1});
+        r.size = {1.3f, 0.65f, 0.5f};
+        drift.Add(block);
+    }
+}
+
 } // namespace
 
 void BuildMenuScene(Engine& e, const WebAddresses& addresses)
@@ -639,7 +670,7 @@ void BuildMenuScene(Engine& e, const WebAddresses& addresses)
     e.CreateObject("Music").AddComponent<SceneMusic>(SceneMusic::Piece::Title, true);
     MenuParts m;
     GameObject& canvas = kit::Canvas(e);
-    kit::Panel(e, "Backdrop", canvas, RectTransform{}, kBackdrop);
+    MenuDepth(e);
     // Everything but the backdrop keeps clear of the screen's cut-outs.
     m.canvas = &kit::UiObject(e, "SafeArea", canvas, RectTransform{});
     m.canvas->AddComponent<SafeAreaCanvas>();

@@ -48,7 +48,11 @@ void StageTile::Start()
         timeText->SetText(state_ == State::Cleared && best > 0 ? Clock(best) : "");
         timeText->gameObject().SetActive(!timeText->text.empty());
     }
-    ring.SetActive(state_ == State::Open);
+    // The next stage to play is ringed in gold; a boss stage is ringed in its red whatever its state.
+    ring.SetActive(state_ == State::Open || boss);
+    if (GameObject* r = ring.get())
+        if (auto* image = r->GetComponent<Image>(); image && state_ != State::Open)
+            image->color = bossRing;
     if (button)
         button->onRefused = [this] { Refused(); };
     rest_.clear();

@@ -41,6 +41,7 @@ public:
     /// What moves with the tile when it shakes (the tile itself, its ring and badge).
     std::vector<ObjectRef> parts;
     Color clearedColor{0.18f, 0.58f, 0.36f, 1};
+    Color bossRing{0.85f, 0.2f, 0.24f, 1};
     bool boss = false;
 
     State state() const { return state_; }

@@ -33,10 +33,10 @@ TEST(StageList, TilesTellClearedOpenLockedAndBossApart)
     const Case cases[] = {
         {1, StageTile::State::Cleared, true, false, false, ""},
         {3, StageTile::State::Cleared, true, false, false, "0:42"},
-        {10, StageTile::State::Cleared, true, false, false, "1:02:03"},
+        {10, StageTile::State::Cleared, true, true, false, "1:02:03"},
         {13, StageTile::State::Open, false, true, false, ""},
         {14, StageTile::State::Locked, false, false, true, ""},
-        {20, StageTile::State::Locked, false, false, true, ""},
+        {20, StageTile::State::Locked, false, true, true, ""},
     };
     for (const Case& c : cases) {
         const std::string name = "Stage" + std::to_string(c.stage);

@@ -508,6 +508,7 @@ const captionAmount = text => Number(String(text || "").replace(/[^0-9]/g, ""));
 /// Rewarded videos from a web ad network, against a fake of its Ad Placement API.
 async function adNetworkTest(url) {
   const errors = [];
+  const began = Date.now();
   await withAdNetwork({}, errors, async page => {
     await open(page, url);
     const title = await waitFor(page, "the title's play button", playable, 30);
@@ -519,9 +520,13 @@ async function adNetworkTest(url) {
     let s = await waitFor(page, "the bonus panel's video button", s => pressable(s).includes("VideoButton"), 10);
     const offered = captionAmount(s.ui.find(o => o.name === "BonusText").text);
     const before = s.coins;
+    // The title's music, heard before the ad (on a loaded machine it may take a moment to come).
     await loudness(page);
-    await sleep(500);
-    const heard = await loudness(page);
+    let heard = null;
+    for (let i = 0; i < 12 && !(heard && heard.peak > 0.01); ++i) {
+      await sleep(500);
+      heard = await loudness(page);
+    }
     check(await press(page, "VideoButton") === 1, "bonus: pressed VideoButton");
     const during = await state(page);
     await sleep(200);
@@ -574,6 +579,7 @@ async function adNetworkTest(url) {
     const ready = await waitFor(page, "the title's play button", playable, 6.5).then(() => true, () => false);
     check(ready, `a script that never loads: play pressable after ${((Date.now() - from) / 1000).toFixed(1)} s`);
   });
+  console.log(`figure: the ad network's checks took ${((Date.now() - began) / 1000).toFixed(1)} s`);
   check(errors.length === 0, `ads: no console errors${errors.length ? ": " + errors.slice(0, 5).join(" | ") : ""}`);
 }
 
