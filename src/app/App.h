@@ -161,6 +161,7 @@ private:
     uint64_t shownHash_ = 0; ///< of the GL calls that painted the picture on screen
     bool still_ = false;     ///< the last two pictures painted were the same
     bool repaint_ = true;
+    bool firstShown_ = false; ///< the first picture has been presented
 };
 
 /// Runs the game in a window until it is closed (or for the frames asked),

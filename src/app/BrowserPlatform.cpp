@@ -65,6 +65,11 @@ EM_JS(void, bf_page_fetch_cjk, (), {
     if (Module.bfFetchCjk) Module.bfFetchCjk();
 });
 
+// Read back by scripts/web-measure for its breakdown of the first load.
+EM_JS(void, bf_page_mark, (const char* moment), {
+    if (self.performance && performance.mark) performance.mark("bf:" + UTF8ToString(moment));
+});
+
 // `ready` is a function pointer taking an int, passed as a number.
 EM_JS(void, bf_save_load, (const char* folder, int ready), {
     const path = UTF8ToString(folder);
@@ -78,6 +83,7 @@ EM_JS(void, bf_save_load, (const char* folder, int ready), {
         if (!idb) { answer(false); return; }
         try { FS.mkdir(path); FS.mount(IDBFS, {}, path); } catch (e) { answer(false); return; }
         FS.syncfs(true, err => {
+            if (self.performance && performance.mark) performance.mark("bf:save folder read");
             if (err) console.warn("save: the stored save could not be read:", err);
             answer(!err);
         });
@@ -304,6 +310,11 @@ void KeepSave()
 void FetchCjkFaces()
 {
     bf_page_fetch_cjk();
+}
+
+void Mark(const char* moment)
+{
+    bf_page_mark(moment);
 }
 
 } // namespace PlatformPart

@@ -48,4 +48,6 @@ void KeepSave() {}
 
 void FetchCjkFaces() {}
 
+void Mark(const char*) {}
+
 } // namespace PlatformPart

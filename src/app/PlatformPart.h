@@ -35,5 +35,8 @@ void FetchCjkFaces();
 /// The game went out of sight (or may be going for good): what is saved goes
 /// to where the platform keeps it, even when nothing is new.
 void KeepSave();
+/// A named moment of the start, for timing the first load (the browser's
+/// performance timeline; nothing on the desktop).
+void Mark(const char* moment);
 
 } // namespace PlatformPart

@@ -97,7 +97,7 @@ WorldRenderer::~WorldRenderer()
     glDeleteVertexArrays(3, arrays);
 }
 
-bool WorldRenderer::Init(const TextureLibrary& textures, std::string* error)
+bool WorldRenderer::Init(TextureLibrary& textures, std::string* error)
 {
     textures_ = &textures;
     if (!shader_.Build(kWorldVertex, kWorldFragment, error) ||
@@ -472,6 +472,7 @@ void WorldRenderer::Draw(const Engine& engine, float alpha)
     shader_.Use();
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
     glActiveTexture(GL_TEXTURE0);
+    textures_->Upload(); // the pictures first asked for by Collect
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures_->texture());
     glUniform1i(uTex_, 0);
     glBindVertexArray(vao_);

@@ -39,7 +39,7 @@ public:
     WorldRenderer(const WorldRenderer&) = delete;
     WorldRenderer& operator=(const WorldRenderer&) = delete;
 
-    bool Init(const TextureLibrary& textures, std::string* error);
+    bool Init(TextureLibrary& textures, std::string* error);
 
     /// After each engine frame: `stepped` tells whether physics advanced, so
     /// dynamic bodies are drawn between their last two step positions.
@@ -96,7 +96,7 @@ private:
     void DrawBackground();
     void DrawBatches(const std::vector<std::vector<Instance>>& batches, bool transparent);
 
-    const TextureLibrary* textures_ = nullptr;
+    TextureLibrary* textures_ = nullptr;
     ModelLibrary models_;
     ShaderProgram shader_;
     ShaderProgram background_;

@@ -67,6 +67,20 @@ async function launch(profile, language) {
   });
 }
 
+/// In the page: when each part of the load ended, seconds from navigation.
+function timeline() {
+  const at = {};
+  const nav = performance.getEntriesByType("navigation")[0];
+  if (nav) at["page"] = nav.responseEnd;
+  for (const r of performance.getEntriesByType("resource")) {
+    const name = r.name.replace(/^.*\//, "").replace(/\?.*/, "");
+    if (/^brickfield\.(wasm|data|js)$/.test(name)) at[name + " downloaded"] = r.responseEnd;
+  }
+  for (const m of performance.getEntriesByType("mark"))
+    if (m.name.startsWith("bf:")) at[m.name.slice(3)] = m.startTime;
+  return Object.entries(at).map(([what, ms]) => ({ what, s: ms / 1000 })).sort((a, b) => a.s - b.s);
+}
+
 /// One visit: navigation, the cover's "Tap to play" tapped as soon as it shows,
 /// until the title is up and takes taps. Seconds from navigation to each step.
 async function visit(browser, url, network, settle) {
@@ -75,6 +89,13 @@ async function visit(browser, url, network, settle) {
   const errors = [];
   page.on("pageerror", e => errors.push(String(e)));
   page.on("console", m => m.type() === "error" && errors.push(m.text()));
+  // The page's first frame marks the title drawn; the frame after it is the page free to take a tap.
+  await page.evaluateOnNewDocument(() => {
+    new PerformanceObserver(list => {
+      if (list.getEntries().some(e => e.name === "bf:first frame"))
+        requestAnimationFrame(() => performance.mark("bf:answering"));
+    }).observe({ entryTypes: ["mark"] });
+  });
   const client = await page.createCDPSession();
   await client.send("Network.enable");
   await client.send("Network.emulateNetworkConditions", { offline: false, ...network });
@@ -87,14 +108,17 @@ async function visit(browser, url, network, settle) {
   await page.waitForFunction(
     () => window.brickfieldReady === true && JSON.parse(Module.UTF8ToString(Module._bf_state())).scene === "title",
     { timeout: 120000, polling: 50 });
+  await page.waitForFunction(() => performance.getEntriesByName("bf:answering").length > 0,
+    { timeout: 120000, polling: 50 });
   const title = (Date.now() - started) / 1000;
+  const steps = await page.evaluate(timeline);
   const language = await page.evaluate(() => navigator.language);
   // The worker's copies and any late fetch (the CJK faces) finish before the bytes are counted.
   const worker = await page.evaluate(() => Promise.race([
     navigator.serviceWorker.ready.then(() => true), new Promise(r => setTimeout(() => r(false), 60000))]));
   await sleep(settle);
   await page.close();
-  return { loaded, title, language, errors, worker };
+  return { loaded, title, language, errors, worker, steps };
 }
 
 function describe(requests) {
@@ -106,6 +130,7 @@ function describe(requests) {
 
 const mb = n => (n / 1e6).toFixed(2) + " MB";
 const rows = [];
+const steps = [];
 const { server, url } = await serve();
 try {
   const cases = [
@@ -121,6 +146,7 @@ try {
       let from = answered(0).count;
       const first = await visit(browser, url, networks[c.network], 8000);
       const firstBytes = describe(answered(from).list);
+      steps.push({ what: `${c.who}, first visit, ${c.network}`, steps: first.steps });
       rows.push({ what: `${c.who}, first visit, ${c.network}`, seconds: first.title, cover: first.loaded,
         bytes: firstBytes.bytes, cjk: firstBytes.cjk, language: first.language, errors: first.errors });
       console.log(`${c.who} ${c.network}: ${firstBytes.coded.join(", ")}`);
@@ -128,6 +154,7 @@ try {
         from = answered(0).count;
         const again = await visit(browser, url, networks[c.network], 2000);
         const againBytes = describe(answered(from).list);
+        steps.push({ what: `${c.who}, second visit, ${c.network}`, steps: again.steps });
         rows.push({ what: `${c.who}, second visit (offline worker), ${c.network}`, seconds: again.title,
           cover: again.loaded, bytes: againBytes.bytes, cjk: againBytes.cjk, language: again.language,
           errors: again.errors });
@@ -146,6 +173,15 @@ console.log(`\n| visit (360x640 at ratio 2, CPU ${cpuSlowdown}x slower) | sent o
 console.log("|---|---|---|---|---|");
 for (const r of rows)
   console.log(`| ${r.what} (navigator.language ${r.language}) | ${mb(r.bytes)} | ${r.cover.toFixed(1)} s | ${r.seconds.toFixed(1)} s | ${r.cjk ? "yes" : "no"} |`);
+// Where the time went: each step's end and its share since the one before.
+for (const v of steps) {
+  console.log(`\n${v.what}: where the time went (seconds from navigation, +time since the step before)`);
+  let before = 0;
+  for (const st of v.steps) {
+    console.log(`  ${st.s.toFixed(2).padStart(6)}  +${(st.s - before).toFixed(2).padEnd(5)} ${st.what}`);
+    before = st.s;
+  }
+}
 const errors = rows.flatMap(r => r.errors);
 if (errors.length) {
   console.log(`page errors: ${errors.slice(0, 5).join(" | ")}`);
