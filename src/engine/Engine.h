@@ -160,6 +160,7 @@ private:
     void RebuildActiveList();
     void RunRoutines();
     void Resume(RoutineSlot& slot);
+    static void Stop(RoutineSlot& slot);
     void EndOfFrame();
     void RemoveObject(GameObject* o);
     void DispatchContacts(const std::vector<ContactEvent>& contacts);

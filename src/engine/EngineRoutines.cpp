@@ -37,41 +37,35 @@ void Engine::Resume(RoutineSlot& slot)
     }
 }
 
+void Engine::Stop(RoutineSlot& slot)
+{
+    slot.stopped = true;
+    // A routine that stops itself is torn down once it has suspended.
+    if (!slot.running && slot.handle) {
+        slot.handle.destroy();
+        slot.handle = {};
+    }
+}
+
 void Engine::StopRoutine(const Behaviour& owner, std::string_view name)
 {
-    for (auto& r : routines_) {
-        if (r->owner != &owner || r->stopped || r->name != name)
-            continue;
-        r->stopped = true;
-        // A routine that stops itself is torn down once it has suspended.
-        if (!r->running && r->handle) {
-            r->handle.destroy();
-            r->handle = {};
-        }
-    }
+    for (auto& r : routines_)
+        if (r->owner == &owner && !r->stopped && r->name == name)
+            Stop(*r);
 }
 
 void Engine::StopRoutine(const GameObject& object, std::string_view name)
 {
-    std::vector<const Behaviour*> owners;
     for (auto& r : routines_)
         if (!r->stopped && r->name == name && &r->owner->gameObject() == &object)
-            owners.push_back(r->owner);
-    for (const Behaviour* owner : owners)
-        StopRoutine(*owner, name);
+            Stop(*r);
 }
 
 void Engine::StopAllRoutines(const Behaviour& owner)
 {
-    for (auto& r : routines_) {
-        if (r->owner != &owner || r->stopped)
-            continue;
-        r->stopped = true;
-        if (!r->running && r->handle) {
-            r->handle.destroy();
-            r->handle = {};
-        }
-    }
+    for (auto& r : routines_)
+        if (r->owner == &owner && !r->stopped)
+            Stop(*r);
 }
 
 int Engine::RunningRoutines(const Behaviour& owner, std::string_view name) const

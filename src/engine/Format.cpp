@@ -1,7 +1,6 @@
 #include "engine/Format.h"
 
 #include <cstdio>
-#include <vector>
 
 namespace {
 std::string groupSeparator = ",";
@@ -38,9 +37,11 @@ std::string FormatN0(long long value)
 
 std::string Echoed(std::string_view value, size_t limit)
 {
-    // Each shown piece: one UTF-8 character, or one byte as \xNN.
-    std::vector<std::string> pieces;
+    // Each shown piece is one UTF-8 character (width 1) or one byte as \xNN (width 4). One pass: the text
+    // is built whole, remembering where a cut would leave room for the "...".
+    std::string out;
     size_t width = 0;
+    size_t cutAt = 0;
     for (size_t i = 0; i < value.size();) {
         const auto lead = static_cast<unsigned char>(value[i]);
         size_t length = lead < 0x80                    ? 1
@@ -65,31 +66,18 @@ std::string Echoed(std::string_view value, size_t limit)
         if (length == 0) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02X", lead);
-            pieces.emplace_back(hex);
+            out += hex;
+            width += 4;
             ++i;
         } else {
-            pieces.emplace_back(value.substr(i, length));
+            out.append(value.substr(i, length));
+            width += 1;
             i += length;
         }
-        width += pieces.back().size() == 4 && pieces.back()[0] == '\\' ? 4 : 1;
         if (width > limit)
-            break;
+            return out.substr(0, cutAt) + "...";
+        if (width + 3 <= limit)
+            cutAt = out.size();
     }
-    if (width <= limit) {
-        std::string out;
-        for (const std::string& piece : pieces)
-            out += piece;
-        return out;
-    }
-    // Cut: as many whole pieces as leave room for the "...".
-    std::string out;
-    size_t shown = 0;
-    for (const std::string& piece : pieces) {
-        const size_t w = piece.size() == 4 && piece[0] == '\\' ? 4 : 1;
-        if (shown + w + 3 > limit)
-            break;
-        out += piece;
-        shown += w;
-    }
-    return out + "...";
+    return out;
 }

@@ -2,6 +2,7 @@
 
 #include "content/Scenes.h"
 #include "engine/Engine.h"
+#include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
 #include "engine/UiLayout.h"
@@ -198,8 +199,8 @@ StageSummary RunStage(const StageRunOptions& options, SaveStore& store)
                 summary.refusedPresses += ApplyInput(engine, names, input, &refused);
                 for (size_t i : refused)
                     if (i >= scripted)
-                        Log::Warning("--press: no shown, pressable button named '" + input.presses[i] + "' on frame " +
-                                     std::to_string(frame));
+                        Log::Warning("--press: no shown, pressable button named '" + Echoed(input.presses[i]) +
+                                     "' on frame " + std::to_string(frame));
                 if (options.record)
                     options.record->frames.emplace(frame, input);
             }
