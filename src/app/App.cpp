@@ -356,8 +356,10 @@ FrameOutcome AppSession::Step()
             PlatformPart::Mark("first frame");
         }
     }
-    // The pictures nothing has drawn yet, one a frame, so that a stage finds them painted.
-    textures_.PaintAhead();
+    // The pictures nothing has drawn yet, one a frame once the first screen has settled (half a
+    // second), so that a stage finds them painted.
+    if (frame_ > 30)
+        textures_.PaintAhead();
     if (frame_ == 1)
         stats_.Start();
     stats_.Add(frameStart, updateStart, updateEnd, renderEnd);

@@ -139,6 +139,30 @@ BrowserDevice::BrowserDevice(DeviceOverrides overrides) : overrides_(std::move(o
 
 namespace {
 
+/// The page's insets and the canvas's CSS size, read once a frame: each read
+/// makes the browser work out its styles and layout, and every panel asks.
+struct PageGeometry
+{
+    bool known = false;
+    double insets[4] = {0, 0, 0, 0}; ///< CSS pixels: top, right, bottom, left
+    double cssWidth = 0, cssHeight = 0;
+} frameGeometry;
+
+PageGeometry ReadPageGeometry()
+{
+    PageGeometry g;
+    g.known = true;
+    bf_page_safe_insets(g.insets);
+    emscripten_get_element_css_size("#canvas", &g.cssWidth, &g.cssHeight);
+    return g;
+}
+
+/// This frame's geometry, or (before the first frame) the page's as it is now.
+PageGeometry PageNow()
+{
+    return frameGeometry.known ? frameGeometry : ReadPageGeometry();
+}
+
 void CanvasPixels(int& w, int& h)
 {
     emscripten_get_canvas_element_size("#canvas", &w, &h);
@@ -182,20 +206,18 @@ int BrowserDevice::ScreenHeight() const
 
 Rect BrowserDevice::SafeArea() const
 {
+    const PageGeometry page = PageNow();
     Insets insets = overrides_.insets;
     if (!overrides_.emulateCutOuts) {
-        double css[4] = {0, 0, 0, 0}; // top, right, bottom, left
-        bf_page_safe_insets(css);
+        const double* css = page.insets; // top, right, bottom, left
         insets = {static_cast<int>(std::lround(css[3])), static_cast<int>(std::lround(css[0])),
                   static_cast<int>(std::lround(css[1])), static_cast<int>(std::lround(css[2]))};
     }
     int w = 0, h = 0;
     CanvasPixels(w, h);
-    double cssWidth = 0, cssHeight = 0;
-    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
     // The insets are in CSS pixels, the page's window pixels.
-    return SdlDevice::CanvasSafeArea(w, h, static_cast<int>(std::lround(cssWidth)),
-                                     static_cast<int>(std::lround(cssHeight)), insets);
+    return SdlDevice::CanvasSafeArea(w, h, static_cast<int>(std::lround(page.cssWidth)),
+                                     static_cast<int>(std::lround(page.cssHeight)), insets);
 }
 
 void BrowserDevice::OpenURL(const std::string& url)
@@ -228,8 +250,8 @@ void SyncSaveFolder()
 
 bool FitCanvasToPage(double maxPixelRatio, double& ratio)
 {
-    double cssWidth = 0, cssHeight = 0;
-    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    frameGeometry = ReadPageGeometry();
+    const double cssWidth = frameGeometry.cssWidth, cssHeight = frameGeometry.cssHeight;
     ratio = std::min(emscripten_get_device_pixel_ratio(), maxPixelRatio);
     const int w = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));

@@ -3,7 +3,7 @@
 // navigation to the title answering a tap, on slow 4G (1.6 Mbit/s, 150 ms
 // round trip) and fast 4G (9 Mbit/s, 60 ms), the CPU slowed 4x, for a
 // Latin-script player, a Japanese one, and a second visit from the offline
-// worker's cache. Usage: node measure.mjs SITE_DIR [--quick]
+// worker's cache. Usage: node measure.mjs SITE_DIR [--quick] [--cpu N]
 import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -18,7 +18,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, "../..");
 const site = process.argv[2];
 if (!site) {
-  console.error("usage: node measure.mjs SITE_DIR [--quick]");
+  console.error("usage: node measure.mjs SITE_DIR [--quick] [--cpu N]");
   process.exit(2);
 }
 const quick = process.argv.includes("--quick");
@@ -31,7 +31,13 @@ const networks = {
   "slow 4G": { latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 },
   "fast 4G": { latency: 60, downloadThroughput: 9e6 / 8, uploadThroughput: 1.5e6 / 8 },
 };
-const cpuSlowdown = 4;
+// --cpu N measures at another slowdown (1: this machine's own speed), to tell the CPU's share.
+const cpuAt = process.argv.indexOf("--cpu");
+const cpuSlowdown = cpuAt > 0 ? Number(process.argv[cpuAt + 1]) : 4;
+if (!(cpuSlowdown >= 1)) {
+  console.error("measure: --cpu takes a slowdown of 1 or more");
+  process.exit(2);
+}
 
 function serve() {
   return new Promise((resolve, reject) => {
@@ -181,6 +187,22 @@ for (const v of steps) {
     console.log(`  ${st.s.toFixed(2).padStart(6)}  +${(st.s - before).toFixed(2).padEnd(5)} ${st.what}`);
     before = st.s;
   }
+}
+// The goals: bytes of a first visit, and seconds to a title answering a tap.
+const goals = [
+  { what: "Latin-script first visit, bytes", pick: r => /\(en\), first/.test(r.what), value: r => r.bytes, most: 1.2e6, shown: mb },
+  { what: "Japanese first visit, bytes", pick: r => /\(ja\), first/.test(r.what), value: r => r.bytes, most: 1.8e6, shown: mb },
+  { what: "first visit on slow 4G, title answering", pick: r => /first visit, slow/.test(r.what), value: r => r.seconds, most: 8, shown: s => s.toFixed(1) + " s" },
+  { what: "first visit on fast 4G, title answering", pick: r => /first visit, fast/.test(r.what), value: r => r.seconds, most: 2.5, shown: s => s.toFixed(1) + " s" },
+  { what: "second visit (worker), title answering", pick: r => /second visit/.test(r.what), value: r => r.seconds, most: 1, shown: s => s.toFixed(1) + " s" },
+];
+console.log("\n| goal | at most | measured (worst) | met |");
+console.log("|---|---|---|---|");
+for (const g of goals) {
+  const values = rows.filter(g.pick).map(g.value);
+  if (!values.length) continue;
+  const worst = Math.max(...values);
+  console.log(`| ${g.what} | ${g.shown(g.most)} | ${g.shown(worst)} | ${worst <= g.most ? "yes" : "no"} |`);
 }
 const errors = rows.flatMap(r => r.errors);
 if (errors.length) {
