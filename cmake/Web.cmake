@@ -10,7 +10,8 @@ pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 
 set(BRICKFIELD_WEB_FONTS "" CACHE PATH "Folder of the subset fonts to ship")
 
-add_executable(brickfield ${APP_SHARED_SOURCES} src/app/main.cpp src/app/BrowserLoop.cpp src/app/BrowserPlatform.cpp)
+add_executable(brickfield ${APP_SHARED_SOURCES} src/app/main.cpp src/app/BrowserLoop.cpp src/app/BrowserPlatform.cpp
+    src/app/BrowserAdvertising.cpp)
 brickfield_layer_includes(brickfield app)
 target_include_directories(brickfield PRIVATE ${CMAKE_PREFIX_PATH}/include ${CMAKE_PREFIX_PATH}/include/stb)
 target_link_libraries(brickfield PRIVATE brickfield_sim brickfield_sound SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static

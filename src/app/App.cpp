@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/CanvasFit.h"
+#include "app/SidewaysHint.h"
 #include "app/CutOuts.h"
 #include "app/DrawFingerprint.h"
 #include "app/GlApi.h"
@@ -12,8 +13,10 @@
 #include "content/Scenes.h"
 #include "engine/Compat.h"
 #include "engine/Log.h"
+#include "services/VolumeSlider.h"
 #include "sim/lib/StageRun.h"
 #include "store/Keys.h"
+#include "vocab/TextLanguage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +45,25 @@ OfflineAdvertising::Config AdConfig(const AppOptions& options)
     OfflineAdvertising::Config config;
     OfflineAdvertising::ParseFailure(options.adFailure, config.failure);
     return config;
+}
+
+bool IsPlayerInput(const SDL_Event& ev)
+{
+    switch (ev.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+        return true;
+    default:
+        return false;
+    }
 }
 
 /// The game's chase option is the bot at its plainest: it follows the ball and nothing else.
@@ -110,8 +132,14 @@ bool AppSession::Open()
         audio_ = std::make_unique<NullAudio>();
     PlatformPart::Mark("audio open");
     const uint64_t seed = options_.seed ? options_.seed : std::random_device{}();
-    engine_ = std::make_unique<Engine>(Platform{audio_.get(), device_.get(), &ads_, &analytics_}, seed);
+    adNetwork_ = PlatformPart::MakeAdNetwork([this] { return SoundHeard(); });
+    Advertising* ads = adNetwork_ ? static_cast<Advertising*>(adNetwork_.get()) : &ads_;
+    engine_ = std::make_unique<Engine>(Platform{audio_.get(), device_.get(), ads, &analytics_}, seed);
     ads_.SetEngine(engine_.get());
+    if (adNetwork_) {
+        adNetwork_->SetEngine(engine_.get());
+        adNetwork_->SetOnHold([this](bool held) { SetAdHold(held); });
+    }
     if (mixer_)
         engine_->AddCacheReleaseHook([mixer = mixer_] { mixer->ReleaseClips(); });
     RegisterGameScenes(*engine_);
@@ -161,8 +189,25 @@ void AppSession::SetInFront(bool inFront)
     inFront_ = inFront;
     // The device itself stops: nothing is heard from a game that is not in front.
     if (mixer_)
-        mixer_->SetPaused(!inFront);
+        mixer_->SetPaused(!inFront || adHold_);
     OnInFront(*engine_, inFront);
+}
+
+void AppSession::SetAdHold(bool held)
+{
+    adHold_ = held;
+    Log::Info(held ? "ads: the game holds for the ad" : "ads: the ad is over, the game goes on");
+    // At once, inside the network's call: its ad starts as soon as the call returns.
+    if (mixer_)
+        mixer_->SetPaused(held || !inFront_);
+    input_.LetGo();
+    last_ = SecondsNow();
+    repaint_ = true;
+}
+
+bool AppSession::SoundHeard() const
+{
+    return mixer_ && (VolumeSlider::Stored(AudioGroup::Music) > 0 || VolumeSlider::Stored(AudioGroup::Effects) > 0);
 }
 
 void AppSession::CjkFacesArrived()
@@ -192,7 +237,7 @@ void AppSession::SetPageHidden(bool hidden)
 bool AppSession::PressAsTapped(const std::string& name)
 {
     // A finger meets the video card, the pause panel or whatever else is drawn over the button; so does this.
-    if (!engine_ || video_.showing())
+    if (!engine_ || video_.showing() || adHold_)
         return false;
     UiLayout now;
     now.Build(*engine_);
@@ -213,11 +258,14 @@ void AppSession::Advance(float dt)
             ApplyInput(*engine_, botNames_, bot_.Decide(*engine_, botNames_));
     }
     ads_.Pump(engine_->clock().unscaledTime + dt);
+    if (adNetwork_)
+        adNetwork_->Pump(engine_->clock().unscaledTime + dt);
 
     const float before = engine_->StepAlpha() * Engine::kFixedStep;
     const bool stepped = !engine_->held() && before + dt * engine_->clock().timeScale >= Engine::kFixedStep - 1e-6f;
     engine_->Frame(dt);
     SaveStore::Current().EndOfFrame(engine_->clock().unscaledTime);
+    world_.AllowShake(SaveStore::ReadInt(Keys::ScreenShake, 1) == 1);
     world_.Track(*engine_, stepped, dt);
 }
 
@@ -249,6 +297,8 @@ void AppSession::Draw(int dw, int dh)
         glClear(GL_COLOR_BUFFER_BIT);
     }
     ui_.Begin(view);
+    if (backdrop < 0)
+        DrawPops(view);
     ui_.Draw(layout_, input_.pressed(), backdrop);
     if (video_.showing())
         video_.Draw(ui_, *engine_, *device_);
@@ -256,7 +306,37 @@ void AppSession::Draw(int dw, int dh)
         DrawCutOuts(ui_, view, device_->SafeArea());
     ui_.End();
     glDisable(GL_SCISSOR_TEST);
+    // Held sideways the game stays upright and playable in the middle; the bar beside it says how to hold it.
+    if (SidewaysHintBox(view)) {
+        ui_.Begin(view);
+        DrawSidewaysHint(ui_, view, TurnUprightTextIn(ChooseTextColumn(*device_).value_or(TextColumn::En)));
+        ui_.End();
+    }
     text_.EndFrame(frame_);
+}
+
+void AppSession::DrawPops(const CanvasViewport& view)
+{
+    const auto& pops = world_.effects().pops();
+    if (pops.empty())
+        return;
+    const Rect field = FieldRect(view.width, view.height, device_->SafeArea(),
+                                 WorldRenderer::PictureFraction(WorldRenderer::kFrameBottomY),
+                                 WorldRenderer::PictureFraction(WorldRenderer::kFrameTopY));
+    const float s = view.Scale();
+    for (const auto& pop : pops) {
+        const float age = FieldEffects::PopAge(pop, world_.now());
+        if (age < 0 || age > 1)
+            continue;
+        const glm::vec4 clip = world_.viewProjection() * glm::vec4(pop.at.x, pop.at.y, pop.at.z, 1);
+        if (clip.w <= 0)
+            continue;
+        const float cx = (field.x + (clip.x / clip.w * 0.5f + 0.5f) * field.width) / s;
+        const float cy = (field.y + (clip.y / clip.w * 0.5f + 0.5f) * field.height) / s + 40 + age * 110;
+        // Pops in a little larger, then settles and fades as it rises.
+        const float grow = age < 0.15f ? 0.7f + 2 * age : 1.0f;
+        ui_.Label({cx - 160, cy - 45, 320, 90}, pop.text, 56, {1, 0.88f, 0.3f, 1 - age * age}, TextAlign::Center, grow);
+    }
 }
 
 void AppSession::ShowStill(FrameOutcome& outcome)
@@ -278,7 +358,8 @@ FrameOutcome AppSession::Step()
     const double frameStart = SecondsNow();
     SDL_Event ev;
     while (SDL_PollEvent(&ev))
-        input_.Handle(ev, *engine_, *device_);
+        if (!adHold_ || !IsPlayerInput(ev)) // the ad covers the game: its taps are the ad's
+            input_.Handle(ev, *engine_, *device_);
     if (input_.quitAsked() || engine_->quitRequested()) {
         outcome.quit = true;
         return outcome;
@@ -286,6 +367,13 @@ FrameOutcome AppSession::Step()
     // A hidden page gets no frames from the browser; one that comes back starts
     // a fresh frame rather than a jump over the time it was away.
     if (pageHidden_) {
+        last_ = SecondsNow();
+        outcome.idleSeconds = 0.1;
+        return outcome;
+    }
+    // The game stands still under the network's ad; its answers still arrive.
+    if (adHold_) {
+        adNetwork_->Pump(engine_->clock().unscaledTime);
         last_ = SecondsNow();
         outcome.idleSeconds = 0.1;
         return outcome;
@@ -325,22 +413,28 @@ FrameOutcome AppSession::Step()
     const bool screenshot = lastFrame && !options_.screenshot.empty();
     // A still screen is not painted again: a dry pass hashes what this frame
     // would draw, and only a change is painted and presented.
-    bool paint = true;
+    bool paint = true, foundByDryPass = false;
     field_.BeginFrame();
     if (still_ && !repaint_ && !screenshot) {
         DrawFingerprint::Begin(true);
         Draw(dw, dh);
-        paint = DrawFingerprint::End() != shownHash_;
+        paint = foundByDryPass = DrawFingerprint::End() != shownHash_;
     }
     if (paint) {
         DrawFingerprint::Begin(false);
         Draw(dw, dh);
         const uint64_t hash = DrawFingerprint::End();
-        still_ = hash == shownHash_;
+        // A lone change on a still screen (an idle pose, a tick of a count) costs one painting:
+        // dry passes keep watching, until changes come frame after frame.
+        const bool changed = hash != shownHash_;
+        still_ = !changed || (foundByDryPass && !changedLastFrame_);
+        changedLastFrame_ = changed;
         shownHash_ = hash;
         repaint_ = false;
         if (options_.frameStats)
             glFinish(); // software GL draws asynchronously: count the drawing itself
+    } else {
+        changedLastFrame_ = false;
     }
     const double renderEnd = SecondsNow();
 

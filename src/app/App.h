@@ -15,6 +15,7 @@
 #include "engine/UiLayout.h"
 #include "platform/LogAnalytics.h"
 #include "platform/OfflineAdvertising.h"
+#include "platform/PlacementAdvertising.h"
 #include "sim/lib/Autoplay.h"
 #include "sim/lib/SceneObjects.h"
 #include "store/SaveStore.h"
@@ -114,6 +115,8 @@ public:
     const Engine* engine() const { return engine_.get(); }
     const SaveStore* store() const { return store_.get(); }
     long frame() const { return frame_; }
+    /// The web ad network's ad is on the page and the game holds for it.
+    bool adHeld() const { return adHold_; }
     size_t fingers() const { return input_.fingers(); }
     const FrameStats& stats() const { return stats_; }
     void DrawableSize(int* width, int* height) const { window_.DrawableSize(width, height); }
@@ -126,8 +129,14 @@ private:
     /// Input, the engine's frame and the store's end of frame.
     void Advance(float dt);
     void Draw(int drawableWidth, int drawableHeight);
+    /// The coins won on the field, rising from where they were caught.
+    void DrawPops(const CanvasViewport& view);
     /// Draws the frame as it stands and presents it (a window uncovered while in the background).
     void ShowStill(FrameOutcome& outcome);
+    /// The web ad network shows its ad over the page: the game stands still and is silent.
+    void SetAdHold(bool held);
+    /// Whether the player hears the game now, as the ad network is told.
+    bool SoundHeard() const;
 
     const AppOptions& options_;
     Window window_;
@@ -138,6 +147,7 @@ private:
     std::unique_ptr<SaveStore> store_;
     std::unique_ptr<Device> device_;
     OfflineAdvertising ads_;
+    std::unique_ptr<PlacementAdvertising> adNetwork_; ///< the browser's, in a build for a publisher
     LogAnalytics analytics_;
     std::unique_ptr<AudioBackend> audio_;
     MixerAudio* mixer_ = nullptr;
@@ -154,12 +164,14 @@ private:
     int openFailure_ = 1;
     bool inFront_ = true; ///< focused and not minimised, as last passed on to the game
     bool pageHidden_ = false;
+    bool adHold_ = false;
     long frame_ = 0;
     double last_ = 0; ///< when the last frame's time step was taken
     int exitCode_ = 0;
     long steps_ = 0;
     uint64_t shownHash_ = 0; ///< of the GL calls that painted the picture on screen
-    bool still_ = false;     ///< the last two pictures painted were the same
+    bool still_ = false;     ///< the screen stands still, or changed only once: dry passes first
+    bool changedLastFrame_ = false;
     bool repaint_ = true;
     bool firstShown_ = false; ///< the first picture has been presented
 };

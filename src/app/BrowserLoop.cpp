@@ -70,15 +70,16 @@ std::string DescribeState(const AppSession& s)
     int dw = 0, dh = 0;
     s.DrawableSize(&dw, &dh);
     // The frame times of the last ten seconds, when they are kept (?frame-stats).
-    char numbers[400];
+    char numbers[420];
     std::snprintf(numbers, sizeof numbers,
                   ",\"paddle\":%.3f,\"clear\":%d,\"stage\":%d,\"cleared\":%d,\"frame\":%ld,\"commits\":%ld,"
                   "\"fingers\":%zu,\"held\":%d,\"slider\":%s,\"frame_ms_median\":%.2f,\"frame_ms_p99\":%.2f,"
-                  "\"drawable\":[%d,%d],\"ball\":%s",
+                  "\"drawable\":[%d,%d],\"ball\":%s,\"ad_held\":%d,\"coins\":%d",
                   static_cast<double>(paddle), SaveStore::ReadInt(Keys::IsGameClear, 0),
                   SaveStore::ReadInt(Keys::StageLevel, 0), SaveStore::ReadInt(Keys::CLEAR, 0), s.frame(),
                   s.store()->CommitCount(), s.fingers(), engine->held() ? 1 : 0, slider.c_str(),
-                  s.stats().RecentFrameMs(600, 0.5), s.stats().RecentFrameMs(600, 0.99), dw, dh, ball.c_str());
+                  s.stats().RecentFrameMs(600, 0.5), s.stats().RecentFrameMs(600, 0.99), dw, dh, ball.c_str(),
+                  s.adHeld() ? 1 : 0, SaveStore::ReadInt(Keys::Coin, 0));
     // The dump is one JSON object: the page's figures go in before its end.
     std::string state = DumpUi(*engine);
     state.pop_back();

@@ -2,6 +2,7 @@
 // user's data folder, the device read through SDL and the system.
 #include "app/PlatformPart.h"
 #include "app/SdlDevice.h"
+#include "platform/PlacementAdvertising.h"
 #include "store/SaveStore.h"
 
 #include <SDL2/SDL.h>
@@ -49,5 +50,10 @@ void KeepSave() {}
 void FetchCjkFaces() {}
 
 void Mark(const char*) {}
+
+std::unique_ptr<PlacementAdvertising> MakeAdNetwork(std::function<bool()>)
+{
+    return nullptr; // the web ad network serves pages only
+}
 
 } // namespace PlatformPart

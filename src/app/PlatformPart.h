@@ -3,11 +3,13 @@
 #include "engine/DeviceOptions.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 struct SDL_Window;
 class Device;
 class SaveStore;
+class PlacementAdvertising;
 
 /// What the desktop and the browser do differently under the shared front
 /// end. Each platform has one file that defines these (DesktopPlatform.cpp,
@@ -32,6 +34,10 @@ float FieldScaleCeiling();
 /// A text needs CJK letters the open faces lack: the browser fetches the full
 /// faces (then AppSession::CjkFacesArrived); the desktop has them all already.
 void FetchCjkFaces();
+/// The web ad network's rewarded videos, when the build names a publisher;
+/// null: the local video card serves. `soundOn` tells whether the game is
+/// heard now.
+std::unique_ptr<PlacementAdvertising> MakeAdNetwork(std::function<bool()> soundOn);
 /// The game went out of sight (or may be going for good): what is saved goes
 /// to where the platform keeps it, even when nothing is new.
 void KeepSave();

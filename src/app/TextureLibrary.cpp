@@ -220,14 +220,45 @@ struct TextureLibrary::Pictures
     std::vector<Picture> list;
     size_t next = 0; ///< the first that may still wait for painting
 
-    void Paint(Picture& p)
+    /// Paints the picture and returns the colour it mostly shows.
+    static Color Paint(Picture& p)
     {
         p.canvas = std::make_unique<Canvas>();
         p.paint(*p.canvas);
         p.paint = nullptr;
         p.painted = true;
+        const std::vector<float>& px = p.canvas->px;
+        float r = 0, g = 0, b = 0, a = 0;
+        for (size_t i = 0; i < px.size(); i += 4) {
+            r += px[i] * px[i + 3];
+            g += px[i + 1] * px[i + 3];
+            b += px[i + 2] * px[i + 3];
+            a += px[i + 3];
+        }
+        return a > 0 ? Color{r / a, g / a, b / a, 1} : Color{1, 1, 1, 1};
     }
 };
+
+Color TextureLibrary::AverageColor(int layer) const
+{
+    return layer >= 0 && layer < static_cast<int>(average_.size()) ? average_[static_cast<size_t>(layer)]
+                                                                   : Color{1, 1, 1, 1};
+}
+
+void TextureLibrary::Paint(int layer)
+{
+    Pictures::Picture& p = pictures_->list[static_cast<size_t>(layer)];
+    if (p.painted)
+        return;
+    average_[static_cast<size_t>(layer)] = Pictures::Paint(p);
+    unsent_ = true;
+}
+
+void TextureLibrary::PaintCracks()
+{
+    for (int level = 0; level < kCrackLevels; ++level)
+        Paint(crackLayer_ + level);
+}
 
 TextureLibrary::TextureLibrary() : pictures_(std::make_unique<Pictures>()) {}
 
@@ -236,11 +267,7 @@ int TextureLibrary::Layer(std::string_view name)
     auto it = layers_.find(std::string(name));
     if (it == layers_.end())
         return 0;
-    Pictures::Picture& p = pictures_->list[static_cast<size_t>(it->second)];
-    if (!p.painted) {
-        pictures_->Paint(p);
-        unsent_ = true;
-    }
+    Paint(it->second);
     return it->second;
 }
 
@@ -270,8 +297,7 @@ bool TextureLibrary::PaintAhead()
         ++pictures_->next;
     if (pictures_->next == list.size())
         return false;
-    pictures_->Paint(list[pictures_->next]);
-    unsent_ = true;
+    Paint(static_cast<int>(pictures_->next));
     return true;
 }
 
@@ -496,6 +522,71 @@ void TextureLibrary::Build(TextRenderer& text)
             return std::min(Convex(x, y, {{cx - 44, cy - 36}, {cx - 2, cy}, {cx - 44, cy + 36}}),
                             Convex(x, y, {{cx - 2, cy - 36}, {cx + 40, cy}, {cx - 2, cy + 36}}));
         });
+        // The ball as the how-to pictures draw it (tinted: a shot, the slider's knob): lit from the top left.
+        add("icon_ball", true, [=](Canvas& c) {
+            c.Shape([=](float x, float y) { return Circle(x, y, cx, cy, 50); },
+                    [=](float x, float y) {
+                        const float d = std::hypot(x - (cx - 16), y - (cy - 18)) / 80;
+                        return Mix(Rgb{1, 1, 1}, Rgb{0.55f, 0.58f, 0.68f}, std::min(d, 1.0f));
+                    });
+        });
+        // The stage list's marks: a cleared stage's check, and a boss stage's horned head in the bosses' red.
+        icon("icon_check",
+             [=](float x, float y) {
+                 return std::min(Stroke(x, y, cx - 36, cy + 2, cx - 10, cy + 28, 10),
+                                 Stroke(x, y, cx - 10, cy + 28, cx + 38, cy - 30, 10));
+             },
+             {0.55f, 1.0f, 0.6f});
+        icon("icon_boss",
+             [=](float x, float y) {
+                 const float head = RoundedBox(x, y, cx, cy + 10, 34, 30, 16);
+                 const float horns =
+                     std::min(Convex(x, y, {{cx - 34, cy - 6}, {cx - 48, cy - 50}, {cx - 14, cy - 16}}),
+                              Convex(x, y, {{cx + 14, cy - 16}, {cx + 48, cy - 50}, {cx + 34, cy - 6}}));
+                 // Eyes and a jagged mouth cut out of the head.
+                 const float eyes = std::min(Circle(x, y, cx - 14, cy + 4, 8), Circle(x, y, cx + 14, cy + 4, 8));
+                 const float mouth = Convex(x, y, {{cx - 16, cy + 22}, {cx + 16, cy + 22}, {cx, cy + 32}});
+                 return std::max(std::min(head, horns), -std::min(eyes, mouth));
+             },
+             {1.0f, 0.32f, 0.3f});
+    }
+
+    // Cracks, drawn over a block's picture one level more per hit: each
+    // level keeps the lines of the one before and adds its own.
+    {
+        using Line = std::vector<std::pair<float, float>>;
+        const std::vector<Line> levels[kCrackLevels] = {
+            {{{W - 18, 4}, {W - 40, 30}, {W - 32, 50}, {W - 62, 72}, {W - 54, 96}}},
+            {{{10, H - 6}, {38, H - 30}, {30, H - 50}, {62, H - 70}, {56, H - 92}},
+             {{W - 40, 30}, {W - 72, 24}, {W - 90, 40}}},
+            {{{124, 2}, {132, 26}, {114, 46}, {136, 68}, {120, 94}, {128, H - 2}},
+             {{30, H - 50}, {6, H - 64}},
+             {{W - 62, 72}, {W - 92, 86}, {W - 104, 110}}},
+        };
+        std::vector<Line> lines;
+        crackLayer_ = static_cast<int>(pictures_->list.size());
+        for (int level = 0; level < kCrackLevels; ++level) {
+            lines.insert(lines.end(), levels[level].begin(), levels[level].end());
+            add("crack" + std::to_string(level + 1), false, [lines](Canvas& c) {
+                auto distance = [&lines](float x, float y, float shift, float half) {
+                    float d = 1e9f;
+                    for (const Line& l : lines)
+                        for (size_t i = 1; i < l.size(); ++i)
+                            d = std::min(d, Stroke(x - shift, y - shift, l[i - 1].first, l[i - 1].second, l[i].first,
+                                                   l[i].second, half));
+                    return d;
+                };
+                // A light lip below each line reads as an edge broken into the face.
+                c.Shape([&](float x, float y) { return distance(x, y, 3.5f, 3.0f); },
+                        [](float, float) {
+                            return Rgb{1, 1, 1};
+                        });
+                c.Shape([&](float x, float y) { return distance(x, y, 0, 5.5f); },
+                        [](float, float) {
+                            return Rgb{0.07f, 0.06f, 0.09f};
+                        });
+            });
+        }
     }
 
     glGenTextures(1, &texture_);
@@ -503,8 +594,8 @@ void TextureLibrary::Build(TextRenderer& text)
     glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kWidth, kHeight, static_cast<GLsizei>(pictures_->list.size()), 0,
                  GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     // The plain white stands for every name without a picture: it is there from the start.
-    pictures_->Paint(pictures_->list[0]);
-    unsent_ = true;
+    average_.assign(pictures_->list.size(), Color{1, 1, 1, 1});
+    Paint(0);
     Upload();
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/GlApi.h"
+#include "engine/Math.h"
 
 #include <memory>
 #include <string>
@@ -40,15 +41,26 @@ public:
     void Upload();
     /// Paints one picture nobody has asked for yet; false when all are painted.
     bool PaintAhead();
+    /// The colour a layer mostly shows (white for names without a picture); known once it is painted.
+    Color AverageColor(int layer) const;
+    /// The first of the three see-through layers of cracks a picture takes, one more per level.
+    int CrackLayer() const { return crackLayer_; }
+    /// Paints the three layers of cracks unless they are; Upload before drawing with them.
+    void PaintCracks();
+    static constexpr int kCrackLevels = 3;
     /// Square pictures sit in the middle half of the layer.
     bool IsSquare(int layer) const { return layer >= 0 && layer < static_cast<int>(square_.size()) && square_[layer]; }
 
 private:
     struct Pictures;
+    /// Paints a layer's picture unless it is painted already.
+    void Paint(int layer);
 
     GLuint texture_ = 0;
     std::unique_ptr<Pictures> pictures_;
     bool unsent_ = false; ///< a picture painted and not yet uploaded
     std::unordered_map<std::string, int> layers_;
     std::vector<bool> square_;
+    std::vector<Color> average_;
+    int crackLayer_ = 0;
 };

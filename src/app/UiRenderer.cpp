@@ -253,6 +253,36 @@ void UiRenderer::FinishedPanel(const Rect& r, float radius, Color color, float l
     Quad(px, 0);
 }
 
+void UiRenderer::FramedPanel(const Rect& r, Color color, float wellBottom, float wellTop)
+{
+    if (r.width <= 0 || r.height <= 0 || color.a <= 0)
+        return;
+    // The rim: the face's colour darkened toward steel, so every outcome keeps its own colour.
+    const Color steel{0.62f, 0.66f, 0.76f, color.a};
+    const Color deep = Shade(color, 0.42f);
+    const Color rim{deep.r + (steel.r - deep.r) * 0.35f, deep.g + (steel.g - deep.g) * 0.35f,
+                    deep.b + (steel.b - deep.b) * 0.35f, color.a};
+    FinishedPanel(r, 40, rim, 24);
+    const float inset = 22;
+    const Rect face{r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset};
+    // A thin light line where the face meets the rim, then the face itself.
+    Panel({face.x - 3, face.y - 3, face.width + 6, face.height + 6}, 29, WithAlpha({1, 1, 1, 0.4f}, color.a),
+          WithAlpha({1, 1, 1, 0.12f}, color.a));
+    const Color top{color.r + (1 - color.r) * 0.12f, color.g + (1 - color.g) * 0.12f, color.b + (1 - color.b) * 0.12f,
+                    color.a};
+    Panel(face, 26, top, Shade(color, 0.72f));
+    // The rim's shadow falls on the face's top edge: the face sits below it.
+    Panel({face.x, face.y + face.height - 46, face.width, 46}, 26, WithAlpha({0, 0, 0.04f, 0.38f}, color.a),
+          WithAlpha({0, 0, 0.04f, 0}, color.a));
+    if (wellTop > wellBottom) {
+        const Rect well{face.x + 34, r.y + r.height * wellBottom, face.width - 68, r.height * (wellTop - wellBottom)};
+        Panel(well, 22, WithAlpha({0, 0, 0.05f, 0.42f}, color.a), WithAlpha({0, 0, 0.05f, 0.24f}, color.a), 2,
+              WithAlpha({1, 1, 1, 0.16f}, color.a));
+        Panel({well.x, well.y + well.height - 24, well.width, 24}, 22, WithAlpha({0, 0, 0, 0.3f}, color.a),
+              WithAlpha({0, 0, 0, 0}, color.a));
+    }
+}
+
 void UiRenderer::Circle(float cx, float cy, float radius, Color color, float ring)
 {
     const float s = viewport_.Scale();
@@ -368,7 +398,9 @@ void UiRenderer::Draw(const UiLayout& layout, ObjectHandle pressed, int backdrop
                 Color c = WithAlpha(image->color, a);
                 // Backdrops that fill the canvas and see-through veils stay flat.
                 const bool full = r.width >= UiLayout::kCanvasWidth - 1 && r.height >= UiLayout::kCanvasHeight - 1;
-                if (full || c.a < 0.6f)
+                if (image->framed && !full)
+                    FramedPanel(r, c, image->wellBottom, image->wellTop);
+                else if (full || c.a < 0.6f)
                     Panel(r, full ? 0 : radius, Shade(c, 1.08f), Shade(c, 0.88f));
                 else
                     FinishedPanel(r, radius, c, 18);

@@ -46,6 +46,10 @@ public:
     /// above, `color` as a gradient around it, over a soft shadow. `lift` is
     /// how far the shadow falls below (0: none).
     void FinishedPanel(const Rect& r, float radius, Color color, float lift = 14);
+    /// A panel in a frame with depth: a bevelled rim of a deep shade of
+    /// `color` around a face of `color` itself, lit from above, with a band
+    /// recessed into it from `wellBottom` to `wellTop` (fractions of its height).
+    void FramedPanel(const Rect& r, Color color, float wellBottom, float wellTop);
     void Circle(float cx, float cy, float radius, Color color, float ring = 0);
     /// Draws text in `r`; returns false when there was nothing to draw.
     bool Label(const Rect& r, const std::string& text, float fontSize, Color color, TextAlign align, float scale = 1);

@@ -31,17 +31,28 @@ Rect SafeCanvas(const Device& device)
     return {a.x / w * kW, a.y / h * kH, a.width / w * kW, a.height / h * kH};
 }
 
-float CloseX(const Rect& safe)
+Rect Square(float cx, float cy, float radius)
 {
-    return safe.x + safe.width - kCornerInX;
-}
-
-float CornerY(const Rect& safe)
-{
-    return safe.y + safe.height - kCornerInY;
+    return {cx - radius, cy - radius, 2 * radius, 2 * radius};
 }
 
 } // namespace
+
+VideoCard::Places VideoCard::PlacesIn(const Rect& safe)
+{
+    Places p;
+    const float left = std::max(60.0f, safe.x + 30), width = std::min(1020.0f, safe.x + safe.width - 30) - left;
+    const float closeX = safe.x + safe.width - kCornerInX, cornerY = safe.y + safe.height - kCornerInY;
+    p.screen = {left, 600, width, 760};
+    p.touch = Square(closeX, cornerY, kCloseRadius * 1.5f);
+    // Under the close control's reach when a top cut-out brings it down.
+    p.title = {left, std::min(1420.0f, p.touch.y - 120), width, 110};
+    p.hint = {left, 480, width, 90};
+    p.bar = {left + 80, 380, width - 160, 34};
+    p.ring = Square(safe.x + kCornerInX, cornerY, kCloseRadius);
+    p.cross = Square(closeX, cornerY, kCloseRadius);
+    return p;
+}
 
 bool VideoCard::showing() const
 {
@@ -50,8 +61,8 @@ bool VideoCard::showing() const
 
 void VideoCard::Tap(float x, float y)
 {
-    // A generous target: a finger is wider than the drawn cross.
-    if (std::hypot(x - CloseX(safe_), y - CornerY(safe_)) <= kCloseRadius * 1.5f)
+    const Rect touch = PlacesIn(safe_).touch;
+    if (std::hypot(x - (touch.x + touch.width / 2), y - (touch.y + touch.height / 2)) <= touch.width / 2)
         Close();
 }
 
@@ -69,10 +80,10 @@ void VideoCard::Draw(UiRenderer& ui, const Engine& engine, const Device& device)
     ui.Panel({0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight}, 0, dark, dark);
     // Everything but the backdrop keeps inside the cut-outs.
     safe_ = SafeCanvas(device);
-    const float left = std::max(60.0f, safe_.x + 30), width = std::min(1020.0f, safe_.x + safe_.width - 30) - left;
-    const float closeX = CloseX(safe_), cornerY = CornerY(safe_), ringX = safe_.x + kCornerInX;
+    const Places p = PlacesIn(safe_);
+    const float closeX = p.cross.x + kCloseRadius, cornerY = p.cross.y + kCloseRadius, ringX = p.ring.x + kCloseRadius;
     // The "video": a field of drifting colour with a ball bouncing across it.
-    const Rect screen{left, 600, width, 760};
+    const Rect& screen = p.screen;
     const float hue = 0.5f + 0.5f * std::sin(t * 0.8f);
     ui.Panel(screen, 28, {0.25f + 0.5f * hue, 0.3f, 0.85f - 0.4f * hue, 1}, {0.1f, 0.5f * hue + 0.2f, 0.45f, 1}, 4,
              {1, 1, 1, 0.3f});
@@ -80,17 +91,16 @@ void VideoCard::Draw(UiRenderer& ui, const Engine& engine, const Device& device)
     const float by = screen.y + 80 + (screen.height - 160) * std::fabs(std::sin(t * 3.3f));
     ui.Circle(bx, by, 44, {1, 1, 1, 0.95f});
     const VideoCardTexts texts = VideoCardTextsIn(ChooseTextColumn(device).value_or(TextColumn::En));
-    ui.Label({left, 1420, width, 110}, texts.title, 76, white, TextAlign::Center);
-    ui.Label({left, 480, width, 90}, texts.hint, 46, {0.8f, 0.84f, 0.95f, 1}, TextAlign::Center);
+    ui.Label(p.title, texts.title, 76, white, TextAlign::Center);
+    ui.Label(p.hint, texts.hint, 46, {0.8f, 0.84f, 0.95f, 1}, TextAlign::Center);
     // The countdown: whole seconds left, rounded up, in a ring at the top left.
     const int secondsLeft = static_cast<int>(std::ceil(ads_.SecondsLeft() - 1e-6));
     ui.Circle(ringX, cornerY, kCloseRadius, {1, 1, 1, 0.9f}, 6);
     ui.Label({ringX - 60, cornerY - 60, 120, 120}, std::to_string(secondsLeft), 64, white, TextAlign::Center);
-    const Rect bar{left + 80, 380, width - 160, 34};
+    const Rect& bar = p.bar;
     ui.Panel(bar, 17, track, track);
     ui.Panel({bar.x, bar.y, bar.width * f, bar.height}, 17, {0.4f, 0.85f, 1, 1}, {0.3f, 0.7f, 0.95f, 1});
     // The close control: closing early forfeits the reward.
     ui.Circle(closeX, cornerY, kCloseRadius, {0.85f, 0.25f, 0.3f, 0.95f});
-    ui.Label({closeX - kCloseRadius, cornerY - kCloseRadius, 2 * kCloseRadius, 2 * kCloseRadius}, "\u00d7", 96, white,
-             TextAlign::Center);
+    ui.Label(p.cross, "\u00d7", 96, white, TextAlign::Center);
 }

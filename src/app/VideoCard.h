@@ -12,6 +12,16 @@ class UiRenderer;
 class VideoCard
 {
 public:
+    /// Where the card's parts go inside a safe area (canvas units from the bottom-left).
+    struct Places
+    {
+        Rect screen, title, hint, bar;
+        Rect ring;  ///< the countdown's circle, as its square
+        Rect cross; ///< the close control's circle, as its square
+        Rect touch; ///< where a tap meets the close control: a finger is wider than the cross
+    };
+    static Places PlacesIn(const Rect& safe);
+
     explicit VideoCard(OfflineAdvertising& ads) : ads_(ads) {}
 
     bool showing() const;

@@ -106,6 +106,7 @@ bool WorldRenderer::Init(TextureLibrary& textures, std::string* error)
     uViewProj_ = shader_.Uniform("uViewProj");
     uTex_ = shader_.Uniform("uTex");
     uTransparent_ = shader_.Uniform("uTransparent");
+    uCrackLayer_ = shader_.Uniform("uCrackLayer");
     uBgViewProj_ = background_.Uniform("uViewProj");
     if (!glowShader_.Build(kWorldGlowVertex, kWorldGlowFragment, error))
         return false;
@@ -192,6 +193,8 @@ void WorldRenderer::Track(const Engine& engine, bool stepped, float dt)
     ++trackFrame_;
     time_ = engine.clock().time;
     unscaled_ = engine.clock().unscaledTime;
+    // Before the tracks of objects gone this frame are let go: their pictures colour their debris.
+    TakeEffects(engine);
     const float ease = 1 - std::exp(-dt * 16);
     for (GameObject* o : engine.objects()) {
         if (o->isTemplate() || !o->activeInHierarchy())
@@ -288,6 +291,7 @@ void WorldRenderer::Collect(const Engine& engine, float alpha)
             flash = std::max(0.0f, 1 - static_cast<float>(unscaled_ - it->second.flashStart) / 0.18f) * 0.55f;
             shield = it->second.shield;
         }
+        flash = std::max(flash, effects_.Flash(o->handle(), unscaled_) * 0.8f);
         if (renderer) {
             const int id = models_.Find(renderer->model);
             const Model& model = models_.Get(id);
@@ -320,6 +324,9 @@ void WorldRenderer::Collect(const Engine& engine, float alpha)
             in.color[2] = renderer->color.b;
             in.color[3] = 1;
             in.layer = static_cast<float>(textures_->Layer(textureName));
+            in.crack = static_cast<float>(std::min(effects_.Hits(o->handle()), TextureLibrary::kCrackLevels));
+            if (in.crack > 0)
+                textures_->PaintCracks(); // on the first crack shown
             in.flash = flash;
             opaque_[static_cast<size_t>(id)].push_back(in);
             AddGlow(model.glow, renderer->color, p, scale, flash);
@@ -336,7 +343,7 @@ void WorldRenderer::Collect(const Engine& engine, float alpha)
                 bubble.color[3] = 0.55f * shield;
                 bubble.layer = 0;
                 bubble.flash = 0;
-                bubble.transparent = 1;
+                bubble.crack = 0;
                 transparent_[static_cast<size_t>(models_.shieldModel())].push_back(bubble);
             }
         }
@@ -372,6 +379,60 @@ void WorldRenderer::Collect(const Engine& engine, float alpha)
             }
         }
     }
+    CollectEffects();
+}
+
+void WorldRenderer::TakeEffects(const Engine& engine)
+{
+    effects_.Take(engine.effects().items(), unscaled_, shakeAllowed_, [this](const Effect& e) {
+        Color c = e.color;
+        auto it = tracks_.find(Key(e.object));
+        if (!textures_ || it == tracks_.end() || it->second.texture.empty())
+            return c;
+        // As the field's shader paints it: the picture, tinted a quarter by the object's colour.
+        const Color p = textures_->AverageColor(textures_->Layer(it->second.texture));
+        return Color{p.r * (0.75f + 0.25f * c.r), p.g * (0.75f + 0.25f * c.g), p.b * (0.75f + 0.25f * c.b), 1};
+    });
+    effects_.Advance(unscaled_);
+    if (trackFrame_ % 120 == 0)
+        effects_.Prune([&engine](ObjectHandle h) { return engine.Resolve(h) != nullptr; });
+}
+
+void WorldRenderer::CollectEffects()
+{
+    effects_.Pieces(unscaled_, poses_);
+    const auto debris = static_cast<size_t>(models_.Find("debris"));
+    for (const auto& p : poses_) {
+        Instance in{};
+        in.position[0] = p.position.x;
+        in.position[1] = p.position.y;
+        in.position[2] = p.position.z;
+        in.scale[0] = p.size.x;
+        in.scale[1] = p.size.y;
+        in.scale[2] = p.size.z;
+        in.rotX = p.rotation.x;
+        in.rotY = p.rotation.y;
+        in.rotZ = p.rotation.z;
+        in.color[0] = p.color.r;
+        in.color[1] = p.color.g;
+        in.color[2] = p.color.b;
+        in.color[3] = 1;
+        opaque_[debris].push_back(in);
+    }
+    effects_.Glints(unscaled_, lit_);
+    for (const auto& g : lit_) {
+        Glow glow{};
+        glow.center[0] = g.at.x;
+        glow.center[1] = g.at.y;
+        glow.center[2] = g.at.z + 0.6f; // in front of what it lights
+        glow.center[3] = g.fromRadius;
+        glow.color[0] = g.color.r;
+        glow.color[1] = g.color.g;
+        glow.color[2] = g.color.b;
+        glow.color[3] = g.color.a;
+        glow.stretch = 1;
+        glows_.push_back(glow);
+    }
 }
 
 void WorldRenderer::AddGlow(const GlowLook& look, const Color& color, const Vector3& p, const Vector3& scale,
@@ -403,7 +464,7 @@ void WorldRenderer::DrawGlows()
     if (glows_.empty())
         return;
     glowShader_.Use();
-    glUniformMatrix4fv(uGlowViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
+    glUniformMatrix4fv(uGlowViewProj_, 1, GL_FALSE, glm::value_ptr(drawViewProj_));
     glBindVertexArray(glowVao_);
     glBindBuffer(GL_ARRAY_BUFFER, glowInstances_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(glows_.size() * sizeof(Glow)), glows_.data(), GL_STREAM_DRAW);
@@ -414,7 +475,7 @@ void WorldRenderer::DrawGlows()
 void WorldRenderer::DrawBackground()
 {
     background_.Use();
-    glUniformMatrix4fv(uBgViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
+    glUniformMatrix4fv(uBgViewProj_, 1, GL_FALSE, glm::value_ptr(drawViewProj_));
     glBindVertexArray(bgVao_);
     glDrawArrays(GL_LINES, 0, backdropLines_);
     glDrawArrays(GL_POINTS, backdropLines_, backdropStars_);
@@ -458,6 +519,8 @@ void WorldRenderer::Draw(const Engine& engine, float alpha)
 {
     lastInstances_ = 0;
     lastDraws_ = 0;
+    const Vector2 shake = effects_.ShakeOffset(unscaled_);
+    drawViewProj_ = viewProj_ * glm::translate(glm::mat4(1.0f), glm::vec3(shake.x, shake.y, 0));
     Collect(engine, alpha);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -470,11 +533,12 @@ void WorldRenderer::Draw(const Engine& engine, float alpha)
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     shader_.Use();
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
+    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(drawViewProj_));
     glActiveTexture(GL_TEXTURE0);
     textures_->Upload(); // the pictures first asked for by Collect
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures_->texture());
     glUniform1i(uTex_, 0);
+    glUniform1f(uCrackLayer_, static_cast<float>(textures_->CrackLayer()));
     glBindVertexArray(vao_);
     DrawBatches(opaque_, false);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/FieldEffects.h"
 #include "app/GlApi.h"
 #include "app/ModelLibrary.h"
 #include "app/ShaderProgram.h"
@@ -54,6 +55,12 @@ public:
     Vector3 DrawnScale(const GameObject& o) const;
 
     const glm::mat4& viewProjection() const { return viewProj_; }
+    /// The flashes, debris and shakes over the objects.
+    const FieldEffects& effects() const { return effects_; }
+    /// Whether the player lets the field shake (the stored setting).
+    void AllowShake(bool on) { shakeAllowed_ = on; }
+    /// The unscaled time the last Track saw.
+    double now() const { return unscaled_; }
     int lastInstanceCount() const { return lastInstances_; }
     int lastDrawCalls() const { return lastDraws_; }
 
@@ -68,7 +75,7 @@ private:
         float layer;
         float flash;
         float rotX;
-        float transparent;
+        float crack; ///< 0, or the level of cracks over its picture
     };
     struct Tracked
     {
@@ -95,6 +102,8 @@ private:
     void DrawGlows();
     void DrawBackground();
     void DrawBatches(const std::vector<std::vector<Instance>>& batches, bool transparent);
+    void TakeEffects(const Engine& engine);
+    void CollectEffects();
 
     TextureLibrary* textures_ = nullptr;
     ModelLibrary models_;
@@ -107,9 +116,14 @@ private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, instances_ = 0;
     GLuint bgVao_ = 0, bgVbo_ = 0;
     GLsizei backdropLines_ = 0, backdropStars_ = 0;
-    GLint uViewProj_ = -1, uTex_ = -1, uTransparent_ = -1;
+    GLint uViewProj_ = -1, uTex_ = -1, uTransparent_ = -1, uCrackLayer_ = -1;
     GLint uBgViewProj_ = -1;
     glm::mat4 viewProj_{1.0f};
+    glm::mat4 drawViewProj_{1.0f}; ///< moved by the shake
+    FieldEffects effects_;
+    std::vector<FieldEffects::PiecePose> poses_;
+    std::vector<FieldEffects::Glint> lit_;
+    bool shakeAllowed_ = true;
     glm::vec3 eye_{0, 0, 0};
 
     std::unordered_map<uint64_t, Tracked> tracks_;

@@ -18,6 +18,7 @@ out vec4 vMaterial;
 out vec4 vColor;
 out float vLayer;
 out float vFlash;
+out float vCrack;
 vec3 turn(vec3 p, float x, float y, float z) {
     float c = cos(x), s = sin(x);
     p = vec3(p.x, c * p.y - s * p.z, s * p.y + c * p.z);
@@ -37,6 +38,7 @@ void main() {
     vColor = iColor;
     vLayer = iExtra.x;
     vFlash = iExtra.y;
+    vCrack = iExtra.w;
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
@@ -49,8 +51,10 @@ in vec4 vMaterial;
 in vec4 vColor;
 in float vLayer;
 in float vFlash;
+in float vCrack;
 uniform sampler2DArray uTex;
 uniform float uTransparent;
+uniform float uCrackLayer;
 out vec4 outColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -59,6 +63,10 @@ void main() {
     vec4 picture = vMaterial.x > 0.5 ? texture(uTex, vec3(vUv, vLayer)) : vec4(1.0);
     // A picture carries its own colours (a block's tells its hit points): the object's colour only tints it.
     bool pictured = vMaterial.x > 0.5 && vLayer > 0.5;
+    if (pictured && vCrack > 0.5) {
+        vec4 crack = texture(uTex, vec3(vUv, uCrackLayer + vCrack - 1.0));
+        picture.rgb = mix(picture.rgb, crack.rgb, crack.a);
+    }
     vec3 own = pictured ? mix(vec3(1.0), vColor.rgb, 0.25) : vColor.rgb;
     vec3 base = mix(own * vTint, vTint, vMaterial.y) * picture.rgb;
     const vec3 key = vec3(-0.3898, 0.6064, 0.6930);

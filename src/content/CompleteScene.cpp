@@ -28,9 +28,9 @@ void BuildCompleteScene(Engine& e)
     kit::Panel(e, "Backdrop", canvas, RectTransform{}, {0.05f, 0.06f, 0.16f, 1});
     GameObject& safe = kit::UiObject(e, "SafeArea", canvas, RectTransform{});
     safe.AddComponent<SafeAreaCanvas>();
-    auto& card = kit::Label(e, "endrollText", safe, RectTransform::At({0.5f, 0.55f}, {1000, 900}), "", 80);
+    auto& card = kit::Label(e, "endrollText", safe, RectTransform::Across(0.55f, {1000, 900}, 40), "", 80);
     card.gameObject().AddComponent<Animator>();
-    auto& title = kit::ButtonWithCaption(e, "TitleButton", safe, RectTransform::At({0.5f, 0.15f}, {600, 160}), "TITLE",
+    auto& title = kit::ButtonWithCaption(e, "TitleButton", safe, RectTransform::Across(0.15f, {600, 160}, 40), "TITLE",
                                          {0.3f, 0.45f, 0.85f, 1}, 64);
     kit::Localize(kit::CaptionOf(title), "complete.totitle");
     kit::OnClick<TitleBtn>(title);

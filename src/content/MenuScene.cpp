@@ -12,11 +12,14 @@
 #include "menu/IteminpoBtn.h"
 #include "menu/ItemInfoBtn.h"
 #include "menu/ItemScene.h"
+#include "menu/MenuBackdrop.h"
 #include "menu/MenuManager.h"
 #include "menu/PlayGameBtn.h"
 #include "menu/SelectStage.h"
 #include "menu/SerectLevel.h"
 #include "menu/ShopTitle.h"
+#include "menu/StageListPlace.h"
+#include "menu/StageTile.h"
 #include "menu/TitleBtn.h"
 #include "services/SafeAreaCanvas.h"
 #include "services/SceneMusic.h"
@@ -35,11 +38,12 @@
 
 namespace {
 
-constexpr Color kBackdrop{0.07f, 0.09f, 0.2f, 1};
 constexpr Color kScreen{0.11f, 0.14f, 0.3f, 0.97f};
 constexpr Color kRowColor{0.17f, 0.21f, 0.4f, 1};
 constexpr Color kGold{1, 0.86f, 0.3f, 1};
 constexpr Color kMuted{0.72f, 0.76f, 0.9f, 1};
+constexpr Color kOpenTile{0.24f, 0.42f, 0.8f, 1};
+constexpr Color kBossTile{0.78f, 0.17f, 0.22f, 1};
 
 // Prices charged per item, in the item table's order. The four boostable rows agree with the labels the
 // item shop writes (500, 500, 500, 1000); an extra ball and a life are worth more.
@@ -78,7 +82,7 @@ GameObject& Screen(Engine& e, const std::string& name, GameObject& canvas, std::
     rect.anchorMin = {0.03f, kListBottom};
     rect.anchorMax = {0.97f, kListTop};
     auto& screen = kit::Panel(e, name, canvas, rect, kScreen).gameObject();
-    Text& title = kit::Label(e, name + " Title", screen, RectTransform::At({0.5f, 0.955f}, {900, 110}), "", 72);
+    Text& title = kit::Label(e, name + " Title", screen, RectTransform::Across(0.955f, {900, 110}, 30), "", 72);
     if (!titleId.empty())
         Tr(title, titleId);
     return screen;
@@ -94,19 +98,36 @@ RectTransform FromTop(float x, float y, float width, float height)
     return r;
 }
 
-/// Like FromTop, from the parent's top-right corner: `right` is the gap to its right edge.
-RectTransform FromTopRight(float right, float y, float width, float height)
-{
-    RectTransform r;
-    r.anchorMin = r.anchorMax = {1, 1};
-    r.offsetMin = {-right - width, -y - height};
-    r.offsetMax = {-right, -y};
-    return r;
-}
-
 void Icon(Engine& e, const std::string& name, GameObject& parent, const RectTransform& rect, const char* sprite)
 {
     kit::Panel(e, name, parent, rect, {1, 1, 1, 1}).sprite = sprite;
+}
+
+/// A rectangle anchored at the middle of its parent's side (`side` 0 left, 1 right), `from` to `to` in from it.
+RectTransform FromSide(float side, float from, float to, float height)
+{
+    RectTransform r;
+    r.anchorMin = r.anchorMax = {side, 0.5f};
+    const float sign = side == 0 ? 1 : -1;
+    r.offsetMin = {std::min(sign * from, sign * to), -height / 2};
+    r.offsetMax = {std::max(sign * from, sign * to), height / 2};
+    return r;
+}
+
+/// One of `count` slots splitting a list from its parent's top (less `top`) to its bottom (less `bottom`),
+/// `height` tall where the slot has room: the list fits a short screen by closing up.
+RectTransform Slot(int index, int count, float top, float bottom, float height, float gap)
+{
+    RectTransform r;
+    // A slot's edges as fractions of the list, the list as the parent less its margins.
+    const float n = static_cast<float>(count), i = static_cast<float>(index);
+    r.anchorMin = {0, 1 - (i + 1) / n};
+    r.anchorMax = {1, 1 - i / n};
+    // anchor * (H - top - bottom) + bottom, written as anchor * H + offset.
+    r.offsetMin = {0, bottom - r.anchorMin.y * (top + bottom) + gap / 2};
+    r.offsetMax = {0, bottom - r.anchorMax.y * (top + bottom) - gap / 2};
+    r.maxSize.y = height;
+    return r;
 }
 
 /// A menu button: an icon at its left and its caption.
@@ -114,8 +135,8 @@ Button& MenuButton(Engine& e, const std::string& name, GameObject& canvas, float
                    const char* sprite, Color color)
 {
     auto& b =
-        Tr(kit::ButtonWithCaption(e, name, canvas, RectTransform::At({0.5f, y}, {780, 132}), "", color, 58), captionId);
-    Icon(e, name + " Icon", b.gameObject(), RectTransform::At({0.1f, 0.5f}, {100, 100}), sprite);
+        Tr(kit::ButtonWithCaption(e, name, canvas, RectTransform::Across(y, {780, 132}, 40), "", color, 58), captionId);
+    Icon(e, name + " Icon", b.gameObject(), FromSide(0, 28, 128, 100), sprite);
     // The caption keeps to the right of the icon, however long its language makes it.
     if (auto* rect = b.gameObject().GetComponentInChildren<Text>()->gameObject().GetComponent<RectTransform>()) {
         rect->offsetMin.x = 130;
@@ -139,11 +160,79 @@ void BuildHeader(Engine& e, MenuParts& m)
     bar.anchorMin = {0, 0.92f};
     bar.anchorMax = {1, 1};
     auto& header = kit::Panel(e, "Header", canvas, bar, {0.05f, 0.06f, 0.14f, 1}).gameObject();
-    kit::Label(e, "HeaderTitle", header, RectTransform::At({0.25f, 0.5f}, {480, 110}), "BRICKFIELD", 64,
-               TextAlign::Left);
-    Icon(e, "CoinIcon", header, RectTransform::At({0.62f, 0.5f}, {90, 90}), "icon_coin");
-    m.coinText = &kit::Label(e, "CoinText", header, RectTransform::At({0.82f, 0.5f}, {330, 110}), "0", 64,
-                             TextAlign::Left, kGold);
+    // The name in the left half, the balance after its coin in the right: a narrow safe area narrows both.
+    RectTransform name = FromSide(0, 30, 0, 110);
+    name.anchorMax.x = 0.5f;
+    name.offsetMin.x = 30;
+    name.offsetMax.x = -40;
+    kit::Label(e, "HeaderTitle", header, name, "BRICKFIELD", 64, TextAlign::Left);
+    RectTransform coin = FromSide(0, 0, 90, 90);
+    coin.anchorMin.x = coin.anchorMax.x = 0.5f;
+    Icon(e, "CoinIcon", header, coin, "icon_coin");
+    RectTransform balance = FromSide(1, 30, 0, 110);
+    balance.anchorMin.x = 0.5f;
+    balance.offsetMin.x = 110;
+    balance.offsetMax.x = -30;
+    m.coinText = &kit::Label(e, "CoinText", header, balance, "0", 64, TextAlign::Left, kGold);
+}
+
+/// One stage tile: the button (its caption the stage's "LEVEL" label), the ring
+/// that marks the next stage to play behind it and, on a boss stage, the badge
+/// over it (siblings, so a locked tile's dimming leaves them bright).
+void StageTileAt(Engine& e, GameObject& content, SelectStage& select, int n)
+{
+    const int row = (n - 1) / kStageColumns, col = (n - 1) % kStageColumns;
+    const float y = kStageListTop + kStagePitchY * static_cast<float>(row);
+    const bool boss = n % 10 == 0;
+    const std::string name = "Stage" + std::to_string(n);
+    // Columns share the list's width, which the safe area may narrow: each its column less a gap.
+    RectTransform cell = FromTop(kStageGap / 2, y, 0, kStageButtonH);
+    cell.anchorMin.x = static_cast<float>(col) / kStageColumns;
+    cell.anchorMax.x = static_cast<float>(col + 1) / kStageColumns;
+    cell.offsetMax.x = -kStageGap / 2;
+    RectTransform around = cell;
+    around.offsetMin = {cell.offsetMin.x - 9, cell.offsetMin.y - 9};
+    around.offsetMax = {cell.offsetMax.x + 9, cell.offsetMax.y + 9};
+    Image& ring = kit::Panel(e, name + " Ring", content, around, kGold);
+    ring.raycastTarget = false;
+
+    auto& b = kit::ButtonWithCaption(e, name, content, cell, "", boss ? kBossTile : kOpenTile, 46);
+    auto& level = kit::OnClick<SerectLevel>(b);
+    level.Level = n;
+    level.text = b.gameObject().GetComponentInChildren<Text>();
+    // The label keeps to the tile's upper part; the lower strip says how the stage stands.
+    if (auto* caption = level.text->gameObject().GetComponent<RectTransform>())
+        caption->offsetMin.y = 40;
+    auto& lock = kit::UiObject(e, name + " Lock", b.gameObject(), RectTransform::At({0.5f, 0.14f}, {50, 50}));
+    lock.AddComponent<Image>().sprite = "icon_lock";
+    auto& check =
+        kit::UiObject(e, name + " Check", b.gameObject(), kit::Corner({0, 0}, {12, 8}, {58, 54})).AddComponent<Image>();
+    check.sprite = "icon_check";
+    RectTransform timeRect = kit::Corner({0, 0}, {52, 6}, {-10, 56});
+    timeRect.anchorMax.x = 1;
+    Text& time = kit::Label(e, name + " Time", b.gameObject(), timeRect, "", 36, TextAlign::Center, kGold);
+
+    auto& tile = b.gameObject().AddComponent<StageTile>();
+    tile.level = n;
+    tile.boss = boss;
+    tile.button = &b;
+    tile.checkMark = ObjectRef(check.gameObject());
+    tile.timeText = &time;
+    tile.ring = ObjectRef(ring.gameObject());
+    tile.parts = {ObjectRef(ring.gameObject()), ObjectRef(b.gameObject())};
+    if (boss) {
+        // Horns over the tile's top corner: a boss stage reads as one even while locked.
+        Image& badge = kit::Panel(e, name + " Boss", content, FromTop(0, y - 16, 72, 72), {1, 1, 1, 1});
+        badge.sprite = "icon_boss";
+        badge.raycastTarget = false;
+        RectTransform& at = *badge.gameObject().GetComponent<RectTransform>();
+        at.anchorMin.x = at.anchorMax.x = static_cast<float>(col + 1) / kStageColumns;
+        at.offsetMin.x = -kStageGap / 2 - 58; // over the tile's corner, inside its column
+        at.offsetMax.x = -kStageGap / 2 + 14;
+        tile.parts.push_back(ObjectRef(badge.gameObject()));
+    }
+    select.stageButtons.emplace_back(b.gameObject());
+    select.lockMarks.emplace_back(lock);
 }
 
 void BuildStageList(Engine& e, MenuParts& m)
@@ -165,31 +254,17 @@ void BuildStageList(Engine& e, MenuParts& m)
     Tr(kit::Label(e, "StageListTitle", content, titleRect, "", 68), "menu.stages");
 
     auto& select = list.AddComponent<SelectStage>();
-    for (int n = 1; n <= kStageCount; ++n) {
-        const int row = (n - 1) / kStageColumns, col = (n - 1) % kStageColumns;
-        const float y = kStageListTop + kStagePitchY * static_cast<float>(row);
-        const bool boss = n % 10 == 0;
-        // Columns share the list's width, which the safe area may narrow: each its column less a gap.
-        RectTransform cell = FromTop(kStageGap / 2, y, 0, kStageButtonH);
-        cell.anchorMin.x = static_cast<float>(col) / kStageColumns;
-        cell.anchorMax.x = static_cast<float>(col + 1) / kStageColumns;
-        cell.offsetMax.x = -kStageGap / 2;
-        auto& b = kit::ButtonWithCaption(e, "Stage" + std::to_string(n), content, cell, "",
-                                         boss ? Color{0.75f, 0.22f, 0.28f, 1} : Color{0.24f, 0.42f, 0.8f, 1}, 50);
-        auto& level = kit::OnClick<SerectLevel>(b);
-        level.Level = n;
-        level.text = b.gameObject().GetComponentInChildren<Text>();
-        auto& lock = kit::UiObject(e, "Stage" + std::to_string(n) + " Lock", b.gameObject(),
-                                   RectTransform::At({0.85f, 0.2f}, {56, 56})); // clear of "LEVEL" and the number
-        lock.AddComponent<Image>().sprite = "icon_lock";
-        select.stageButtons.emplace_back(b.gameObject());
-        select.lockMarks.emplace_back(lock);
-    }
-    // The list opens with the newest playable stage in view: a player far into the game need not scroll to it.
-    const int newest = std::clamp(SaveStore::ReadInt(Keys::CLEAR, 0) + 1, 1, kStageCount);
-    const float viewHeight = (kListTop - kListBottom) * UiLayout::kCanvasHeight;
-    const float rowTop = kStageListTop + kStagePitchY * static_cast<float>((newest - 1) / kStageColumns);
-    scroll.offset = std::clamp(rowTop - kStagePitchY * 2, 0.0f, scroll.MaxOffset(viewHeight));
+    for (int n = 1; n <= kStageCount; ++n)
+        StageTileAt(e, content, select, n);
+    // The list opens where the player last was: kept in memory across scenes, from the save after a restart.
+    if (!StageListPlace::Live())
+        e.CreateObject("StageListPlace").AddComponent<StageListPlace>();
+    auto& memory = list.AddComponent<StageListMemory>();
+    memory.scroll = &scroll;
+    memory.viewHeight = (kListTop - kListBottom) * UiLayout::kCanvasHeight;
+    memory.rowPitch = kStagePitchY;
+    memory.firstRowTop = kStageListTop;
+    memory.columns = kStageColumns;
     m.objects.scrollView = ObjectRef(list);
 }
 
@@ -206,7 +281,7 @@ void BuildMenuButtons(Engine& e, MenuParts& m)
     o.itemPosBtn =
         MenuButton(e, "ItemPosBtn", canvas, 0.52f, "menu.items", "icon_bag", {0.25f, 0.5f, 0.85f, 1}).gameObject();
     o.adBtn = MenuButton(e, "AdBtn", canvas, 0.435f, "menu.video", "icon_video", {0.85f, 0.3f, 0.4f, 1}).gameObject();
-    o.adText = Tr(kit::Label(e, "AdText", canvas, RectTransform::At({0.5f, 0.378f}, {900, 70}), "", 40,
+    o.adText = Tr(kit::Label(e, "AdText", canvas, RectTransform::Across(0.378f, {900, 70}, 30), "", 40,
                              TextAlign::Center, kGold),
                   "menu.video.caption")
                    .gameObject();
@@ -225,28 +300,39 @@ void BuildMenuButtons(Engine& e, MenuParts& m)
 ShopRowLabels ShopRow(Engine& e, GameObject& screen, ItemKind kind)
 {
     const ItemKindInfo& item = ItemKinds::Of(kind);
-    const float top = 140 + 216 * static_cast<float>(kind);
-    // As wide as the screen less a margin, the price and the button at its right end: a side cut-out
-    // narrows the row rather than hiding the button.
-    RectTransform rowRect = FromTop(22, top, 0, 206);
-    rowRect.anchorMax.x = 1;
+    // Six slots under the heading: a short safe area makes the rows lower, a narrow one narrower, and
+    // the button keeps its size at the right end.
+    RectTransform rowRect = Slot(static_cast<int>(kind), kItemKindCount, 140, 20, 206, 10);
+    rowRect.offsetMin.x = 22;
     rowRect.offsetMax.x = -22;
     auto& row = kit::Panel(e, item.shopRow, screen, rowRect, kRowColor).gameObject();
-    Icon(e, std::string(item.shopRow) + " Icon", row, FromTop(18, 43, 120, 120), item.pickupModel);
-    Tr(kit::Label(e, std::string(item.shopRow) + " Name", row, FromTop(160, 22, 440, 80), "", 52, TextAlign::Left),
+    Icon(e, std::string(item.shopRow) + " Icon", row, FromSide(0, 18, 128, 110), item.pickupModel);
+    // Text between the icon and the button: the name over a line of what it does over its level and price.
+    const float textLeft = 145, textRight = 215;
+    const auto line = [&](float from, float to) {
+        RectTransform r;
+        r.anchorMin = {0, from};
+        r.anchorMax = {1, to};
+        r.offsetMin = {textLeft, 0};
+        r.offsetMax = {-textRight, 0};
+        return r;
+    };
+    Tr(kit::Label(e, std::string(item.shopRow) + " Name", row, line(0.56f, 0.97f), "", 52, TextAlign::Left),
        item.nameText);
-    Tr(kit::Label(e, std::string(item.shopRow) + " What", row, FromTop(160, 112, 420, 70), "", 27, TextAlign::Left,
-                  kMuted),
+    Tr(kit::Label(e, std::string(item.shopRow) + " What", row, line(0.31f, 0.56f), "", 27, TextAlign::Left, kMuted),
        item.whatText);
     const std::string prefix = item.shopLabels;
     ShopRowLabels labels;
-    labels.levelText =
-        &kit::Label(e, prefix + "LevelText", row, FromTopRight(221, 22, 150, 70), "", 38, TextAlign::Right, kMuted);
+    // The level at the left of the bottom line, the price at its right beside the button.
+    RectTransform level = line(0.03f, 0.31f), price = level;
+    level.anchorMax.x = price.anchorMin.x = 0.55f;
+    level.offsetMax.x = -0.55f * (textLeft + textRight) + textLeft - 5;
+    price.offsetMin.x = level.offsetMax.x + 10;
+    labels.levelText = &kit::Label(e, prefix + "LevelText", row, level, "", 36, TextAlign::Left, kMuted);
     labels.levelText->numberApart = true; // the long-paddle row's LEVEL3 beside the others' LEVEL 3
-    labels.coinText =
-        &kit::Label(e, prefix + "CoinText", row, FromTopRight(221, 100, 190, 80), "", 48, TextAlign::Right, kGold);
-    auto& button = kit::ButtonWithCaption(e, item.buyButton, row, FromTopRight(16, 30, 185, 132), "BUY",
-                                          {0.2f, 0.62f, 0.35f, 1}, 44);
+    labels.coinText = &kit::Label(e, prefix + "CoinText", row, price, "", 44, TextAlign::Right, kGold);
+    auto& button =
+        kit::ButtonWithCaption(e, item.buyButton, row, FromSide(1, 16, 201, 132), "BUY", {0.2f, 0.62f, 0.35f, 1}, 44);
     labels.btn = &button;
     labels.btnText = button.gameObject().GetComponentInChildren<Text>();
     return labels;
@@ -297,12 +383,19 @@ IteminpoBtn& BuildOwnedItems(Engine& e, MenuParts& m)
     for (size_t i = 0; i < kItemKindCount; ++i) {
         const ItemKindInfo& item = ItemKinds::All[i];
         const std::string label = item.ownedLabel;
-        auto& row =
-            kit::Panel(e, label + " Row", panel, FromTop(60, 160 + 215 * static_cast<float>(i), 895, 190), kRowColor)
-                .gameObject();
-        Icon(e, label + " Icon", row, FromTop(24, 35, 120, 120), item.pickupModel);
-        Tr(kit::Label(e, label + " Name", row, FromTop(175, 55, 460, 80), "", 54, TextAlign::Left), item.nameText);
-        quantities[i] = &kit::Label(e, label, row, FromTop(640, 40, 220, 110), "0", 76, TextAlign::Right, kGold);
+        // As the shop's rows: slots that close up on a short screen and narrow with a narrow one.
+        RectTransform rect = Slot(static_cast<int>(i), kItemKindCount, 150, 20, 190, 20);
+        rect.offsetMin.x = 40;
+        rect.offsetMax.x = -40;
+        rect.maxSize.x = 895;
+        auto& row = kit::Panel(e, label + " Row", panel, rect, kRowColor).gameObject();
+        Icon(e, label + " Icon", row, FromSide(0, 24, 144, 120), item.pickupModel);
+        RectTransform name = FromSide(0, 175, 0, 80);
+        name.anchorMax.x = 1;
+        name.offsetMin.x = 175;
+        name.offsetMax.x = -215;
+        Tr(kit::Label(e, label + " Name", row, name, "", 54, TextAlign::Left), item.nameText);
+        quantities[i] = &kit::Label(e, label, row, FromSide(1, 35, 205, 110), "0", 76, TextAlign::Right, kGold);
     }
     m.objects.itemPoss = ObjectRef(panel);
     auto& own = m.objects.itemPosBtn->AddComponent<IteminpoBtn>();
@@ -311,11 +404,119 @@ IteminpoBtn& BuildOwnedItems(Engine& e, MenuParts& m)
     return own;
 }
 
+/// A rectangle inside a how-to picture, from its bottom-left corner (canvas units).
+RectTransform InPicture(float x, float y, float width, float height)
+{
+    return kit::Corner({0, 0}, {x, y}, {x + width, y + height});
+}
+
+/// A picture's paddle, as the field draws it: cyan, rounded (see-through for a ghost of where it was).
+void PicturePaddle(Engine& e, const std::string& name, GameObject& picture, float x, float y, float alpha = 1)
+{
+    kit::Panel(e, name, picture, InPicture(x, y, 120, 24), {0.3f, 0.85f, 0.95f, alpha}).raycastTarget = false;
+}
+
+void PictureSprite(Engine& e, const std::string& name, GameObject& picture, const RectTransform& rect,
+                   const char* sprite, Color color = {1, 1, 1, 1})
+{
+    Image& image = kit::Panel(e, name, picture, rect, color);
+    image.sprite = sprite;
+    image.raycastTarget = false;
+}
+
+/// A button as the game draws it, for looking at only: a panel with its caption (no press to take).
+void PictureButton(Engine& e, const std::string& name, GameObject& picture, const RectTransform& rect, Color color,
+                   std::string_view captionId, float size)
+{
+    Image& face = kit::Panel(e, name, picture, rect, color);
+    face.raycastTarget = false;
+    Tr(kit::Label(e, name + " Text", face.gameObject(), RectTransform{}, "", size), captionId);
+}
+
+/// Steering: blocks above, the ball, the paddle with ghosts of where it was, and the finger on the strip.
+void SteerPicture(Engine& e, GameObject& p)
+{
+    for (int i = 0; i < 4; ++i)
+        PictureSprite(e, "HowToBlock" + std::to_string(i), p, InPicture(24 + 76.0f * i, 196, 68, 34),
+                      i % 2 ? "block_hp2" : "block_hp1");
+    PictureSprite(e, "HowToBall", p, InPicture(196, 128, 30, 30), "icon_ball");
+    PicturePaddle(e, "HowToPaddleWas", p, 40, 84, 0.22f);
+    PicturePaddle(e, "HowToPaddleWas2", p, 80, 84, 0.45f);
+    PicturePaddle(e, "HowToPaddle", p, 130, 84);
+    kit::Panel(e, "HowToStrip", p, InPicture(24, 20, 292, 22), {0.14f, 0.17f, 0.3f, 1}).raycastTarget = false;
+    PictureSprite(e, "HowToKnob", p, InPicture(172, 12, 38, 38), "icon_ball", {0.35f, 0.75f, 1, 1});
+    PictureSprite(e, "HowToHand", p, InPicture(176, -16, 74, 74), "icon_hand");
+}
+
+/// Pickups: an item block, pickups falling from it and the paddle catching one for ten coins.
+void PickupsPicture(Engine& e, GameObject& p)
+{
+    PictureSprite(e, "HowToItemBlock", p, InPicture(30, 190, 92, 46), ItemKinds::All[0].blockPicture);
+    const float falling[][2] = {{70, 130}, {150, 168}, {215, 100}};
+    for (size_t i = 0; i < std::size(falling); ++i)
+        PictureSprite(e, "HowToPickup" + std::to_string(i), p, InPicture(falling[i][0], falling[i][1], 56, 56),
+                      ItemKinds::All[i + 1].pickupModel);
+    PicturePaddle(e, "HowToCatcher", p, 180, 30);
+    PictureSprite(e, "HowToCoin", p, InPicture(250, 62, 34, 34), "icon_coin");
+    kit::Label(e, "HowToCoins", p, InPicture(280, 58, 60, 42), "+10", 30, TextAlign::Left, kGold);
+}
+
+/// The item panel: the stage's item button beside the panel it opens, a row per item with its use button.
+void ItemsPicture(Engine& e, GameObject& p)
+{
+    PictureButton(e, "HowToItemButton", p, InPicture(14, 24, 108, 64), {0.85f, 0.52f, 0.15f, 1}, "play.item", 24);
+    Image& panel = kit::Panel(e, "HowToItemPanel", p, InPicture(136, 14, 190, 222), {0.16f, 0.2f, 0.42f, 1});
+    panel.raycastTarget = false;
+    for (int i = 0; i < 3; ++i) {
+        const float y = 160 - 70.0f * i;
+        PictureSprite(e, "HowToOwned" + std::to_string(i), panel.gameObject(), InPicture(10, y, 50, 50),
+                      ItemKinds::All[static_cast<size_t>(i * 2)].pickupModel);
+        PictureButton(e, "HowToUse" + std::to_string(i), panel.gameObject(), InPicture(64, y + 5, 120, 42),
+                      {0.2f, 0.62f, 0.35f, 1}, "play.use", 18);
+    }
+}
+
+/// Under fire: a boss's shots falling on the paddle, and the paddle's hit points running down.
+void FirePicture(Engine& e, GameObject& p)
+{
+    PictureSprite(e, "HowToBoss", p, InPicture(128, 160, 84, 84), "icon_boss");
+    const float shots[][2] = {{158, 126}, {166, 98}, {174, 70}};
+    for (size_t i = 0; i < std::size(shots); ++i)
+        PictureSprite(e, "HowToShot" + std::to_string(i), p, InPicture(shots[i][0], shots[i][1], 22, 22), "icon_ball",
+                      {1, 0.6f, 0.15f, 1});
+    PicturePaddle(e, "HowToHitPaddle", p, 120, 44);
+    PictureSprite(e, "HowToHeart", p, InPicture(16, 6, 30, 30), "icon_heart");
+    auto& gauge = kit::UiObject(e, "HowToHP", p, InPicture(54, 10, 270, 22)).AddComponent<Gauge>();
+    gauge.maxValue = 50;
+    gauge.value = 18;
+    gauge.color = {0.3f, 0.9f, 0.4f, 1};
+}
+
 void BuildDescription(Engine& e, MenuParts& m, const WebAddresses& addresses)
 {
     GameObject& panel = Screen(e, "GameDes", *m.canvas, "menu.info");
-    Tr(kit::Label(e, "GameDesText", panel, RectTransform::At({0.5f, 0.57f}, {940, 1000}), "", 44), "menu.howto.text");
-    auto& privacy = Tr(kit::ButtonWithCaption(e, "PrivacyBtn", *m.canvas, RectTransform::At({0.5f, 0.2f}, {620, 132}),
+    // A picture and its caption per row, top down from under the heading to above the privacy button.
+    const struct
+    {
+        void (*draw)(Engine&, GameObject&);
+        const char* caption;
+    } rows[] = {{SteerPicture, "howto.steer"},
+                {PickupsPicture, "howto.pickups"},
+                {ItemsPicture, "howto.items"},
+                {FirePicture, "howto.hp"}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const float top = 150 + 282 * static_cast<float>(i);
+        const std::string name = "HowTo" + std::to_string(i + 1);
+        Image& picture = kit::Panel(e, name, panel, FromTop(24, top, 340, 256), {0.06f, 0.08f, 0.18f, 1});
+        picture.raycastTarget = false;
+        rows[i].draw(e, picture.gameObject());
+        // The caption takes the rest of the row, which the safe area may narrow.
+        RectTransform text = FromTop(388, top, 0, 256);
+        text.anchorMax.x = 1;
+        text.offsetMax.x = -24;
+        Tr(kit::Label(e, name + " Text", panel, text, "", 34, TextAlign::Left), rows[i].caption);
+    }
+    auto& privacy = Tr(kit::ButtonWithCaption(e, "PrivacyBtn", *m.canvas, RectTransform::Across(0.2f, {620, 132}, 40),
                                               "", {0.3f, 0.35f, 0.5f, 1}, 48),
                        "menu.privacy");
     auto& p = privacy.gameObject().AddComponent<PrivacyBtn>();
@@ -329,13 +530,13 @@ void BuildReviewPrompt(Engine& e, MenuParts& m, const WebAddresses& addresses)
 {
     auto& backdrop = kit::Panel(e, "ReviewBackdrop", *m.canvas, RectTransform{}, {0, 0, 0, 0.62f}).gameObject();
     auto& prompt =
-        kit::Panel(e, "ReviewPanel", *m.canvas, RectTransform::At({0.5f, 0.52f}, {900, 760}), {0.16f, 0.2f, 0.42f, 1})
+        kit::Panel(e, "ReviewPanel", *m.canvas, RectTransform::Across(0.52f, {900, 760}, 30), {0.16f, 0.2f, 0.42f, 1})
             .gameObject();
-    Tr(kit::Label(e, "ReviewTitle", prompt, RectTransform::At({0.5f, 0.84f}, {820, 110}), "", 62), "menu.review.title");
-    Tr(kit::Label(e, "ReviewText", prompt, RectTransform::At({0.5f, 0.6f}, {800, 220}), "", 44, TextAlign::Center,
+    Tr(kit::Label(e, "ReviewTitle", prompt, RectTransform::Across(0.84f, {820, 110}, 30), "", 62), "menu.review.title");
+    Tr(kit::Label(e, "ReviewText", prompt, RectTransform::Across(0.6f, {800, 220}, 40), "", 44, TextAlign::Center,
                   kMuted),
        "menu.review.text");
-    auto& yes = Tr(kit::ButtonWithCaption(e, "ReviewButton", prompt, RectTransform::At({0.5f, 0.34f}, {600, 132}), "",
+    auto& yes = Tr(kit::ButtonWithCaption(e, "ReviewButton", prompt, RectTransform::Across(0.34f, {600, 132}, 40), "",
                                           {0.2f, 0.62f, 0.35f, 1}, 52),
                    "menu.review.yes");
     auto& review = yes.gameObject().AddComponent<ReviewButton>();
@@ -343,7 +544,7 @@ void BuildReviewPrompt(Engine& e, MenuParts& m, const WebAddresses& addresses)
     review.panel = ObjectRef(backdrop);
     review.storeUrl = addresses.store;
     kit::OnClick(yes, review, &ReviewButton::onClick);
-    auto& no = Tr(kit::ButtonWithCaption(e, "NoBtn", prompt, RectTransform::At({0.5f, 0.14f}, {600, 132}), "",
+    auto& no = Tr(kit::ButtonWithCaption(e, "NoBtn", prompt, RectTransform::Across(0.14f, {600, 132}, 40), "",
                                          {0.3f, 0.35f, 0.5f, 1}, 48),
                   "menu.review.no");
     kit::OnClick<NoBtn>(no);
@@ -367,6 +568,37 @@ void SetToggleTexts(ItemScene& toggle)
     }
 }
 
+/// Behind the panels, the field's starry night with dim blocks floating at several depths.
+void MenuDepth(Engine& e)
+{
+    auto& depth = e.CreateObject("MenuBackdrop");
+    auto& drift = depth.AddComponent<MenuBackdrop>();
+    // A fixed scatter, the same at every visit: x, y, depth, and a hue from the blocks' own colours.
+    uint32_t seed = 2024;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    const Color hues[] = {{0.98f, 0.45f, 0.3f, 1},
+                          {0.98f, 0.8f, 0.3f, 1},
+                          {0.3f, 0.8f, 0.98f, 1},
+                          {0.55f, 0.45f, 0.98f, 1},
+                          {0.3f, 0.9f, 0.5f, 1}};
+    for (int i = 0; i < 26; ++i) {
+        const float z = -2 - 22 * next();
+        const float reach = (28 - z) / 28; // how much wider the view is at that depth
+        auto& block = e.CreateObject("DepthBlock", &depth);
+        block.transform().SetPosition(
+            {(next() * 2 - 1) * 7.5f * reach, drift.bottom + (drift.top - drift.bottom) * next(), z});
+        // Far blocks fade into the night: dimmer the deeper they float.
+        const float light = 0.55f / reach;
+        const Color hue = hues[static_cast<size_t>(i) % std::size(hues)];
+        auto& r = block.AddComponent<Renderer>("block", Color{hue.r * light, hue.g * light, hue.b * light, 1});
+        r.size = {1.3f, 0.65f, 0.5f};
+        drift.Add(block);
+    }
+}
+
 } // namespace
 
 void BuildMenuScene(Engine& e, const WebAddresses& addresses)
@@ -375,7 +607,7 @@ void BuildMenuScene(Engine& e, const WebAddresses& addresses)
     e.CreateObject("Music").AddComponent<SceneMusic>(SceneMusic::Piece::Title, true);
     MenuParts m;
     GameObject& canvas = kit::Canvas(e);
-    kit::Panel(e, "Backdrop", canvas, RectTransform{}, kBackdrop);
+    MenuDepth(e);
     // Everything but the backdrop keeps clear of the screen's cut-outs.
     m.canvas = &kit::UiObject(e, "SafeArea", canvas, RectTransform{});
     m.canvas->AddComponent<SafeAreaCanvas>();
@@ -388,7 +620,7 @@ void BuildMenuScene(Engine& e, const WebAddresses& addresses)
     BuildDescription(e, m, addresses);
 
     auto& toggleButton =
-        kit::ButtonWithCaption(e, "MenuToggle", *m.canvas, RectTransform::At({0.5f, 0.056f}, {640, 140}), "MENU",
+        kit::ButtonWithCaption(e, "MenuToggle", *m.canvas, RectTransform::Across(0.056f, {640, 140}, 40), "MENU",
                                {0.85f, 0.52f, 0.15f, 1}, 64);
     m.toggleCaption = toggleButton.gameObject().GetComponentInChildren<Text>();
     BuildReviewPrompt(e, m, addresses);

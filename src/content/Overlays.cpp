@@ -4,6 +4,7 @@
 #include "content/SceneKit.h"
 #include "content/TextTable.h"
 #include "play/PauseMenu.h"
+#include "services/SafeAreaCanvas.h"
 #include "title/LeaveConfirm.h"
 #include "title/LocalizeText.h"
 #include "vocab/Tags.h"
@@ -52,7 +53,10 @@ void BuildPauseOverlay(PlaySceneRefs& refs)
     GameObject& canvas = kit::Canvas(e, "PauseCanvas");
     auto& dim = kit::Panel(e, "PausePanel", canvas, RectTransform{}, kDim);
     GameObject& panel = dim.gameObject();
-    auto& box = kit::Panel(e, "PauseBox", panel, RectTransform::At({0.5f, 0.5f}, {760, 700}), kBox).gameObject();
+    // The dimming covers the screen; the box keeps inside the cut-outs.
+    GameObject& inside = kit::UiObject(e, "PauseSafeArea", panel, RectTransform{});
+    inside.AddComponent<SafeAreaCanvas>();
+    auto& box = kit::Panel(e, "PauseBox", inside, RectTransform::Across(0.5f, {760, 700}, 20), kBox).gameObject();
     Localize(e, kit::Label(e, "PauseTitle", box, RectTransform::At({0.5f, 0.8f}, {700, 150}), "PAUSED", 100),
              "pause.title");
     auto& resume = CaptionedButton(e, "ResumeBtn", box, RectTransform::At({0.5f, 0.48f}, {560, 150}), "pause.resume",

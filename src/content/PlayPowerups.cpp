@@ -54,14 +54,21 @@ template <class U> void UseRow(Engine& e, GameObject& panel, Item_Button& ib, It
 {
     const ItemKindInfo& item = ItemKinds::Of(kind);
     const float y = 0.8f - 0.115f * static_cast<float>(kind);
-    kit::Localize(kit::Label(e, std::string(item.useButton) + " Name", panel, RectTransform::At({0.3f, y}, {460, 110}),
-                             "", 54, TextAlign::Left),
-                  item.panelText);
+    // Shares of the panel's width, which a narrow safe area narrows: the name, its count (a few digits) and
+    // the use button with the room a long verb needs (ru "ПРИМЕНИТЬ").
+    const auto column = [y](float from, float to, float height) {
+        RectTransform r = RectTransform::At({0, y}, {0, height});
+        r.anchorMin.x = from;
+        r.anchorMax.x = to;
+        return r;
+    };
+    kit::Localize(
+        kit::Label(e, std::string(item.useButton) + " Name", panel, column(0.03f, 0.54f, 110), "", 54, TextAlign::Left),
+        item.panelText);
     Item_Button::KindFields fields = ib.Fields(kind);
-    // The count is a few digits; the use button gets the room a long verb needs (ru "ПРИМЕНИТЬ").
-    fields.quantity = &kit::Label(e, item.useLabel, panel, RectTransform::At({0.585f, y}, {90, 110}), "0", 60);
-    fields.button = &kit::ButtonWithCaption(e, item.useButton, panel, RectTransform::At({0.805f, y}, {290, 132}), "",
-                                            {0.2f, 0.6f, 0.35f, 1}, 44);
+    fields.quantity = &kit::Label(e, item.useLabel, panel, column(0.545f, 0.64f, 110), "0", 60);
+    fields.button =
+        &kit::ButtonWithCaption(e, item.useButton, panel, column(0.645f, 0.965f, 132), "", {0.2f, 0.6f, 0.35f, 1}, 44);
     kit::Localize(kit::CaptionOf(*fields.button), "play.use");
     kit::OnClick<U>(*fields.button).Bind(fields.button, fields.quantity);
 }
@@ -69,10 +76,10 @@ template <class U> void UseRow(Engine& e, GameObject& panel, Item_Button& ib, It
 void BuildItemPanel(PlaySceneRefs& refs, Item_Button& ib)
 {
     Engine& e = refs.engine;
-    auto& panel = kit::Panel(e, "Item_Panel", *refs.hud, RectTransform::At({0.5f, 0.52f}, {920, 1240}),
+    auto& panel = kit::Panel(e, "Item_Panel", *refs.hud, RectTransform::Across(0.52f, {920, 1240}, 20),
                              {0.1f, 0.13f, 0.3f, 0.95f});
     GameObject& p = panel.gameObject();
-    kit::Localize(kit::Label(e, "Item_Panel Title", p, RectTransform::At({0.5f, 0.92f}, {800, 120}), "", 80),
+    kit::Localize(kit::Label(e, "Item_Panel Title", p, RectTransform::Across(0.92f, {800, 120}, 40), "", 80),
                   "play.items");
 
     UseRow<Long_Btn>(e, p, ib, ItemKind::Long);

@@ -19,7 +19,10 @@
 #include "vocab/Tags.h"
 #include "play/WallPost.h"
 #include "play/DragHint.h"
+#include "play/EndPanelLook.h"
 #include "services/SafeAreaCanvas.h"
+#include "store/Keys.h"
+#include "store/SaveStore.h"
 #include "title/LocalizeText.h"
 
 #include <algorithm>
@@ -44,12 +47,15 @@ public:
         float x = 0.5f - spacing * static_cast<float>(count - 1) / 2;
         for (const ObjectRef& b : buttons)
             if (RectTransform* rect = Shown(b)) {
-                rect->anchorMin.x = rect->anchorMax.x = x;
+                rect->anchorMin.x = x - width / 2;
+                rect->anchorMax.x = x + width / 2;
+                rect->offsetMin.x = rect->offsetMax.x = 0;
                 x += spacing;
             }
     }
     std::vector<ObjectRef> buttons; ///< left to right
     float spacing = 0;              ///< between the middles of neighbours, as a fraction of the row
+    float width = 0;                ///< of each button, a fraction of the row (its own maxSize caps it)
 
 private:
     static RectTransform* Shown(const ObjectRef& button)
@@ -147,12 +153,6 @@ void BuildHud(PlaySceneRefs& refs)
     refs.slider = &slider;
 }
 
-Text& HudLabel(Engine& e, GameObject& hud, const char* name, Vector2 anchor, Vector2 size, float fontSize,
-               TextAlign align, const char* text = "")
-{
-    return kit::Label(e, name, hud, RectTransform::At(anchor, size), text, fontSize, align);
-}
-
 void BuildLayouts(PlaySceneRefs& refs, GameObject* itemButton)
 {
     Engine& e = refs.engine;
@@ -195,22 +195,27 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
     refs.panelManager = &pm;
 
     // Opaque: blocks behind a game over must not read through the message.
-    auto& panel = kit::Panel(e, "GOPanel", hud, RectTransform::At({0.5f, 0.5f}, {940, 1180}), {0.55f, 0.1f, 0.15f, 1});
+    auto& panel = kit::Panel(e, "GOPanel", hud, RectTransform::Across(0.5f, {940, 1180}, 30), {0.55f, 0.1f, 0.15f, 1});
     GameObject& p = panel.gameObject();
     pm.GOPanel = ObjectRef(p);
+    // Framed, with the tally's lines in a well of their own.
+    panel.framed = true;
+    panel.wellBottom = 0.36f;
+    panel.wellTop = 0.745f;
+    p.AddComponent<Animator>();
 
-    auto& message = kit::Label(e, "GameClearMessage", p, RectTransform::At({0.5f, 0.86f}, {900, 200}), "", 120);
+    auto& message = kit::Label(e, "GameClearMessage", p, RectTransform::Across(0.875f, {900, 200}, 20), "", 120);
     message.gameObject().AddComponent<Animator>();
     message.capitals = true; // like every other line of the panel
     pm.gameClearMessage = &message;
 
-    pm.scoreText = &kit::Label(e, "scoreText", p, RectTransform::At({0.5f, 0.66f}, {860, 110}), "", 68);
-    pm.stageBonusText = &kit::Label(e, "stageBonusText", p, RectTransform::At({0.5f, 0.56f}, {860, 110}), "", 68);
-    pm.coinText = &kit::Label(e, "coinText", p, RectTransform::At({0.5f, 0.42f}, {700, 120}), "", 84, TextAlign::Center,
+    pm.scoreText = &kit::Label(e, "scoreText", p, RectTransform::Across(0.68f, {780, 110}, 60), "", 68);
+    pm.stageBonusText = &kit::Label(e, "stageBonusText", p, RectTransform::Across(0.595f, {780, 110}, 60), "", 68);
+    pm.coinText = &kit::Label(e, "coinText", p, RectTransform::Across(0.43f, {700, 120}, 60), "", 84, TextAlign::Center,
                               {1, 0.9f, 0.3f, 1});
     // The big number is the new balance: a caption with the HUD's coin says
     // so from the moment the number appears.
-    auto& caption = kit::UiObject(e, "coinCaption", p, RectTransform::At({0.5f, 0.49f}, {380, 64}));
+    auto& caption = kit::UiObject(e, "coinCaption", p, RectTransform::At({0.5f, 0.505f}, {380, 64}));
     kit::Panel(e, "coinCaption Icon", caption, kit::Corner({0, 0.5f}, {0, -30}, {60, 30}), {1, 1, 1, 1}).sprite =
         "icon_coin";
     auto& captionText = kit::Label(e, "coinCaption Text", caption, kit::Corner({0, 0}, {72, 0}, {380, 64}),
@@ -223,7 +228,7 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
     for (Text* t : {pm.scoreText, pm.stageBonusText})
         t->gameObject().SetActive(false);
 
-    auto& con = kit::ButtonWithCaption(e, "Con_Button", p, RectTransform::At({0.5f, 0.28f}, {640, 150}), "CONTINUE",
+    auto& con = kit::ButtonWithCaption(e, "Con_Button", p, RectTransform::Across(0.26f, {640, 150}, 40), "CONTINUE",
                                        {0.2f, 0.65f, 0.3f, 1}, 64);
     // The stage-clear tally writes "NEXT STAGE" here: the scene's caption is set once, not on start.
     kit::TranslateOnce(e, kit::CaptionOf(con), "play.continue");
@@ -231,13 +236,19 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
     conBehaviour.lifeText = &lifeText;
     pm.Con_Button = ObjectRef(con.gameObject());
 
-    auto& title = kit::ButtonWithCaption(e, "Title_Button", p, RectTransform::At({0.27f, 0.1f}, {400, 132}), "TITLE",
-                                         {0.3f, 0.35f, 0.5f, 1}, 52);
+    // Each 400 wide where the panel has room; a narrow one shares its width out (the row below spreads them).
+    const auto lower = [](float middle) {
+        RectTransform r = RectTransform::At({middle, 0.1f}, {0, 132});
+        r.anchorMin.x = middle - 0.21f;
+        r.anchorMax.x = middle + 0.21f;
+        r.maxSize.x = 400;
+        return r;
+    };
+    auto& title = kit::ButtonWithCaption(e, "Title_Button", p, lower(0.27f), "TITLE", {0.3f, 0.35f, 0.5f, 1}, 52);
     kit::Localize(kit::CaptionOf(title), "play.totitle");
     kit::OnClick<TitleBtn>(title);
     pm.Title_Button = ObjectRef(title.gameObject());
-    auto& shop = kit::ButtonWithCaption(e, "ITemBuyBtn", p, RectTransform::At({0.73f, 0.1f}, {400, 132}), "ITEM SHOP",
-                                        {0.75f, 0.5f, 0.15f, 1}, 52);
+    auto& shop = kit::ButtonWithCaption(e, "ITemBuyBtn", p, lower(0.73f), "ITEM SHOP", {0.75f, 0.5f, 0.15f, 1}, 52);
     kit::Localize(kit::CaptionOf(shop), "play.shop");
     kit::OnClick<PlayItemScene>(shop);
     pm.ITemBuyBtn = ObjectRef(shop.gameObject());
@@ -247,6 +258,25 @@ void BuildEndPanel(PlaySceneRefs& refs, Text& lifeText)
     auto& row = pm.gameObject().AddComponent<ShownButtonsCentred>();
     row.buttons = {ObjectRef(title.gameObject()), ObjectRef(shop.gameObject())};
     row.spacing = 0.46f;
+    row.width = 0.42f; // as made above
+
+    auto& look = pm.gameObject().AddComponent<EndPanelLook>();
+    look.GOPanel = ObjectRef(p);
+    // A game over holds its message and two buttons: a shorter panel, evenly filled.
+    look.overPlaces = {{ObjectRef(p), 0.5f, 780},
+                       {ObjectRef(message.gameObject()), 0.75f, 200},
+                       {ObjectRef(con.gameObject()), 0.42f, 150},
+                       {ObjectRef(title.gameObject()), 0.17f, 132}};
+    // Only the five boss stages build the line naming their boss.
+    const int stage = SaveStore::ReadInt(Keys::StageLevel, 0);
+    if (stage >= 10 && stage <= kStageCount && stage % 10 == 0) {
+        auto& line = kit::Label(e, "BossBeaten", p, RectTransform::Across(0.775f, {860, 70}, 40), "", 46,
+                                TextAlign::Center, {1, 0.9f, 0.55f, 1});
+        const std::string id = "play.boss." + std::to_string(stage / 10);
+        kit::Localize(line, id);
+        line.gameObject().SetActive(false);
+        look.bossLine = ObjectRef(line.gameObject());
+    }
     // The panel reads from the right in a right-to-left language; the field and the controls stay as they are.
     if (kit::RightToLeft(e)) {
         kit::MirrorForRightToLeft(p);
@@ -287,8 +317,8 @@ namespace {
 void BuildDragHint(PlaySceneRefs& refs)
 {
     Engine& e = refs.engine;
-    auto& hint = kit::UiObject(e, "DragHint", *refs.hud, RectTransform::At({0.5f, 0.27f}, {1000, 400}));
-    kit::Localize(kit::Label(e, "DragHint Text", hint, RectTransform::At({0.5f, 0.8f}, {1000, 150}), "", 44,
+    auto& hint = kit::UiObject(e, "DragHint", *refs.hud, RectTransform::Across(0.27f, {1000, 400}, 30));
+    kit::Localize(kit::Label(e, "DragHint Text", hint, RectTransform::Across(0.8f, {1000, 150}, 10), "", 44,
                              TextAlign::Center, {1, 0.95f, 0.75f, 1}),
                   "play.hint.drag");
     auto& hand = kit::Panel(e, "DragHint Hand", hint, RectTransform::At({0.5f, 0.35f}, {180, 180}), {1, 1, 1, 0.95f});
@@ -320,7 +350,7 @@ void BuildPlayScene(Engine& e, bool firstPlayHint)
     kit::Panel(e, "CoinIcon", hud, kit::Corner({1, 1}, {-260, -115}, {-190, -45}), {1, 1, 1, 1}).sprite = "icon_coin";
     Text& lifeText =
         kit::Label(e, "lifeText", hud, kit::Corner({0, 1}, {48, -200}, {448, -130}), "", 44, TextAlign::Left);
-    Text& timerText = HudLabel(e, hud, "timerText", {0.5f, 0.52f}, {900, 300}, 200, TextAlign::Center);
+    Text& timerText = kit::Label(e, "timerText", hud, RectTransform::Across(0.52f, {900, 300}, 30), "", 200);
     refs.lifeText = &lifeText;
     refs.timerText = &timerText;
 

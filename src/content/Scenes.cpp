@@ -97,6 +97,11 @@ VideoCardTexts VideoCardTextsIn(TextColumn column)
     return {TextFor(table.Get("video.card.title"), column), TextFor(table.Get("video.card.hint"), column)};
 }
 
+std::string TurnUprightTextIn(TextColumn column)
+{
+    return TextFor(TextTable::Game().Get("landscape.upright"), column);
+}
+
 WebAddresses BuildWebAddresses()
 {
     return {BuildConfig::kStoreUrl, BuildConfig::kPrivacyUrl};

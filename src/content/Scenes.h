@@ -35,3 +35,5 @@ struct VideoCardTexts
     std::string hint;  ///< under it: what watching to the end gives
 };
 VideoCardTexts VideoCardTextsIn(TextColumn column);
+/// The hint the front end shows beside the game while the screen is held sideways.
+std::string TurnUprightTextIn(TextColumn column);

@@ -66,6 +66,7 @@ void HitPoints::OnCollisionEnter(const Collision&)
         SeManager::Instance()->SettingPlaySE_BossHP();
         Haptics::Pulse(engine(), Haptics::kBossHit);
         --enemyHP;
+        engine().effects().Publish(EffectAbout(EffectKind::BossHit, gameObject(), enemyHP));
     }
     if (enemyHP > 0)
         return;
@@ -79,13 +80,21 @@ void HitPoints::OnCollisionEnter(const Collision&)
 
 void HitPoints::RemoveEnemy()
 {
+    PublishBroken();
     Remove(BOSS);
+}
+
+void HitPoints::PublishBroken()
+{
+    if (BOSS && !BOSS->destroyed())
+        engine().effects().Publish(EffectAbout(EffectKind::BossBroken, *BOSS, BOSS->CompareTag(Tags::BOSS) ? 1 : 0));
 }
 
 EnemyHP::EnemyHP() : HitPoints(kMainBody) {}
 
 void EnemyHP::RemoveEnemy()
 {
+    PublishBroken();
     Remove(BOSS);
     Remove(BOSS_Object);
 }

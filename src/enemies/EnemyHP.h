@@ -36,6 +36,8 @@ protected:
     virtual bool TakesHits() const { return true; }
     virtual void RemoveEnemy();
     void ShowValue();
+    /// Tells the picture that `BOSS` breaks apart.
+    void PublishBroken();
 
 private:
     HitPointTraits traits_;

@@ -330,6 +330,7 @@ void Engine::Hold(std::function<void(float)> tick)
 void Engine::Frame(float dt)
 {
     ++framesRun_;
+    effects_.Clear();
     if (hold_) {
         clock_.unscaledDeltaTime = dt;
         clock_.deltaTime = 0;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Audio.h"
 #include "engine/Clock.h"
+#include "engine/Effects.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
 #include "engine/Random.h"
@@ -108,6 +109,9 @@ public:
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     Random& random() { return random_; }
+    /// What the last frame showed beyond the rules (see EffectQueue).
+    EffectQueue& effects() { return effects_; }
+    const EffectQueue& effects() const { return effects_; }
     PhysicsWorld& physics() { return *physics_; }
 
     // --- services ---
@@ -176,6 +180,7 @@ private:
 
     Clock clock_;
     Random random_;
+    EffectQueue effects_;
     std::unique_ptr<PhysicsWorld> physics_;
     float accumulator_ = 0;
     long framesRun_ = 0;

@@ -69,6 +69,19 @@ bool Button::Press()
     return true;
 }
 
+void Button::Refuse()
+{
+    if (interactable || !onRefused)
+        return;
+    if (owned()) {
+        const long frame = gameObject().engine().framesRun();
+        if (frame == pressedAfter_)
+            return;
+        pressedAfter_ = frame;
+    }
+    onRefused();
+}
+
 void Animator::SetTrigger(std::string_view name)
 {
     if (!IsSet(name))

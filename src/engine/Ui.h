@@ -18,14 +18,26 @@ public:
     Vector2 anchorMax{1, 1};
     Vector2 offsetMin{0, 0};
     Vector2 offsetMax{0, 0};
+    /// Where above 0: the most the rectangle may measure that way; a larger
+    /// one is cut to it about its centre (a panel that keeps its size where
+    /// there is room and narrows with a narrower safe area).
+    Vector2 maxSize{0, 0};
 
     /// Where this rectangle lies inside `parent`: anchors as fractions of it, offsets in canvas units.
     Rect Place(const Rect& parent) const
     {
-        const float x0 = parent.x + anchorMin.x * parent.width + offsetMin.x;
-        const float y0 = parent.y + anchorMin.y * parent.height + offsetMin.y;
-        const float x1 = parent.x + anchorMax.x * parent.width + offsetMax.x;
-        const float y1 = parent.y + anchorMax.y * parent.height + offsetMax.y;
+        float x0 = parent.x + anchorMin.x * parent.width + offsetMin.x;
+        float y0 = parent.y + anchorMin.y * parent.height + offsetMin.y;
+        float x1 = parent.x + anchorMax.x * parent.width + offsetMax.x;
+        float y1 = parent.y + anchorMax.y * parent.height + offsetMax.y;
+        if (maxSize.x > 0 && x1 - x0 > maxSize.x) {
+            x0 += (x1 - x0 - maxSize.x) / 2;
+            x1 = x0 + maxSize.x;
+        }
+        if (maxSize.y > 0 && y1 - y0 > maxSize.y) {
+            y0 += (y1 - y0 - maxSize.y) / 2;
+            y1 = y0 + maxSize.y;
+        }
         return {x0, y0, x1 - x0, y1 - y0};
     }
 
@@ -36,6 +48,19 @@ public:
         r.anchorMin = r.anchorMax = anchor;
         r.offsetMin = {-size.x / 2, -size.y / 2};
         r.offsetMax = {size.x / 2, size.y / 2};
+        return r;
+    }
+
+    /// Centred across the parent at height `y` (a fraction): `size` where the
+    /// parent has room, else as wide as the parent less `margin` on either side.
+    static RectTransform Across(float y, Vector2 size, float margin)
+    {
+        RectTransform r = At({0.5f, y}, {0, size.y});
+        r.anchorMin.x = 0;
+        r.anchorMax.x = 1;
+        r.offsetMin.x = margin;
+        r.offsetMax.x = -margin;
+        r.maxSize.x = size.x;
         return r;
     }
 };
@@ -84,9 +109,13 @@ public:
     /// Runs `onClick` when the button is interactable and has not answered a
     /// press in this frame yet; true when it ran.
     bool Press();
+    /// A finger lifted on the button while it is shown but not interactable:
+    /// runs `onRefused` (a locked control saying so), once a frame like a press.
+    void Refuse();
 
     bool interactable = true;
     std::function<void()> onClick;
+    std::function<void()> onRefused;
     Color color{0.2f, 0.4f, 0.8f, 1};
 
 private:
@@ -169,6 +198,10 @@ public:
     Color color{1, 1, 1, 1};
     std::string sprite;        ///< what the front end draws; empty for a plain panel
     bool raycastTarget = true; ///< false: a finger passes through to what lies under it
+    /// A plain panel drawn in a frame with depth, its colour the face's.
+    bool framed = false;
+    /// A band recessed into a framed face, as fractions of its height from the foot; none when equal.
+    float wellBottom = 0, wellTop = 0;
 };
 
 /// One fired animation trigger, kept so the front end can play it and tests can see it.

@@ -12,7 +12,8 @@ class GameObject;
 struct UiNode
 {
     GameObject* object;
-    Rect rect;     ///< where input finds it
+    Rect rect;     ///< laid out, cut to a scrolling view
+    Rect touch;    ///< where a finger finds it: `rect`, for a control grown by an invisible margin
     Rect drawRect; ///< with its own and its parents' animations applied
     float alpha;   ///< animation fade times the dimming of a disabled button around it
     int depth;
@@ -30,9 +31,14 @@ class UiLayout
 public:
     static constexpr float kCanvasWidth = 1080;
     static constexpr float kCanvasHeight = 1920;
+    /// A control's touch area grows to this in each direction where it has room
+    /// (48 CSS px on a 360-px-wide phone), never into a neighbour's or a cut-out.
+    static constexpr float kFingertip = 144;
 
-    void Build(const Engine& engine, const Rect& root, double now);
-    /// The whole canvas as it stands at the engine's unscaled time.
+    /// `safe`: where touch margins may reach (the device's safe area in the
+    /// units of `root`); by default all of `root`.
+    void Build(const Engine& engine, const Rect& root, double now, const Rect* safe = nullptr);
+    /// The whole canvas as it stands at the engine's unscaled time, margins kept inside the device's safe area.
     void Build(const Engine& engine);
     const std::vector<UiNode>& nodes() const { return nodes_; }
     const UiNode* Find(ObjectHandle handle) const;
@@ -46,7 +52,7 @@ public:
     static bool Interactive(const GameObject& o);
     /// Controls and panels take a touch; labels let it through, so a caption never hides its button.
     static bool CatchesPointer(const GameObject& o);
-    /// The topmost element at (x, y) that takes a touch, or null.
+    /// The topmost element whose touch area holds (x, y) and that takes a touch, or null.
     const UiNode* TouchedAt(float x, float y) const;
 
     /// The one rule for every press, a finger's or a script's: `o` is a
@@ -55,6 +61,9 @@ public:
     /// is drawn over it (a pause, an open panel, the tail of a scrolled list).
     bool CanPress(const GameObject& o) const;
     bool CanPress(const GameObject& o, float x, float y) const;
+    /// A finger at (x, y) meets the shown button `o` that takes no press now
+    /// (a locked stage): it may say so, and nothing is pressed.
+    bool Refuses(const GameObject& o, float x, float y) const;
 
     /// The track of a slider laid out in `r`: handle centres run from `left` to `right`.
     static void SliderTrack(const Rect& r, float& left, float& right, float& handleRadius);
@@ -65,6 +74,9 @@ public:
 private:
     /// True when a finger at (x, y) meets `o` (or a caption on it), not something drawn over it.
     bool ReachesAt(const GameObject& o, float x, float y) const;
+    /// Grows each control's touch area towards kFingertip inside `safe`, up to
+    /// half the gap to another control and the edge of a panel drawn over it.
+    void AddMargins(const Rect& safe);
     /// The animations of the ancestors as one map p -> p * scale + (tx, ty).
     struct Frame
     {

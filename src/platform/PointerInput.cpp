@@ -172,8 +172,12 @@ void PointerInput::Up(float x, float y, const UiLayout& layout, Engine& engine)
         // Clicked where the finger lifts, if it still meets the control there.
         GameObject* o = engine.Resolve(pressed_);
         // The layout is this frame's: the control may have been hidden since.
-        if (o && o->activeInHierarchy() && layout.CanPress(*o, x, y))
-            Activate(*o);
+        if (o && o->activeInHierarchy()) {
+            if (layout.CanPress(*o, x, y))
+                Activate(*o);
+            else if (layout.Refuses(*o, x, y))
+                o->GetComponent<Button>()->Refuse();
+        }
     }
     if (!slider_.IsNull())
         DragTo(x, layout);

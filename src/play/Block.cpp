@@ -20,6 +20,9 @@ void Block::ShowPicture()
 void Block::OnCollisionEnter(const Collision&)
 {
     HP = static_cast<int8_t>(HP - 1);
+    if (HP >= 0)
+        engine().effects().Publish(
+            EffectAbout(HP == 0 ? EffectKind::BlockBroken : EffectKind::BlockHit, gameObject(), HP));
     if (HP >= 1 && HP <= 5) {
         SeManager::Instance()->SettingPlaySE_Block2();
         ShowPicture();

@@ -46,9 +46,22 @@ void GameClear::ClearSteps()
     if (SaveStore::ReadInt(Keys::CLEAR, 0) < stageLevel)
         SaveStore::WriteInt(Keys::CLEAR, stageLevel);
     StageUnLock();
+    KeepBestTime();
     if (GameObject* panel = engine().Find(ObjectNames::PanelScript))
         if (auto* pm = panel->GetComponent<PanelManager>())
             pm->Stopgame();
+}
+
+void GameClear::KeepBestTime()
+{
+    // The timer stopped with "IsGameClear" = 1 above: "Second" is the time the tally scores.
+    const int level = SaveStore::ReadInt(Keys::StageLevel, 0);
+    if (level < 1 || level > kStageCount)
+        return;
+    const int seconds = SaveStore::ReadInt(Keys::Second, 0);
+    const int best = SaveStore::ReadInt(Keys::BestTime(level), 0);
+    if (best == 0 || seconds < best)
+        SaveStore::WriteInt(Keys::BestTime(level), seconds);
 }
 
 void GameClear::StageUnLock()

@@ -19,5 +19,7 @@ public:
 
 private:
     void ClearSteps();
+    /// Keeps the stage's time when it beats the best one kept (the stage list shows it).
+    void KeepBestTime();
     bool cleared_ = false; ///< a stage is cleared once, whatever breaks after its boss
 };

@@ -52,6 +52,7 @@ void GameOver::OnCollisionEnter(const Collision& collision)
     SaveStore::WriteInt(Keys::PlayerLife, life);
     SaveStore::WriteInt(Keys::Ball_Speed_UP, 0);
     Haptics::Pulse(engine(), Haptics::kLostBall);
+    engine().effects().Publish(EffectAbout(EffectKind::BallLost, arriving));
     engine().Destroy(arriving);
 
     if (life > 0) {

@@ -13,6 +13,9 @@ void ItemBlock::Start()
 void ItemBlock::OnCollisionEnter(const Collision&)
 {
     HP = static_cast<int8_t>(HP - 1);
+    if (HP >= 0)
+        engine().effects().Publish(
+            EffectAbout(HP == 0 ? EffectKind::BlockBroken : EffectKind::BlockHit, gameObject(), HP));
     if (HP != 0)
         return;
     if (gameObject().CompareTag(tag_))

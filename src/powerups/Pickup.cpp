@@ -50,6 +50,7 @@ void FallingPickup::Catch()
     if (!kind_->pickupAddsLife)
         SeManager::Instance()->SettingPlaySE_Item();
     SaveStore::WriteInt(Keys::Coin, SaturatingAdd(SaveStore::ReadInt(Keys::Coin, 0), kCoins));
+    engine().effects().Publish(EffectAbout(EffectKind::Coins, gameObject(), kCoins));
     if (kind_->pickupAddsLife) {
         Flag() = SaturatingAdd(SaveStore::ReadInt(kind_->pickupKey, 0), 1);
         SaveStore::WriteInt(kind_->pickupKey, Flag());

@@ -25,6 +25,8 @@ public:
     void SettingPlaySE_BossBullet() { Play(SeClip::bossBullet); }
     void SettingPlaySE_BossHP() { Play(SeClip::bossHP); }
     void SettingPlaySE_PlayerHP() { Play(SeClip::playerHP); }
+    /// A tap on a stage that is not open yet.
+    void PlaySE_Locked() { Play(SeClip::locked); }
 
     AudioSource* audioSourceSE = nullptr;
     /// The clip of each effect; each starts as the clip of its own name.

@@ -130,7 +130,7 @@ int main(int argc, char** argv)
                    "(what a kill must never take back)")
         ->check(opt::NonEmpty());
     bool dumpUi = false;
-    app.add_flag("--dump-ui", dumpUi, "Print every object on view at exit: name, text, pressable, rectangles (JSON)");
+    app.add_flag("--dump-ui", dumpUi, "Print every object on view at exit: name, text, pressable, rectangles, control (JSON)");
     bool adSkip = false;
     app.add_flag("--ad-skip", adSkip, "Rewarded videos end early, as if the player closed them");
     try {

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 15> kEffectIds = {
+constexpr std::array<std::string_view, 16> kEffectIds = {
     "btnSound", "okSound", "bulletPlayer", "countDown", "gameOver",   "gameClear", "block1",   "block2",
-    "ball",     "coin",    "retry",        "item",      "bossBullet", "bossHP",    "playerHP",
+    "ball",     "coin",    "retry",        "item",      "bossBullet", "bossHP",    "playerHP", "locked",
 };
 
 constexpr std::array<std::string_view, 13> kMusicIds = {

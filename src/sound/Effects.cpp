@@ -226,6 +226,20 @@ void PlayerHP(std::vector<float>& out, int rate)
     Play(out, rate, rough, 0, 0.3, 40.3f, 0.6f);
 }
 
+// A tap on something locked: a dull double knock, low and short, that says "not yet".
+void Locked(std::vector<float>& out, int rate)
+{
+    Instrument knock = Blip(Wave::Triangle, 0.5f, 0.05f, 0, 0.03f);
+    knock.pitchEnv = -5;
+    knock.pitchEnvTime = 0.02f;
+    knock.cutoff = 1800;
+    Play(out, rate, knock, 0, 0.05, 55);
+    Play(out, rate, knock, 0.075, 0.05, 50, 0.8f);
+    Instrument thud = Blip(Wave::Noise, 0.5f, 0.012f, 0, 0.01f);
+    thud.cutoff = 900;
+    Play(out, rate, thud, 0, 0.012, 127, 0.35f);
+}
+
 constexpr EffectSpec kEffects[] = {
     {"btnSound", 0.06, -6, Button},
     {"okSound", 0.25, -4, Ok},
@@ -242,6 +256,7 @@ constexpr EffectSpec kEffects[] = {
     {"bossBullet", 0.28, -6, BossBullet},
     {"bossHP", 0.3, -5, BossHP},
     {"playerHP", 0.38, -3, PlayerHP},
+    {"locked", 0.16, -6, Locked},
 };
 
 } // namespace

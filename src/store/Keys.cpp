@@ -31,6 +31,7 @@ constexpr Entry kTable[] = {
     // text, which beats showing a language nobody chose
     {TestLan, kFlag}, {Lan, {0, 7, false}}, {MusicVolume, {0, 100}}, {EffectsVolume, {0, 100}}, {LeftHanded, kFlag},
     {Vibration, kFlag}, {DragHintSeen, kFlag},
+    {ScreenShake, kFlag},
     // run state
     {StageLevel, {1, kStageCount}}, {PlayerLife, kCount}, {ClearStageNon, kCount}, {IsGameClear, kFlag},
     {IsGameOver, kFlag}, {BossLevel, {0, 5}}, {Meteo, kFlag}, {Second, kCount},
@@ -46,13 +47,16 @@ constexpr Entry kTable[] = {
 // clang-format on
 
 constexpr std::string_view kUnlockSuffix = "_Unlock";
+constexpr std::string_view kBestTimeSuffix = "_BestTime";
+/// A stage's best time is whole seconds on its timer; a day is more than any stage takes.
+constexpr ValueRange kBestTimeRange{0, 24 * 60 * 60};
 
-/// "N_Unlock" for N in 1 … kStageCount, written without sign or leading zeros.
-bool IsUnlockKey(std::string_view key)
+/// "N" + `suffix` for N in 1 … kStageCount, written without sign or leading zeros.
+bool IsStageKey(std::string_view key, std::string_view suffix)
 {
-    if (key.size() <= kUnlockSuffix.size() || !key.ends_with(kUnlockSuffix))
+    if (key.size() <= suffix.size() || !key.ends_with(suffix))
         return false;
-    std::string_view digits = key.substr(0, key.size() - kUnlockSuffix.size());
+    std::string_view digits = key.substr(0, key.size() - suffix.size());
     if (digits.front() == '0')
         return false;
     int n = 0;
@@ -67,8 +71,10 @@ const ValueRange* RangeOf(std::string_view key)
     for (const Entry& e : kTable)
         if (key == e.name)
             return &e.range;
-    if (IsUnlockKey(key))
+    if (IsStageKey(key, kUnlockSuffix))
         return &kFlag;
+    if (IsStageKey(key, kBestTimeSuffix))
+        return &kBestTimeRange;
     return nullptr;
 }
 
@@ -80,6 +86,8 @@ const std::vector<KnownKey>& AllKeys()
             keys.push_back({e.name, e.range});
         for (int n = 1; n <= kStageCount; ++n)
             keys.push_back({Unlock(n), kFlag});
+        for (int n = 1; n <= kStageCount; ++n)
+            keys.push_back({BestTime(n), kBestTimeRange});
         return keys;
     }();
     return all;
@@ -92,8 +100,8 @@ bool OnlyGrows(std::string_view key)
 
 bool IsProgress(std::string_view key)
 {
-    return OnlyGrows(key) || key == Coin || key.ends_with("_Qua") || key == LongLevel || key == UpLevel ||
-           key == DwLevel || key == BuLevel;
+    return OnlyGrows(key) || key == Coin || key.ends_with("_Qua") || key.ends_with(kBestTimeSuffix) ||
+           key == LongLevel || key == UpLevel || key == DwLevel || key == BuLevel;
 }
 
 } // namespace Keys

@@ -41,6 +41,8 @@ inline constexpr const char* MusicVolume = "MusicVolume";
 inline constexpr const char* EffectsVolume = "EffectsVolume";
 inline constexpr const char* LeftHanded = "LeftHanded";
 inline constexpr const char* Vibration = "Vibration";
+/// 1 (the fallback): the field shakes a little at a boss hit and a lost ball; 0: it stays still.
+inline constexpr const char* ScreenShake = "ScreenShake";
 /// 1 once the first-play hint of stage 1 was followed by a drag: it is not shown again.
 inline constexpr const char* DragHintSeen = "DragHintSeen";
 
@@ -81,6 +83,12 @@ inline std::string Unlock(int stage)
 {
     return std::to_string(stage) + "_Unlock";
 }
+/// "1_BestTime" … "50_BestTime": the fewest whole seconds on the stage timer
+/// at a clear of stage `stage` (0 or never written: no time kept yet).
+inline std::string BestTime(int stage)
+{
+    return std::to_string(stage) + "_BestTime";
+}
 /// The values a stored key can hold. Every read of a stored value is clamped to
 /// it, so a damaged or edited save can never show "LIFE: -3", lock stage 1 or
 /// feed a tally a number that overflows.
@@ -101,7 +109,7 @@ bool IsProgress(std::string_view key);
 /// Progress that never goes back while the player plays: clears and unlocks.
 bool OnlyGrows(std::string_view key);
 
-/// Every key the table knows with its range ("1_Unlock" … "50_Unlock" included), in table order.
+/// Every key the table knows with its range (the per-stage keys "1_Unlock" … "50_BestTime" included), in table order.
 struct KnownKey
 {
     std::string name;

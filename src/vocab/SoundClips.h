@@ -20,11 +20,12 @@ enum class SeClip : size_t
     bossBullet,
     bossHP,
     playerHP,
+    locked, ///< a tap on something not open yet
 };
 /// The clip names in SeClip order.
-inline constexpr std::array<const char*, 15> kSeClipNames = {
+inline constexpr std::array<const char*, 16> kSeClipNames = {
     "btnSound", "okSound", "bulletPlayer", "countDown", "gameOver",   "gameClear", "block1",   "block2",
-    "ball",     "coin",    "retry",        "item",      "bossBullet", "bossHP",    "playerHP",
+    "ball",     "coin",    "retry",        "item",      "bossBullet", "bossHP",    "playerHP", "locked",
 };
 
 /// The music pieces, by the name of their clip.
@@ -50,5 +51,5 @@ inline constexpr std::array<const char*, 13> kBgmClipNames = {
     "stage21_23", "stage24_26", "stage27_29", "boss1_2",  "boss3",      "ending",
 };
 
-static_assert(static_cast<size_t>(SeClip::playerHP) + 1 == kSeClipNames.size());
+static_assert(static_cast<size_t>(SeClip::locked) + 1 == kSeClipNames.size());
 static_assert(static_cast<size_t>(BgmClip::ending) + 1 == kBgmClipNames.size());

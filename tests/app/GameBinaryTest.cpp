@@ -146,6 +146,18 @@ TEST_F(GameBinary, DrawsTheTitleAndAStageWithItsPlayfield)
     EXPECT_GT(Difference(title, stage, 0.15f, 0.85f), 6.0);
 }
 
+TEST_F(GameBinary, TheTitleMovesWhileLeftAlone)
+{
+    for (const char* frames : {"60", "180"})
+        ASSERT_EQ(Run(std::string("--frames ") + frames + " --fixed-step --screenshot '" + Path(frames).string() +
+                      ".png'"),
+                  0);
+    const Picture early = Load(Path("60").string() + ".png"), late = Load(Path("180").string() + ".png");
+    // The logo and the ball under it, two seconds apart; the buttons below stay as they were.
+    EXPECT_GT(Difference(early, late, 0.0f, 0.45f), 0.2);
+    EXPECT_LT(Difference(early, late, 0.6f, 1.0f), 0.05);
+}
+
 TEST_F(GameBinary, TheGameOverPanelHidesTheBlocksBehindIt)
 {
     // Two stages with different blocks where the panel stands; no life left, so the first lost ball ends them.
@@ -162,8 +174,11 @@ TEST_F(GameBinary, TheGameOverPanelHidesTheBlocksBehindIt)
 
 TEST_F(GameBinary, OnlyFramesThatChangeThePictureArePresented)
 {
-    // Still screens: the title once its play button is ready, and the item panel that stops the game.
-    EXPECT_LE(Presented("--frames 300") - Presented("--frames 100"), 2);
+    // The title idles in poses a second apart: one painting a pose, none in between.
+    const long idle = Presented("--frames 300") - Presented("--frames 100");
+    EXPECT_GE(idle, 2) << "the title stood still";
+    EXPECT_LE(idle, 5) << "more than one painting a pose";
+    // Still screens: the item panel that stops the game.
     const std::string panel = "--stage 12 --seed 3 --set Long_Qua=3 --press Item_Button@320 --frames ";
     EXPECT_LE(Presented(panel + "600") - Presented(panel + "400"), 2);
     // A ball in play moves every frame.

@@ -11,6 +11,16 @@ namespace {
 
 const Rect kCanvas{0, 0, UiLayout::kCanvasWidth, UiLayout::kCanvasHeight};
 
+/// A rectangle at a fixed place of the canvas: its bottom-left corner and size.
+RectTransform kit(float x, float y, float w, float h)
+{
+    RectTransform r;
+    r.anchorMin = r.anchorMax = {0, 0};
+    r.offsetMin = {x, y};
+    r.offsetMax = {x + w, y + h};
+    return r;
+}
+
 class Interface : public ::testing::Test
 {
 protected:
@@ -143,6 +153,40 @@ TEST_F(Interface, CaptionsPassTheTouchToTheirButtonAndPanelsBlockWhatIsUnder)
     EXPECT_FALSE(PointerInput::Press(engine, layout, "Under"));
     EXPECT_TRUE(PointerInput::Press(engine, layout, "Play"));
     EXPECT_EQ(clicks, (std::vector<std::string>{"Play", "Play"}));
+}
+
+TEST_F(Interface, AFingerJustPastAButtonsEdgePressesItButNeverANeighboursMarginOrACutOut)
+{
+    auto& canvas = Ui("Canvas", nullptr, RectTransform{});
+    // Two fingertip-low buttons 8 apart, one by the safe area's top edge, one with panels 4 above it drawn before and
+    // after.
+    AButton("Low", &canvas, kit(100, 500, 400, 132));
+    AButton("High", &canvas, kit(100, 640, 400, 132));
+    AButton("Edge", &canvas, kit(600, 1774, 400, 132));
+    Ui("Plate", &canvas, kit(600, 300, 400, 200)).AddComponent<Image>();
+    AButton("UnderPlate", &canvas, kit(600, 164, 400, 132));
+    Ui("Plate over", &canvas, kit(600, 300, 400, 200)).AddComponent<Image>();
+    const Rect safe{0, 0, 1080, 1920 - 12};
+    layout.Build(engine, kCanvas, 0, &safe);
+    const auto touch = [this](const char* name) { return layout.Find(engine.FindAny(name)->handle())->touch; };
+    struct Case
+    {
+        const char* name;
+        Rect touch;
+    } cases[] = {
+        {"Low", {100, 494, 400, 142}},        // 6 down, 4 (half the gap) up
+        {"High", {100, 636, 400, 142}},       // and the reverse
+        {"Edge", {600, 1768, 400, 140}},      // never into the cut-out
+        {"UnderPlate", {600, 158, 400, 142}}, // up to the panel drawn over it, past the one under it
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(touch(c.name), c.touch) << c.name;
+    // One press a frame per button: a frame between the taps.
+    for (const auto& [x, y] : {std::pair{300, 496}, {300, 635}, {300, 637}, {300, 777}, {800, 298}, {800, 301}}) {
+        Tap(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x), static_cast<float>(y));
+        engine.Frame(1.0f / 60);
+    } // the last on the panel drawn over, past the margin's end
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Low", "Low", "High", "High", "UnderPlate"}));
 }
 
 TEST_F(Interface, DisabledOrHiddenButtonsDoNothing)

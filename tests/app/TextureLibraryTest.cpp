@@ -116,6 +116,12 @@ TEST_F(TextureLibraryTest, EveryPictureIsTheSameWhicheverWayAndOrderItIsPainted)
         ASSERT_TRUE(ahead.count(layer)) << *it;
         EXPECT_TRUE(gSent[layer] == ahead[layer]) << *it << " differs when asked for on its own";
     }
+    asked.PaintCracks();
+    asked.Upload();
+    for (int level = 0; level < TextureLibrary::kCrackLevels; ++level) {
+        const int layer = asked.CrackLayer() + level;
+        EXPECT_TRUE(gSent[layer] == ahead[layer]) << "cracks, level " << level + 1;
+    }
     // What is left is painted ahead after some were asked for: all of them, once.
     while (asked.PaintAhead()) {
     }

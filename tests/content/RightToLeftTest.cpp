@@ -51,7 +51,8 @@ TEST(RightToLeft, TheShopRowsAndTheMenuButtonsReadFromTheRightInArabic)
         ExpectReadingOrder(game, rtl, {"CoinIcon", "CoinText"});
         game.Click("BuyItemBtn");
         game.RunFrames(1);
-        ExpectReadingOrder(game, rtl, {"LongRow Icon", "LongRow Name", "longLevelText", "LongBuyBtn"});
+        ExpectReadingOrder(game, rtl, {"LongRow Icon", "LongRow Name", "LongBuyBtn"});
+        ExpectReadingOrder(game, rtl, {"longLevelText", "longCoinText", "LongBuyBtn"});
         EXPECT_EQ(game.Get("LongRow Name").GetComponent<Text>()->align, rtl ? TextAlign::Right : TextAlign::Left);
     }
 }

@@ -139,9 +139,9 @@ TEST(TextTable, EachThingHasOneWordInEachLanguage)
         {"shots", {"play.item.shots", "menu.item.shots"}},
         {"extra ball", {"play.item.extraball", "menu.item.ball"}},
         {"life", {"play.item.life", "menu.item.life"}},
-        {"the stage's item button", {"play.item", "play.items", "menu.howto.text"}},
+        {"the stage's item button", {"play.item", "play.items", "howto.items"}},
         {"the shop", {"menu.shop.title", "play.shop", "menu.shop"}},
-        {"boosts", {"menu.boost", "menu.howto.text"}},
+        {"boosts", {"menu.boost", "howto.items"}},
         {"back to the title", {"menu.title", "pause.totitle", "play.totitle", "complete.totitle"}},
         {"settings", {"title.settings", "settings.title"}},
     };
@@ -158,19 +158,21 @@ TEST(TextTable, EachThingHasOneWordInEachLanguage)
     }
 }
 
-TEST(TextTable, TheHowToPlayKeepsTheParagraphsOfTheEnglishText)
+TEST(TextTable, TheHowToPlayCaptionsKeepTheParagraphsOfTheEnglishText)
 {
-    // A blank line parts the paragraphs; a sentence split by one reads as two.
+    // A blank line parts the paragraphs; a sentence split by one reads as two and may leave its picture's row.
     auto paragraphs = [](const std::string& text) {
         int n = 1;
         for (size_t at = text.find("\n\n"); at != std::string::npos; at = text.find("\n\n", at + 2))
             ++n;
         return n;
     };
-    const NineTexts& howTo = TextTable::Game().Get("menu.howto.text");
-    const int english = paragraphs(TextFor(howTo, TextColumn::En));
-    for (size_t c = 0; c < howTo.size(); ++c)
-        EXPECT_EQ(paragraphs(howTo[c]), english) << "column " << c << ": " << howTo[c];
+    for (const char* id : {"howto.steer", "howto.pickups", "howto.items", "howto.hp"}) {
+        const NineTexts& howTo = TextTable::Game().Get(id);
+        const int english = paragraphs(TextFor(howTo, TextColumn::En));
+        for (size_t c = 0; c < howTo.size(); ++c)
+            EXPECT_EQ(paragraphs(howTo[c]), english) << id << ", column " << c << ": " << howTo[c];
+    }
 }
 
 } // namespace

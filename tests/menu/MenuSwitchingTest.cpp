@@ -1,6 +1,7 @@
 // The menu's panels: which objects every moment shows and hides, the review
 // prompt's schedule, and the stage list.
 #include "content/Scenes.h"
+#include "engine/UiLayout.h"
 #include "menu/MenuFixture.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,36 @@ TEST(ReviewPrompt, ShowsOnTheFifthNormalStartAndNeverAfterAReview)
     for (int i = 0; i < 12; ++i)
         EXPECT_FALSE(start(0));
     EXPECT_EQ(game.Read(Keys::ReviewCount), 0) << "not counted once the player has reviewed";
+}
+
+TEST(ReviewPrompt, ItsButtonsAndTextsKeepInsideEveryCutOutAFingertipApart)
+{
+    // Insets L, T, R, B in canvas units; the last is 90 px on every side of a 540 x 960 window.
+    const float insets[][4] = {{0, 0, 0, 0}, {60, 0, 60, 0}, {0, 88, 0, 68}, {180, 180, 180, 180}};
+    for (const auto& in : insets) {
+        SCOPED_TRACE(testing::Message() << in[0] << ',' << in[1] << ',' << in[2] << ',' << in[3]);
+        GameHarness game{MenuOfAStoreBuild({{Keys::ReviewCount, 4}})};
+        const Rect safe{in[0], in[3], 1080 - in[0] - in[2], 1920 - in[1] - in[3]};
+        game.device.safeArea = safe;
+        game.RunFrames(2);
+        ASSERT_TRUE(game.Find("ReviewPanel"));
+        UiLayout layout;
+        layout.Build(game.engine());
+        const auto inside = [&safe](const Rect& r) {
+            return r.x >= safe.x - 0.01f && r.y >= safe.y - 0.01f && r.x + r.width <= safe.x + safe.width + 0.01f &&
+                   r.y + r.height <= safe.y + safe.height + 0.01f;
+        };
+        for (const char* name : {"ReviewPanel", "ReviewTitle", "ReviewText", "ReviewButton", "NoBtn"})
+            EXPECT_TRUE(inside(layout.Find(game.Get(name).handle())->rect)) << name;
+        const Rect yes = layout.Find(game.Get("ReviewButton").handle())->touch;
+        const Rect no = layout.Find(game.Get("NoBtn").handle())->touch;
+        for (const Rect& t : {yes, no}) {
+            EXPECT_TRUE(inside(t));
+            EXPECT_GE(t.height, UiLayout::kFingertip);
+        }
+        EXPECT_LE(no.y + no.height, yes.y) << "the two answers' touch areas meet";
+        EXPECT_TRUE(layout.CanPress(game.Get("NoBtn")));
+    }
 }
 
 TEST(ReviewPrompt, ABuildWithoutAStorePageNeverAsksButStillCounts)

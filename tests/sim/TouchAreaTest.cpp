@@ -1,7 +1,7 @@
 // Every pressable control on every screen, under several sets of cut-outs:
 // its touch area lies inside the safe area, is a fingertip (132 canvas units,
 // 44 CSS px on a 360-px-wide phone) in both directions, and meets no other
-// control's.
+// control's; every text on view lies inside the safe area too.
 #include "sim/DumpBoxes.h"
 #include "sim/SimProcess.h"
 
@@ -23,10 +23,21 @@ struct Control
     Box touch;
 };
 
+/// Every entry on view that shows a text, with its drawn rectangle.
+std::vector<Control> Texts(const std::string& out)
+{
+    const std::regex entry("\\{\"name\":\"([^\"]*)\",\"text\":\"(?:[^\"\\\\]|\\\\.)+\",\"pressable\":(?:true|false),"
+                           "\"rect\":\\[([^\\]]*)\\]");
+    std::vector<Control> found;
+    for (std::sregex_iterator it(out.begin(), out.end(), entry), end; it != end; ++it)
+        found.push_back({(*it)[1].str(), Numbers((*it)[2].str())});
+    return found;
+}
+
 std::vector<Control> Pressable(const std::string& out)
 {
     const std::regex entry("\\{\"name\":\"([^\"]*)\",\"text\":\"(?:[^\"\\\\]|\\\\.)*\",\"pressable\":true,"
-                           "\"rect\":\\[[^\\]]*\\],\"touch\":\\[([^\\]]*)\\]\\}");
+                           "\"rect\":\\[[^\\]]*\\],\"touch\":\\[([^\\]]*)\\]");
     std::vector<Control> found;
     for (std::sregex_iterator it(out.begin(), out.end(), entry), end; it != end; ++it)
         found.push_back({(*it)[1].str(), Numbers((*it)[2].str())});
@@ -66,12 +77,17 @@ TEST(TouchArea, EveryControlIsAFingertipInsideTheSafeAreaAndClearOfItsNeighbours
         {"owned items", "--scene menu --press MenuToggle@2 --press ItemPosBtn@10 --frames 40", "MenuToggle"},
         {"how to play", "--scene menu --press MenuToggle@2 --press GameInfoBtn@10 --frames 40", "PrivacyBtn"},
         {"stage", "--stage 1 --frames 10", "PauseBtn"},
-        {"item panel", "--stage 1 --set Long_Qua=2 --frames 410 --press Item_Button@401", "Long_Btn"},
+        {"item panel",
+         "--stage 1 --set Long_Qua=2 --set SpUP_Qua=2 --set SpDW_Qua=2 --set Bullet_Qua=2 --set AddBall_Qua=2 "
+         "--set HP_Qua=2 --frames 410 --press Item_Button@401",
+         "HPBtn"},
         {"pause", "--stage 1 --press PauseBtn@5 --frames 30", "PauseTitleBtn"},
         {"game over", "--stage 1 --set PlayerLife=1 --autoplay --bot-error 9 --frames 3000", "Title_Button"},
         {"end roll", "--scene Complete --frames 2600", "TitleButton"},
     };
-    const char* insets[] = {"", "60,0,60,0", "0,88,0,68", "90,90,90,90"};
+    // Canvas units of the 1080 x 1920 screen the runner reports: the last three are 90 px on a 540 x 960 window.
+    const char* insets[] = {
+        "", "60,0,60,0", "0,88,0,68", "90,90,90,90", "180,0,180,0", "0,180,0,180", "180,180,180,180"};
     for (const Screen& screen : screens) {
         for (const char* in : insets) {
             SCOPED_TRACE(std::string(screen.name) + " with insets " + in);
@@ -93,6 +109,11 @@ TEST(TouchArea, EveryControlIsAFingertipInsideTheSafeAreaAndClearOfItsNeighbours
                         << Show(controls[j].touch);
             }
             EXPECT_TRUE(reached) << screen.expects << " not on view:\n" << r.out;
+            const std::vector<Control> texts = Texts(r.out);
+            EXPECT_FALSE(texts.empty()) << "no text read from:\n" << r.out;
+            for (const Control& t : texts)
+                EXPECT_TRUE(Inside(t.touch, safe))
+                    << t.name << "'s text " << Show(t.touch) << " outside " << Show(safe);
         }
     }
 }

@@ -21,7 +21,7 @@ struct Rects
 std::vector<Rects> Entries(const std::string& out, const std::string& name, bool prefix = false)
 {
     const std::regex entry("\\{\"name\":\"" + name + (prefix ? "[^\"]*" : "") +
-                           "\",[^{}]*\"rect\":\\[([^\\]]*)\\],\"touch\":\\[([^\\]]*)\\]\\}");
+                           "\",[^{}]*\"rect\":\\[([^\\]]*)\\],\"touch\":\\[([^\\]]*)\\]");
     std::vector<Rects> found;
     for (std::sregex_iterator it(out.begin(), out.end(), entry), end; it != end; ++it)
         found.push_back({Numbers((*it)[1].str()), Numbers((*it)[2].str())});
@@ -62,9 +62,13 @@ TEST(UiDump, RectanglesAreCanvasUnitsFromTheTopLeftInsideTheInsets)
         EXPECT_LT(pause[0].rect[1], 400) << "y grows downwards";
         EXPECT_GT(pause[0].rect[0], 700);
         EXPECT_GT(slider[0].rect[1], 1500);
-        EXPECT_EQ(pause[0].touch, pause[0].rect);
-        EXPECT_EQ(slider[0].touch, slider[0].rect);
-        EXPECT_TRUE(Inside(pause[0].touch, safe));
+        // A finger finds them a little past their drawn edges, and still inside the safe area.
+        for (const Rects* control : {&pause[0], &slider[0]}) {
+            EXPECT_TRUE(Inside(control->rect, control->touch));
+            EXPECT_GE(control->touch[3], 144 - kDumpSlack);
+            EXPECT_TRUE(Inside(control->touch, safe));
+        }
+        EXPECT_GE(pause[0].touch[2], 144 - kDumpSlack);
     }
 }
 

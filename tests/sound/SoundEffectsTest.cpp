@@ -29,11 +29,11 @@ std::span<const std::int16_t> Slice(const PcmClip& c, double from, double to)
 
 } // namespace
 
-TEST(SoundEffects, TheFifteenClipsInTheEffectPlayersOrder)
+TEST(SoundEffects, TheClipsInTheEffectPlayersOrder)
 {
-    const std::vector<std::string_view> expected = {"btnSound",  "okSound", "bulletPlayer", "countDown", "gameOver",
-                                                    "gameClear", "block1",  "block2",       "ball",      "coin",
-                                                    "retry",     "item",    "bossBullet",   "bossHP",    "playerHP"};
+    const std::vector<std::string_view> expected = {
+        "btnSound", "okSound", "bulletPlayer", "countDown", "gameOver",   "gameClear", "block1",   "block2",
+        "ball",     "coin",    "retry",        "item",      "bossBullet", "bossHP",    "playerHP", "locked"};
     EXPECT_EQ(std::vector<std::string_view>(EffectClipIds().begin(), EffectClipIds().end()), expected);
     for (std::string_view id : expected)
         EXPECT_FALSE(IsMusicClip(id)) << id;

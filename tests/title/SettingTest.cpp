@@ -2,6 +2,8 @@
 #include "harness/GameHarness.h"
 #include "store/Keys.h"
 
+#include "engine/UiLayout.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -175,6 +177,25 @@ TEST(Setting, LeftHandedMirrorsTheItemButtonToTheLeft)
         EXPECT_EQ(r.offsetMax.x - r.offsetMin.x, 272);
         EXPECT_EQ(leftHanded ? r.offsetMin.x : -r.offsetMax.x, 48);
     }
+}
+
+TEST(Setting, ScreenShakeSitsBesideVibrationAndIsStoredClampedLikeIt)
+{
+    GameHarness game{{.scene = "title", .store = {{Keys::ScreenShake, 9}}}};
+    OpenSettings(game, "en");
+    auto& shake = game.Component<Toggle>("ScreenShake");
+    EXPECT_TRUE(shake.isOn()) << "9 reads as 1: on";
+    shake.SetIsOn(false);
+    EXPECT_EQ(game.Read(Keys::ScreenShake), 0);
+    EXPECT_EQ(game.Read(Keys::Vibration, 1), 1) << "its own key, not the buzz's";
+
+    UiLayout layout;
+    layout.Build(game.engine());
+    const Rect a = layout.Find(game.Get("Vibration").handle())->rect;
+    const Rect b = layout.Find(game.Get("ScreenShake").handle())->rect;
+    EXPECT_FLOAT_EQ(a.y, b.y) << "one row";
+    EXPECT_LE(a.x + a.width, b.x) << "side by side";
+    EXPECT_EQ(game.Label("ScreenShakeLabel"), "Screen shake");
 }
 
 TEST(Setting, AStoredVolumeOutsideItsRangeReadsAsTheNearestEnd)

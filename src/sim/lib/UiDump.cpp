@@ -98,8 +98,11 @@ std::string DumpUi(const Engine& engine)
         // Scrolled out of its view: on no part of the screen.
         if (const UiNode* node = layout.Find(o->handle())) {
             const Rect drawn = node->clipped ? Intersect(node->drawRect, node->clip) : node->drawRect;
-            // Where a finger finds it: today its laid-out rectangle, cut to a scrolling view.
-            out += ",\"rect\":" + TopDown(drawn) + ",\"touch\":" + TopDown(node->rect);
+            // Where a finger finds it: a control's margin included, cut to a scrolling view.
+            out += ",\"rect\":" + TopDown(drawn) + ",\"touch\":" + TopDown(node->touch);
+            // A control, pressable or not this moment (a BUY the coins do not reach yet).
+            if (UiLayout::Interactive(*o))
+                out += ",\"control\":true";
         }
         out += '}';
     }
