@@ -27,12 +27,16 @@ set_target_properties(brickfield PROPERTIES SUFFIX ".js" LINK_DEPENDS "${WEB_PAC
 # -Oz when linking 1065 KB, the game compiled at -Oz 1023 KB, with LTO 1013 KB.
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG -flto")
 target_link_options(brickfield PRIVATE -Oz -flto)
+# brickfield.js.symbols names the wasm's functions by number (for a stack or a size breakdown); the wasm stays as it is.
+target_link_options(brickfield PRIVATE --emit-symbol-map)
 
 # Inline, the generator mangles the '$' of these names.
 file(WRITE ${CMAKE_BINARY_DIR}/library-funcs.json "[\"$autoResumeAudioContext\",\"$dynCall\"]")
 target_link_options(brickfield PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -lidbfs.js
+    # The game asks for no WebGL extension: enabling them all cost 85 ms of the start at a quarter of the CPU.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.json"
     "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','callMain','UTF8ToString']"
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"

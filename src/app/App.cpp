@@ -109,20 +109,29 @@ bool AppSession::Open()
         return false;
     }
     std::string error;
-    if (!window_.Open(options_, &error) || !text_.Open(options_.fontDir, &error)) {
+    if (!window_.Open(options_, &error)) {
         std::fprintf(stderr, "brickfield: %s\n", error.c_str());
         return false;
     }
+    PlatformPart::Mark("window open");
+    if (!text_.Open(options_.fontDir, &error)) {
+        std::fprintf(stderr, "brickfield: %s\n", error.c_str());
+        return false;
+    }
+    PlatformPart::Mark("fonts open");
     text_.OnCjkWanted(PlatformPart::FetchCjkFaces);
     textures_.Build(text_);
+    PlatformPart::Mark("pictures painted");
     if (!world_.Init(textures_, &error) || !ui_.Init(text_, textures_, &error) || !field_.Init(&error)) {
         std::fprintf(stderr, "brickfield: shaders: %s\n", error.c_str());
         return false;
     }
+    PlatformPart::Mark("shaders built");
     field_.ChooseResolution(options_.fieldScale, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
     store_ = PlatformPart::OpenSave(options_);
     SaveStore::SetCurrent(store_.get());
+    PlatformPart::Mark("save open");
     if (!store_->status().notice.empty())
         Log::Warning("save: " + store_->status().notice);
     device_ =
@@ -139,6 +148,7 @@ bool AppSession::Open()
     }
     if (!audio_)
         audio_ = std::make_unique<NullAudio>();
+    PlatformPart::Mark("audio open");
     OpenAnalytics();
     const uint64_t seed = options_.seed ? options_.seed : std::random_device{}();
     adNetwork_ = PlatformPart::MakeAdNetwork([this] { return SoundHeard(); });
@@ -165,6 +175,7 @@ bool AppSession::Open()
             SetInFront(inFront);
     };
     StartScene();
+    PlatformPart::Mark("title built");
     if (!window_.swapInterval)
         presenter_.Refused();
     last_ = SecondsNow();
@@ -478,7 +489,15 @@ FrameOutcome AppSession::Step()
     if (paint) {
         field_.Shown(presenter_.Present(window_.window, frameStart, steps_, outcome));
         stats_.Presented();
+        if (!firstShown_) {
+            firstShown_ = true;
+            PlatformPart::Mark("first frame");
+        }
     }
+    // The pictures nothing has drawn yet, one a frame once the first screen has settled (half a
+    // second), so that a stage finds them painted.
+    if (frame_ > 30)
+        textures_.PaintAhead();
     if (frame_ == 1)
         stats_.Start();
     stats_.Add(frameStart, updateStart, updateEnd, renderEnd);

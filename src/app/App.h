@@ -181,6 +181,7 @@ private:
     bool still_ = false;     ///< the screen stands still, or changed only once: dry passes first
     bool changedLastFrame_ = false;
     bool repaint_ = true;
+    bool firstShown_ = false; ///< the first picture has been presented
 };
 
 /// Runs the game in a window until it is closed (or for the frames asked),

@@ -65,6 +65,11 @@ EM_JS(void, bf_page_fetch_cjk, (), {
     if (Module.bfFetchCjk) Module.bfFetchCjk();
 });
 
+// Read back by scripts/web-measure for its breakdown of the first load.
+EM_JS(void, bf_page_mark, (const char* moment), {
+    if (self.performance && performance.mark) performance.mark("bf:" + UTF8ToString(moment));
+});
+
 // `ready` is a function pointer taking an int, passed as a number.
 EM_JS(void, bf_save_load, (const char* folder, int ready), {
     const path = UTF8ToString(folder);
@@ -78,6 +83,7 @@ EM_JS(void, bf_save_load, (const char* folder, int ready), {
         if (!idb) { answer(false); return; }
         try { FS.mkdir(path); FS.mount(IDBFS, {}, path); } catch (e) { answer(false); return; }
         FS.syncfs(true, err => {
+            if (self.performance && performance.mark) performance.mark("bf:save folder read");
             if (err) console.warn("save: the stored save could not be read:", err);
             answer(!err);
         });
@@ -133,6 +139,30 @@ BrowserDevice::BrowserDevice(DeviceOverrides overrides) : overrides_(std::move(o
 
 namespace {
 
+/// The page's insets and the canvas's CSS size, read once a frame: each read
+/// makes the browser work out its styles and layout, and every panel asks.
+struct PageGeometry
+{
+    bool known = false;
+    double insets[4] = {0, 0, 0, 0}; ///< CSS pixels: top, right, bottom, left
+    double cssWidth = 0, cssHeight = 0;
+} frameGeometry;
+
+PageGeometry ReadPageGeometry()
+{
+    PageGeometry g;
+    g.known = true;
+    bf_page_safe_insets(g.insets);
+    emscripten_get_element_css_size("#canvas", &g.cssWidth, &g.cssHeight);
+    return g;
+}
+
+/// This frame's geometry, or (before the first frame) the page's as it is now.
+PageGeometry PageNow()
+{
+    return frameGeometry.known ? frameGeometry : ReadPageGeometry();
+}
+
 void CanvasPixels(int& w, int& h)
 {
     emscripten_get_canvas_element_size("#canvas", &w, &h);
@@ -176,20 +206,18 @@ int BrowserDevice::ScreenHeight() const
 
 Rect BrowserDevice::SafeArea() const
 {
+    const PageGeometry page = PageNow();
     Insets insets = overrides_.insets;
     if (!overrides_.emulateCutOuts) {
-        double css[4] = {0, 0, 0, 0}; // top, right, bottom, left
-        bf_page_safe_insets(css);
+        const double* css = page.insets; // top, right, bottom, left
         insets = {static_cast<int>(std::lround(css[3])), static_cast<int>(std::lround(css[0])),
                   static_cast<int>(std::lround(css[1])), static_cast<int>(std::lround(css[2]))};
     }
     int w = 0, h = 0;
     CanvasPixels(w, h);
-    double cssWidth = 0, cssHeight = 0;
-    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
     // The insets are in CSS pixels, the page's window pixels.
-    return SdlDevice::CanvasSafeArea(w, h, static_cast<int>(std::lround(cssWidth)),
-                                     static_cast<int>(std::lround(cssHeight)), insets);
+    return SdlDevice::CanvasSafeArea(w, h, static_cast<int>(std::lround(page.cssWidth)),
+                                     static_cast<int>(std::lround(page.cssHeight)), insets);
 }
 
 void BrowserDevice::OpenURL(const std::string& url)
@@ -222,8 +250,8 @@ void SyncSaveFolder()
 
 bool FitCanvasToPage(double maxPixelRatio, double& ratio)
 {
-    double cssWidth = 0, cssHeight = 0;
-    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    frameGeometry = ReadPageGeometry();
+    const double cssWidth = frameGeometry.cssWidth, cssHeight = frameGeometry.cssHeight;
     ratio = std::min(emscripten_get_device_pixel_ratio(), maxPixelRatio);
     const int w = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
@@ -304,6 +332,11 @@ void KeepSave()
 void FetchCjkFaces()
 {
     bf_page_fetch_cjk();
+}
+
+void Mark(const char* moment)
+{
+    bf_page_mark(moment);
 }
 
 } // namespace PlatformPart

@@ -48,7 +48,8 @@ void SyncSaveFolder();
 
 /// Sizes the canvas to its place on the page in device pixels, at most
 /// `maxPixelRatio` per CSS pixel (the ratio used goes to `ratio`). True when
-/// the size changed.
+/// the size changed. Called at the start of each frame, it also reads the
+/// page's safe-area insets and size for the frame (BrowserDevice::SafeArea).
 bool FitCanvasToPage(double maxPixelRatio, double& ratio);
 
 } // namespace browser

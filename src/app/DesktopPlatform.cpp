@@ -49,6 +49,8 @@ void KeepSave() {}
 
 void FetchCjkFaces() {}
 
+void Mark(const char*) {}
+
 std::unique_ptr<PlacementAdvertising> MakeAdNetwork(std::function<bool()>)
 {
     return nullptr; // the web ad network serves pages only

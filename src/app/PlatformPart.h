@@ -51,4 +51,8 @@ std::unique_ptr<AnalyticsTransport> AnalyticsTransportTo(const std::string& url)
 /// it on the desktop, the page's local storage in the browser.
 std::unique_ptr<AnalyticsStorage> AnalyticsStorageBeside(const AppOptions& options);
 
+/// A named moment of the start, for timing the first load (the browser's
+/// performance timeline; nothing on the desktop).
+void Mark(const char* moment);
+
 } // namespace PlatformPart

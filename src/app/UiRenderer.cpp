@@ -133,7 +133,7 @@ UiRenderer::~UiRenderer()
     glDeleteVertexArrays(1, &vao_);
 }
 
-bool UiRenderer::Init(TextRenderer& text, const TextureLibrary& textures, std::string* error)
+bool UiRenderer::Init(TextRenderer& text, TextureLibrary& textures, std::string* error)
 {
     text_ = &text;
     textures_ = &textures;
@@ -299,6 +299,7 @@ void UiRenderer::Circle(float cx, float cy, float radius, Color color, float rin
 
 void UiRenderer::Icon(const Rect& r, int layer, Color color)
 {
+    textures_->Upload(); // a picture painted on its first ask
     Rect px = ToPixels(r);
     const bool square = textures_->IsSquare(layer);
     glUniform4f(uUv_, square ? 0.25f : 0.0f, 1, square ? 0.75f : 1.0f, 0);

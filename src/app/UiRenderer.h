@@ -29,7 +29,7 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    bool Init(TextRenderer& text, const TextureLibrary& textures, std::string* error);
+    bool Init(TextRenderer& text, TextureLibrary& textures, std::string* error);
 
     void Begin(const CanvasViewport& viewport);
     /// `pressed` is the button held down now (its pressed look). Nodes before
@@ -62,7 +62,7 @@ private:
     Rect ToPixels(const Rect& r) const;
 
     TextRenderer* text_ = nullptr;
-    const TextureLibrary* textures_ = nullptr;
+    TextureLibrary* textures_ = nullptr;
     ShaderProgram shader_;
     GLuint vao_ = 0, vbo_ = 0;
     GLint uRect_ = -1, uScreen_ = -1, uUv_ = -1, uMode_ = -1, uColor_ = -1, uColor2_ = -1, uBorderColor_ = -1,

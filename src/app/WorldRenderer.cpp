@@ -97,7 +97,7 @@ WorldRenderer::~WorldRenderer()
     glDeleteVertexArrays(3, arrays);
 }
 
-bool WorldRenderer::Init(const TextureLibrary& textures, std::string* error)
+bool WorldRenderer::Init(TextureLibrary& textures, std::string* error)
 {
     textures_ = &textures;
     if (!shader_.Build(kWorldVertex, kWorldFragment, error) ||
@@ -325,6 +325,8 @@ void WorldRenderer::Collect(const Engine& engine, float alpha)
             in.color[3] = 1;
             in.layer = static_cast<float>(textures_->Layer(textureName));
             in.crack = static_cast<float>(std::min(effects_.Hits(o->handle()), TextureLibrary::kCrackLevels));
+            if (in.crack > 0)
+                textures_->PaintCracks(); // on the first crack shown
             in.flash = flash;
             opaque_[static_cast<size_t>(id)].push_back(in);
             AddGlow(model.glow, renderer->color, p, scale, flash);
@@ -533,6 +535,7 @@ void WorldRenderer::Draw(const Engine& engine, float alpha)
     shader_.Use();
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(drawViewProj_));
     glActiveTexture(GL_TEXTURE0);
+    textures_->Upload(); // the pictures first asked for by Collect
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures_->texture());
     glUniform1i(uTex_, 0);
     glUniform1f(uCrackLayer_, static_cast<float>(textures_->CrackLayer()));

@@ -40,7 +40,7 @@ public:
     WorldRenderer(const WorldRenderer&) = delete;
     WorldRenderer& operator=(const WorldRenderer&) = delete;
 
-    bool Init(const TextureLibrary& textures, std::string* error);
+    bool Init(TextureLibrary& textures, std::string* error);
 
     /// After each engine frame: `stepped` tells whether physics advanced, so
     /// dynamic bodies are drawn between their last two step positions.
@@ -105,7 +105,7 @@ private:
     void TakeEffects(const Engine& engine);
     void CollectEffects();
 
-    const TextureLibrary* textures_ = nullptr;
+    TextureLibrary* textures_ = nullptr;
     ModelLibrary models_;
     ShaderProgram shader_;
     ShaderProgram background_;
