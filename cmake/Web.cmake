@@ -13,10 +13,10 @@ set(BRICKFIELD_WEB_FONTS "" CACHE PATH "Folder of the subset fonts to ship")
 add_executable(brickfield ${APP_SHARED_SOURCES} src/app/main.cpp src/app/BrowserLoop.cpp src/app/BrowserPlatform.cpp
     src/app/BrowserAdvertising.cpp src/app/BrowserAnalytics.cpp)
 brickfield_layer_includes(brickfield app)
-target_include_directories(brickfield PRIVATE ${CMAKE_PREFIX_PATH}/include ${CMAKE_PREFIX_PATH}/include/stb)
+target_include_directories(brickfield SYSTEM PRIVATE ${CMAKE_PREFIX_PATH}/include ${CMAKE_PREFIX_PATH}/include/stb)
 target_link_libraries(brickfield PRIVATE brickfield_sim brickfield_sound SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static
     SDL2_mixer::SDL2_mixer-static PkgConfig::FRIBIDI PkgConfig::HARFBUZZ)
-target_include_directories(brickfield_engine PUBLIC ${CMAKE_PREFIX_PATH}/include)
+target_include_directories(brickfield_engine SYSTEM PUBLIC ${CMAKE_PREFIX_PATH}/include)
 # The packed files go into brickfield.data at link time: a changed one links again.
 file(GLOB_RECURSE WEB_PACKED CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${BRICKFIELD_WEB_FONTS}/*)
 set_target_properties(brickfield PROPERTIES SUFFIX ".js" LINK_DEPENDS "${WEB_PACKED}")
