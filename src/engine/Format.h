@@ -16,3 +16,6 @@ const std::string& GroupSeparator();
 /// control characters as \xNN, cut to at most `limit` characters ("..." at
 /// the end of a cut one).
 std::string Echoed(std::string_view value, size_t limit = 80);
+
+/// `s` as a JSON string literal, quotes included.
+std::string JsonString(std::string_view s);

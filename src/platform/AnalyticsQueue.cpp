@@ -1,7 +1,8 @@
 #include "platform/AnalyticsQueue.h"
 
+#include "engine/Format.h"
+
 #include <charconv>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -50,20 +51,7 @@ bool PlainField(std::string_view s, size_t limit)
 
 void AppendJsonString(std::string& out, std::string_view s)
 {
-    out += '"';
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    out += '"';
+    out += JsonString(s);
 }
 
 } // namespace

@@ -10,6 +10,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { createRequire } from "node:module";
+import { loudness, press } from "./page-probes.mjs";
 import { touchFaults, touchTargets } from "./touch-areas.mjs";
 
 const require = createRequire(path.join(process.cwd(), "package.json"));
@@ -91,30 +92,7 @@ const cjkPlaced = page => page.evaluate(f => { try { return FS.stat("/fonts/cjk/
 const state = page => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._bf_state())));
 /// The names of what a press would reach now, from the interface dump in the state.
 const pressable = s => s.ui.filter(o => o.pressable).map(o => o.name);
-const press = (page, name) => page.evaluate(n => Module.ccall("bf_press", "number", ["string"], [n]), name);
 
-/// The loudest sample the game's audio put out since the last call, and the
-/// blocks of output it made; null while there is no audio device.
-const loudness = page => page.evaluate(() => {
-  const node = Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;
-  if (!node) return null;
-  if (!node.bfMeasured) {
-    const play = node.onaudioprocess;
-    node.onaudioprocess = e => {
-      play(e);
-      let peak = 0;
-      for (let c = 0; c < e.outputBuffer.numberOfChannels; ++c)
-        for (const v of e.outputBuffer.getChannelData(c)) peak = Math.max(peak, Math.abs(v));
-      window.bfPeak = Math.max(window.bfPeak || 0, peak);
-      window.bfBlocks = (window.bfBlocks || 0) + 1;
-    };
-    node.bfMeasured = true;
-  }
-  const heard = { peak: window.bfPeak || 0, blocks: window.bfBlocks || 0 };
-  window.bfPeak = 0;
-  window.bfBlocks = 0;
-  return heard;
-});
 
 async function waitFor(page, what, test, seconds) {
   const end = Date.now() + seconds * 1000;

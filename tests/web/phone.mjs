@@ -13,6 +13,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { createRequire } from "node:module";
+import { loudness, press } from "./page-probes.mjs";
 import { fingertipCss, touchFaults, touchTargets } from "./touch-areas.mjs";
 
 const require = createRequire(path.join(process.cwd(), "package.json"));
@@ -81,29 +82,7 @@ const state = page => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module.
 const pressable = s => s.ui.filter(o => o.pressable).map(o => o.name);
 /// The controls on view, pressable or not (a BUY the coins do not reach).
 const controls = s => s.ui.filter(o => o.control).map(o => o.name);
-const press = (page, name) => page.evaluate(n => Module.ccall("bf_press", "number", ["string"], [n]), name);
 
-/// The loudest sample the game put out since the last call, and the blocks of output it made.
-const loudness = page => page.evaluate(() => {
-  const node = Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;
-  if (!node) return null;
-  if (!node.bfMeasured) {
-    const play = node.onaudioprocess;
-    node.onaudioprocess = e => {
-      play(e);
-      let peak = 0;
-      for (let c = 0; c < e.outputBuffer.numberOfChannels; ++c)
-        for (const v of e.outputBuffer.getChannelData(c)) peak = Math.max(peak, Math.abs(v));
-      window.bfPeak = Math.max(window.bfPeak || 0, peak);
-      window.bfBlocks = (window.bfBlocks || 0) + 1;
-    };
-    node.bfMeasured = true;
-  }
-  const heard = { peak: window.bfPeak || 0, blocks: window.bfBlocks || 0 };
-  window.bfPeak = 0;
-  window.bfBlocks = 0;
-  return heard;
-});
 
 /// Another tab or app in front (or the page back), as the browser tells the page.
 const setHidden = (page, hidden) => page.evaluate(h => {

@@ -1,10 +1,9 @@
 #pragma once
+#include "engine/Format.h"
+
 #include <string>
 
 class Engine;
-
-/// `s` as a JSON string literal, quotes included.
-std::string JsonString(const std::string& s);
 
 /// Every interface object on view as one line of JSON: its name, its text
 /// (a button's is its caption's), whether a finger could press it, and its
