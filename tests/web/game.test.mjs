@@ -420,10 +420,12 @@ async function safeAreaTest(url) {
   try {
     const page = await phonePage(browser, 2, errors);
     await open(page, `${url}?scene=menu&seed=1&safe-area=40,30,40,23`);
+    // With no coins the shop's BUY buttons are shown but not pressable: wait for them to be on view.
+    const onView = (s, name) => s.ui.some(o => o.name === name && o.control);
     for (const [name, next] of [["MenuToggle", "BuyItemBtn"], ["BuyItemBtn", "HPBuyBtn"]]) {
       await waitFor(page, name, s => pressable(s).includes(name), 30);
       await press(page, name);
-      await waitFor(page, next, s => pressable(s).includes(next), 10);
+      await waitFor(page, next, s => onView(s, next), 10);
     }
     await sleep(800);
     const shop = await state(page);
