@@ -4,13 +4,12 @@
 // errors; the files sent precompressed, the wasm compiled as it streams in, the
 // CJK faces fetched only for a player who needs them and kept by the offline
 // worker; rewarded videos from a web ad network, against a fake of its API. Usage: node game.test.mjs SITE_DIR SCREENSHOT_DIR [--figures]
-import { spawn } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { createRequire } from "node:module";
-import { loudness, press } from "./page-probes.mjs";
+import { launchChromium, loudness, press, pressable, serveSite, state } from "./page-probes.mjs";
 import { touchFaults, touchTargets } from "./touch-areas.mjs";
 
 const require = createRequire(path.join(process.cwd(), "package.json"));
@@ -34,34 +33,9 @@ const check = (ok, what) => {
 };
 const sleep = ms => new Promise(r => setTimeout(r, ms));
 
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn("/usr/bin/python3", [path.join(root, "scripts/web-serve"), site, "0"], {
-      stdio: ["ignore", "pipe", "inherit"],
-    });
-    server.stdout.on("data", d => {
-      const m = /localhost:(\d+)/.exec(String(d));
-      if (m) resolve({ server, url: `http://localhost:${m[1]}/` });
-    });
-    server.on("exit", code => reject(new Error(`server exited (${code})`)));
-  });
-}
+const serve = () => serveSite(root, site);
 
-async function launch(profile) {
-  const args = [
-    "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--autoplay-policy=user-gesture-required",
-  ];
-  // Chromium refuses to start as root with its sandbox on.
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({
-    executablePath: process.env.BRICKFIELD_CHROMIUM || "/usr/bin/chromium",
-    userDataDir: profile,
-    args,
-    protocolTimeout: 120000,
-  });
-}
+const launch = profile => launchChromium(puppeteer, profile);
 
 const cjkFile = "NotoSansCJK-Bold.ttc";
 
@@ -89,9 +63,7 @@ async function phonePage(browser, ratio, errors) {
 const fetchedCjk = page => page.answers.filter(a => a.url.endsWith("/" + cjkFile));
 const cjkPlaced = page => page.evaluate(f => { try { return FS.stat("/fonts/cjk/" + f).size > 0; } catch (e) { return false; } }, cjkFile);
 
-const state = page => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._bf_state())));
 /// The names of what a press would reach now, from the interface dump in the state.
-const pressable = s => s.ui.filter(o => o.pressable).map(o => o.name);
 
 
 async function waitFor(page, what, test, seconds) {

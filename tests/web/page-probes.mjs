@@ -1,4 +1,43 @@
-// What the browser tests and the phone script read from a running page.
+// What the browser tests and the phone script share: the site's server, the browser, and what they read
+// from a running page.
+import { spawn } from "node:child_process";
+import path from "node:path";
+
+/// Serves `site` with the project's server on a free port; resolves to the server and its address.
+export function serveSite(root, site) {
+  return new Promise((resolve, reject) => {
+    const server = spawn("/usr/bin/python3", [path.join(root, "scripts/web-serve"), site, "0"], {
+      stdio: ["ignore", "pipe", "inherit"],
+    });
+    server.stdout.on("data", d => {
+      const m = /localhost:(\d+)/.exec(String(d));
+      if (m) resolve({ server, url: `http://localhost:${m[1]}/` });
+    });
+    server.on("exit", code => reject(new Error(`server exited (${code})`)));
+  });
+}
+
+/// Headless Chromium with software GL and a profile of its own (`extra`: more switches).
+export async function launchChromium(puppeteer, profile, extra = []) {
+  const args = [
+    "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--autoplay-policy=user-gesture-required", ...extra,
+  ];
+  // Chromium refuses to start as root with its sandbox on.
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  return puppeteer.launch({
+    executablePath: process.env.BRICKFIELD_CHROMIUM || "/usr/bin/chromium",
+    userDataDir: profile,
+    args,
+    protocolTimeout: 120000,
+  });
+}
+
+/// The game's state as the page reports it (the interface dump and the page's figures).
+export const state = page => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._bf_state())));
+/// The names of the controls a finger could press now.
+export const pressable = s => s.ui.filter(o => o.pressable).map(o => o.name);
 
 /// Presses a control by name as the game's own press rule judges it; 1 when it was pressed.
 export const press = (page, name) => page.evaluate(n => Module.ccall("bf_press", "number", ["string"], [n]), name);

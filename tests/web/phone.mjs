@@ -7,13 +7,12 @@
 // game is heard while hidden. With SHOTS_DIR it also writes, from the ratio-3
 // phone, a crop of the title's text at full resolution and the game held
 // sideways. Usage: node phone.mjs SITE_DIR [SHOTS_DIR] < MEASURE_TABLE
-import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { createRequire } from "node:module";
-import { loudness, press } from "./page-probes.mjs";
+import { launchChromium, loudness, press, pressable, serveSite, state } from "./page-probes.mjs";
 import { fingertipCss, touchFaults, touchTargets } from "./touch-areas.mjs";
 
 const require = createRequire(path.join(process.cwd(), "package.json"));
@@ -52,34 +51,10 @@ const screens = [
   { name: "item panel", presses: ["ResumeBtn", "Item_Button"], shows: "Item_Close" },
 ];
 
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn("/usr/bin/python3", [path.join(root, "scripts/web-serve"), site, "0"], {
-      stdio: ["ignore", "pipe", "inherit"],
-    });
-    server.stdout.on("data", d => {
-      const m = /localhost:(\d+)/.exec(String(d));
-      if (m) resolve({ server, url: `http://localhost:${m[1]}/` });
-    });
-    server.on("exit", code => reject(new Error(`server exited (${code})`)));
-  });
-}
+const serve = () => serveSite(root, site);
 
-async function launch(profile) {
-  const args = [
-    "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--autoplay-policy=user-gesture-required", "--lang=en-US",
-  ];
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({
-    executablePath: process.env.BRICKFIELD_CHROMIUM || "/usr/bin/chromium", userDataDir: profile, args,
-    protocolTimeout: 120000,
-  });
-}
+const launch = profile => launchChromium(puppeteer, profile, ["--lang=en-US"]);
 
-const state = page => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._bf_state())));
-const pressable = s => s.ui.filter(o => o.pressable).map(o => o.name);
 /// The controls on view, pressable or not (a BUY the coins do not reach).
 const controls = s => s.ui.filter(o => o.control).map(o => o.name);
 
