@@ -280,6 +280,12 @@ double canvasRatio = 1; ///< device pixels per CSS pixel of the canvas, as last 
 
 namespace PlatformPart {
 
+AssetCheck StartAssetCheck()
+{
+    // The stage files and the scenes' text ids were checked when scripts/web packed them.
+    return AssetCheck::TextsOnly;
+}
+
 uint32_t WindowFlags()
 {
     return 0; // the page sizes the canvas to the screen's pixels itself (FitDrawable)
