@@ -19,7 +19,7 @@ target_link_libraries(brickfield PRIVATE brickfield_sim brickfield_sound SDL2::S
 target_include_directories(brickfield_engine SYSTEM PUBLIC ${CMAKE_PREFIX_PATH}/include)
 # The packed files go into brickfield.data at link time: a changed one links again.
 file(GLOB_RECURSE WEB_PACKED CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${BRICKFIELD_WEB_FONTS}/*)
-set_target_properties(brickfield PROPERTIES SUFFIX ".js" LINK_DEPENDS "${WEB_PACKED}")
+set_target_properties(brickfield PROPERTIES SUFFIX ".js" LINK_DEPENDS "${WEB_PACKED};${CMAKE_SOURCE_DIR}/web/save-read.js")
 
 # Size before speed: a phone downloads every byte before the game starts. The
 # game's own code at -Oz with link-time optimisation (the libraries come
@@ -40,5 +40,6 @@ target_link_options(brickfield PRIVATE
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.json"
     "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','callMain','UTF8ToString']"
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+    "SHELL:--post-js ${CMAKE_SOURCE_DIR}/web/save-read.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${BRICKFIELD_WEB_FONTS}@/fonts")

@@ -103,7 +103,7 @@ AppSession::~AppSession() = default;
 
 bool AppSession::Open()
 {
-    if (std::string problem = CheckGameAssets(); !problem.empty()) {
+    if (std::string problem = CheckGameAssets(PlatformPart::StartAssetCheck()); !problem.empty()) {
         std::fprintf(stderr, "brickfield: %s\n", problem.c_str());
         openFailure_ = 2;
         return false;
@@ -396,9 +396,12 @@ FrameOutcome AppSession::Step()
     ++steps_;
     const double frameStart = SecondsNow();
     SDL_Event ev;
-    while (SDL_PollEvent(&ev))
+    int events = 0;
+    while (SDL_PollEvent(&ev)) {
+        ++events;
         if (!adHold_ || !IsPlayerInput(ev)) // the ad covers the game: its taps are the ad's
             input_.Handle(ev, *engine_, *device_);
+    }
     if (input_.quitAsked() || engine_->quitRequested()) {
         outcome.quit = true;
         return outcome;
@@ -433,6 +436,14 @@ FrameOutcome AppSession::Step()
     if (exposed)
         repaint_ = true; // the window system may have lost what was on screen
     const double now = SecondsNow();
+    // A screen that has stood still a while is looked at less often: its dry
+    // pass costs a little each frame, and its next change (an idle pose) may
+    // come a few frames late. Any event is answered at once.
+    if (still_ && !repaint_ && events == 0 && !options_.fixedStep && now - stillSince_ > kStillSettle &&
+        now - last_ < kStillLook) {
+        outcome.idleSeconds = kStillLook - (now - last_);
+        return outcome;
+    }
     const float dt = options_.fixedStep ? Engine::kFixedStep : static_cast<float>(std::min(now - last_, 0.25));
     last_ = now;
     ++frame_;
@@ -471,7 +482,10 @@ FrameOutcome AppSession::Step()
         // A lone change on a still screen (an idle pose, a tick of a count) costs one painting:
         // dry passes keep watching, until changes come frame after frame.
         const bool changed = hash != shownHash_;
+        const bool wasStill = still_;
         still_ = !changed || (foundByDryPass && !changedLastFrame_);
+        if (still_ && !wasStill)
+            stillSince_ = now;
         changedLastFrame_ = changed;
         shownHash_ = hash;
         repaint_ = false;

@@ -179,6 +179,9 @@ private:
     long steps_ = 0;
     uint64_t shownHash_ = 0; ///< of the GL calls that painted the picture on screen
     bool still_ = false;     ///< the screen stands still, or changed only once: dry passes first
+    double stillSince_ = 0;  ///< when it last came to stand still
+    /// How long a screen stands still before it is looked at less often, and how often then (seconds).
+    static constexpr double kStillSettle = 0.5, kStillLook = 0.05;
     bool changedLastFrame_ = false;
     bool repaint_ = true;
     bool firstShown_ = false; ///< the first picture has been presented

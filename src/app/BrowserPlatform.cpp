@@ -70,36 +70,10 @@ EM_JS(void, bf_page_mark, (const char* moment), {
     if (self.performance && performance.mark) performance.mark("bf:" + UTF8ToString(moment));
 });
 
-// `ready` is a function pointer taking an int, passed as a number.
+// `ready` is a function pointer taking an int, passed as a number. The read
+// itself began as the script loaded (web/save-read.js): usually it is over.
 EM_JS(void, bf_save_load, (const char* folder, int ready), {
-    const path = UTF8ToString(folder);
-    const answer = ok => {
-        Module.bfSaveStored = ok;
-        dynCall("vi", ready, [ok ? 1 : 0]);
-    };
-    const load = () => {
-        let idb = null;
-        try { idb = window.indexedDB; } catch (e) {}
-        if (!idb) { answer(false); return; }
-        try { FS.mkdir(path); FS.mount(IDBFS, {}, path); } catch (e) { answer(false); return; }
-        FS.syncfs(true, err => {
-            if (self.performance && performance.mark) performance.mark("bf:save folder read");
-            if (err) console.warn("save: the stored save could not be read:", err);
-            answer(!err);
-        });
-    };
-    // One tab per save: the first holds the lock while it is open (the browser
-    // drops it with the tab); another is told, and never copies its save out.
-    Module.bfSaveInUse = false;
-    try {
-        navigator.locks.request("brickfield-save", { ifAvailable: true }, lock => {
-            Module.bfSaveInUse = !lock;
-            load();
-            return lock ? new Promise(() => {}) : undefined;
-        });
-    } catch (e) {
-        load();
-    }
+    Module.bfReadSave(UTF8ToString(folder)).then(ok => dynCall("vi", ready, [ok ? 1 : 0]));
 });
 
 EM_JS(int, bf_save_in_use, (), {
@@ -279,6 +253,12 @@ double canvasRatio = 1; ///< device pixels per CSS pixel of the canvas, as last 
 } // namespace
 
 namespace PlatformPart {
+
+AssetCheck StartAssetCheck()
+{
+    // The stage files and the scenes' text ids were checked when scripts/web packed them.
+    return AssetCheck::TextsOnly;
+}
 
 uint32_t WindowFlags()
 {

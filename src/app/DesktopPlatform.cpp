@@ -9,6 +9,12 @@
 
 namespace PlatformPart {
 
+AssetCheck StartAssetCheck()
+{
+    // Files beside the binary can be edited: a broken one is named before anything opens.
+    return AssetCheck::Full;
+}
+
 uint32_t WindowFlags()
 {
     return SDL_WINDOW_ALLOW_HIGHDPI;

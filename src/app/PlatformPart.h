@@ -1,5 +1,6 @@
 #pragma once
 #include "app/App.h"
+#include "content/Scenes.h"
 #include "engine/DeviceOptions.h"
 
 #include <cstdint>
@@ -19,6 +20,9 @@ class PlacementAdvertising;
 /// BrowserPlatform.cpp); the build compiles the one of its platform.
 namespace PlatformPart {
 
+/// How much of the data files a start checks: the browser's come packed by a
+/// build that checked them all (scripts/web), and a phone's start is short.
+AssetCheck StartAssetCheck();
 /// SDL window flags beyond OpenGL and resizable.
 uint32_t WindowFlags();
 /// The pixels GL draws into.

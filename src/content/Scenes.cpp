@@ -69,10 +69,11 @@ std::set<std::string> TextIdsTheGameLacks()
 
 } // namespace
 
-std::string CheckGameAssets()
+std::string CheckGameAssets(AssetCheck depth)
 {
     try {
-        LoadStageLayouts();
+        if (depth == AssetCheck::Full)
+            LoadStageLayouts();
     } catch (const LayoutError& err) {
         return err.what();
     }
@@ -81,6 +82,8 @@ std::string CheckGameAssets()
     } catch (const TextTableError& err) {
         return err.what();
     }
+    if (depth == AssetCheck::TextsOnly)
+        return {};
     if (std::set<std::string> lacking = TextIdsTheGameLacks(); !lacking.empty()) {
         std::string line = (DefaultAssetsDir() / "texts.tsv").string() + ": no row for the text id" +
                            (lacking.size() > 1 ? "s" : "") + " the game shows:";

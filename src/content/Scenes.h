@@ -23,10 +23,16 @@ inline constexpr const char* kShippedPrivacyPage = "privacy.html";
 /// would change the recorded runs' state.
 void RegisterGameScenes(Engine& engine, const WebAddresses& addresses = BuildWebAddresses(), bool firstPlayHint = true);
 
+/// How far CheckGameAssets looks.
+enum class AssetCheck
+{
+    Full,     ///< every data file, and each scene built once headless for the text ids it shows
+    TextsOnly ///< the text table alone: for files packed into a build that checked them all when it was made
+};
 /// Reads the data files the scenes need, and builds each scene once headless
 /// to see that the text table has every id they show; the first problem as
 /// one line ("file:line:column: what"), or empty when all is well.
-std::string CheckGameAssets();
+std::string CheckGameAssets(AssetCheck depth = AssetCheck::Full);
 
 /// The texts of the rewarded-video card the front end draws over the game.
 struct VideoCardTexts

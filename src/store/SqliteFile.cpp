@@ -1,6 +1,7 @@
 #include "store/SqliteFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -143,11 +144,15 @@ Verdict Inspect(sqlite3* db, std::string& why)
     }
 
     Statement columns;
-    rc = columns.Prepare(db, "SELECT name, upper(type), pk FROM pragma_table_info('save') ORDER BY cid");
+    // The pragma itself rather than its table-valued form: a phone's first start compiles less of SQLite.
+    // Its rows come in column order: cid, name, type, notnull, dflt_value, pk.
+    rc = columns.Prepare(db, "PRAGMA table_info(save)");
     std::vector<std::string> seen;
     while (rc == SQLITE_OK && (rc = sqlite3_step(columns.stmt)) == SQLITE_ROW) {
-        seen.push_back(Text(columns.stmt, 0) + " " + Text(columns.stmt, 1) + " " +
-                       std::to_string(sqlite3_column_int(columns.stmt, 2)));
+        std::string type = Text(columns.stmt, 2);
+        std::transform(type.begin(), type.end(), type.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        seen.push_back(Text(columns.stmt, 1) + " " + type + " " + std::to_string(sqlite3_column_int(columns.stmt, 5)));
         rc = SQLITE_OK;
     }
     if (rc != SQLITE_DONE) {

@@ -1,3 +1,4 @@
+#include "content/Scenes.h"
 #include "content/StageLayouts.h"
 
 #include <gtest/gtest.h>
@@ -254,6 +255,19 @@ TEST(StageLayoutLoad, SaysWhatIsWrongWithTheFileItself)
     }
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(LoadStageLayout(dir.path, 7).title, "Locked");
+}
+
+TEST(StageLayoutLoad, AStartThatChecksOnlyTheTextsLeavesTheStageFilesToTheBuild)
+{
+    // The browser's start reads the text table alone: its stage files were checked when they were packed.
+    ScratchDir dir;
+    fs::copy(DefaultAssetsDir(), dir.path, fs::copy_options::recursive);
+    dir.Write("stages/stage07.txt", "# 7: Broken\n" + Rows(15) + "....?......\n");
+    ::setenv("BRICKFIELD_ASSETS", dir.path.c_str(), 1);
+    const std::string full = CheckGameAssets(AssetCheck::Full), texts = CheckGameAssets(AssetCheck::TextsOnly);
+    ::unsetenv("BRICKFIELD_ASSETS");
+    EXPECT_EQ(full.substr(0, full.find(':')), (dir.path / "stages" / "stage07.txt").string()) << full;
+    EXPECT_EQ(texts, "");
 }
 
 TEST(StageLayoutLoad, AssetsFolderCanBeOverridden)

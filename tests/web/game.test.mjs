@@ -9,7 +9,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { createRequire } from "node:module";
-import { launchChromium, loudness, press, pressable, serveSite, state } from "./page-probes.mjs";
+import { firstTouch, launchChromium, loudness, press, pressable, serveSite, state } from "./page-probes.mjs";
 import { touchFaults, touchTargets } from "./touch-areas.mjs";
 
 const require = createRequire(path.join(process.cwd(), "package.json"));
@@ -77,15 +77,14 @@ async function waitFor(page, what, test, seconds) {
   throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(s)}`);
 }
 
-/// Opens the page and starts the game with a tap on the cover, as a player does.
+/// Opens the page: the game starts once its files are in, and a first touch opens the sound.
 async function open(page, url, coverShot) {
   const started = Date.now();
   await page.goto(url, { waitUntil: "load" });
   await page.waitForFunction(() => window.brickfieldLoaded === true, { timeout: 60000 });
-  page.barAtTap = await page.evaluate(() => document.getElementById("fill").style.width);
+  page.barWhenLoaded = await page.evaluate(() => document.getElementById("fill").style.width);
   if (coverShot) await page.screenshot({ path: coverShot });
-  await page.touchscreen.tap(180, 320);
-  await page.waitForFunction(() => window.brickfieldReady === true, { timeout: 60000 });
+  await firstTouch(page);
   return (Date.now() - started) / 1000;
 }
 
@@ -137,9 +136,9 @@ async function mainTest(url) {
   let browser = await launch(profile);
   try {
     let page = await phonePage(browser, 2, errors);
-    const toTitle = await open(page, `${url}?autoplay&seed=1`, path.join(shots, "web_tap_to_play.png"));
+    const toTitle = await open(page, `${url}?autoplay&seed=1`, path.join(shots, "web_starting.png"));
     console.log(`figure: navigation to title ${toTitle.toFixed(1)} s`);
-    check(page.barAtTap === "100%", `the loading bar counted every byte (${page.barAtTap} at "Tap to play")`);
+    check(page.barWhenLoaded === "100%", `the loading bar counted every byte (${page.barWhenLoaded} once loaded)`);
     // Sent as the build compressed them, with the types the browser needs to compile as it loads.
     for (const name of ["brickfield.wasm", "brickfield.js", "brickfield.data", ""]) {
       const a = page.answers.find(r => new URL(r.url).pathname === "/" + name);
@@ -172,9 +171,7 @@ async function mainTest(url) {
 
     // A reload, then a browser closed and opened again on the same profile: the progress stays.
     await page.reload({ waitUntil: "load" });
-    await page.waitForFunction(() => window.brickfieldLoaded === true, { timeout: 60000 });
-    await page.touchscreen.tap(180, 320);
-    await page.waitForFunction(() => window.brickfieldReady === true, { timeout: 60000 });
+    await firstTouch(page);
     let again = await state(page);
     check(again.cleared >= 1, `progress kept over a reload (${again.cleared})`);
     await page.close();

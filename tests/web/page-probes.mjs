@@ -36,6 +36,12 @@ export async function launchChromium(puppeteer, profile, extra = []) {
 
 /// The game's state as the page reports it (the interface dump and the page's figures).
 export const state = page => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._bf_state())));
+/// Waits for the game's first frame (the cover gone), then touches the top-left corner, where no
+/// control lies: a player's first touch, which opens the page's audio.
+export async function firstTouch(page) {
+  await page.waitForFunction(() => window.brickfieldReady === true, { timeout: 60000 });
+  await page.touchscreen.tap(2, 2);
+}
 /// The names of the controls a finger could press now.
 export const pressable = s => s.ui.filter(o => o.pressable).map(o => o.name);
 

@@ -12,7 +12,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { createRequire } from "node:module";
-import { launchChromium, loudness, press, pressable, serveSite, state } from "./page-probes.mjs";
+import { firstTouch, launchChromium, loudness, press, pressable, serveSite, state } from "./page-probes.mjs";
 import { fingertipCss, touchFaults, touchTargets } from "./touch-areas.mjs";
 
 const require = createRequire(path.join(process.cwd(), "package.json"));
@@ -87,7 +87,7 @@ const row = (phone, what, figure, ok) => {
 const measured = readFileSync(0, "utf8").split("\n").filter(l => /^\| [A-Z]/.test(l) && !/^\| visit/.test(l));
 for (const line of measured) {
   const cells = line.split("|").slice(1, -1).map(c => c.trim());
-  row("360x640 @2", `first load: ${cells[0]}`, `${cells[1]} sent, "Tap to play" ${cells[2]}, title ${cells[3]}, CJK ${cells[4]}`);
+  row("360x640 @2", `first load: ${cells[0]}`, `${cells[1]} sent, code ready ${cells[2]}, title ${cells[3]}, CJK ${cells[4]}`);
 }
 
 const { server, url } = await serve();
@@ -100,9 +100,7 @@ try {
       await page.setViewport({ width: phone.width, height: phone.height, deviceScaleFactor: phone.ratio, isMobile: true,
         hasTouch: true });
       await page.goto(`${url}?seed=1&day=17`, { waitUntil: "load" });
-      await page.waitForFunction(() => window.brickfieldLoaded === true, { timeout: 60000 });
-      await page.touchscreen.tap(phone.width / 2, phone.height / 2);
-      await page.waitForFunction(() => window.brickfieldReady === true, { timeout: 60000 });
+      await firstTouch(page);
       await until(page, "the title", s => s.scene === "title" && pressable(s).includes("SettingButton"), 30);
       if (shots && phone.ratio === 3) {
         await sleep(1000);
