@@ -293,7 +293,8 @@ void AppSession::Advance(float dt)
     // While the game is held (paused, counting in) the paddle waits where it is.
     if (!video_.showing() && !engine_->held()) {
         input_.Steer(*engine_, dt);
-        if (options_.bot || options_.autoplay)
+        // The ball-chaser waits while the game's clock stands (an item panel open): its pictures stay still.
+        if (options_.bot || (options_.autoplay && engine_->clock().timeScale > 0))
             ApplyInput(*engine_, botNames_, bot_.Decide(*engine_, botNames_));
     }
     ads_.Pump(engine_->clock().unscaledTime + dt);
