@@ -84,10 +84,17 @@ const row = (phone, what, figure, ok) => {
   if (ok === false) failed = true;
 };
 
-const measured = readFileSync(0, "utf8").split("\n").filter(l => /^\| [A-Z]/.test(l) && !/^\| visit/.test(l));
-for (const line of measured) {
-  const cells = line.split("|").slice(1, -1).map(c => c.trim());
+// web-measure's two tables: one row a visit, then one row a goal (goal, at most, measured, met).
+const cellsOf = line => line.split("|").slice(1, -1).map(c => c.trim());
+const measuredLines = readFileSync(0, "utf8").split("\n");
+for (const line of measuredLines.filter(l => /^\| .*\(navigator\.language /.test(l))) {
+  const cells = cellsOf(line);
   row("360x640 @2", `first load: ${cells[0]}`, `${cells[1]} sent, code ready ${cells[2]}, title ${cells[3]}, CJK ${cells[4]}`);
+}
+const goalsAt = measuredLines.findIndex(l => /^\| goal \|/.test(l));
+for (const line of goalsAt < 0 ? [] : measuredLines.slice(goalsAt + 2).filter(l => /^\| /.test(l))) {
+  const [goal, most, worst, met] = cellsOf(line);
+  row("360x640 @2", `first-load goal: ${goal}`, `${worst} (at most ${most})`, met === "yes");
 }
 
 const { server, url } = await serve();
