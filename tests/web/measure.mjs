@@ -4,12 +4,12 @@
 // round trip) and fast 4G (9 Mbit/s, 60 ms), the CPU slowed 4x, for a
 // Latin-script player, a Japanese one, and a second visit from the offline
 // worker's cache. Usage: node measure.mjs SITE_DIR [--quick] [--cpu N]
-import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { createRequire } from "node:module";
+import { launchChromium, serveSite } from "./page-probes.mjs";
 
 const require = createRequire(path.join(process.cwd(), "package.json"));
 const puppeteer = require("puppeteer-core");
@@ -39,18 +39,7 @@ if (!(cpuSlowdown >= 1)) {
   process.exit(2);
 }
 
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn("/usr/bin/python3", [path.join(root, "scripts/web-serve"), site, "0", "--log", log], {
-      stdio: ["ignore", "pipe", "inherit"],
-    });
-    server.stdout.on("data", d => {
-      const m = /localhost:(\d+)/.exec(String(d));
-      if (m) resolve({ server, url: `http://localhost:${m[1]}/` });
-    });
-    server.on("exit", code => reject(new Error(`server exited (${code})`)));
-  });
-}
+const serve = () => serveSite(root, site, ["--log", log]);
 
 /// The requests the server answered since `from` lines of its log.
 function answered(from) {
@@ -58,20 +47,8 @@ function answered(from) {
   return { count: lines.length, list: lines.slice(from).map(l => JSON.parse(l)) };
 }
 
-async function launch(profile, language) {
-  const args = [
-    "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--autoplay-policy=user-gesture-required", `--lang=${language}`, `--accept-lang=${language}`,
-  ];
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({
-    executablePath: process.env.BRICKFIELD_CHROMIUM || "/usr/bin/chromium",
-    userDataDir: profile,
-    args,
-    protocolTimeout: 180000,
-  });
-}
+const launch = (profile, language) =>
+  launchChromium(puppeteer, profile, [`--lang=${language}`, `--accept-lang=${language}`], 180000);
 
 /// In the page: when each part of the load ended, seconds from navigation.
 function timeline() {

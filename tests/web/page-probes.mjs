@@ -3,10 +3,11 @@
 import { spawn } from "node:child_process";
 import path from "node:path";
 
-/// Serves `site` with the project's server on a free port; resolves to the server and its address.
-export function serveSite(root, site) {
+/// Serves `site` with the project's server on a free port (`extra`: more of its options); resolves to
+/// the server and its address.
+export function serveSite(root, site, extra = []) {
   return new Promise((resolve, reject) => {
-    const server = spawn("/usr/bin/python3", [path.join(root, "scripts/web-serve"), site, "0"], {
+    const server = spawn("/usr/bin/python3", [path.join(root, "scripts/web-serve"), site, "0", ...extra], {
       stdio: ["ignore", "pipe", "inherit"],
     });
     server.stdout.on("data", d => {
@@ -17,8 +18,9 @@ export function serveSite(root, site) {
   });
 }
 
-/// Headless Chromium with software GL and a profile of its own (`extra`: more switches).
-export async function launchChromium(puppeteer, profile, extra = []) {
+/// Headless Chromium with software GL and a profile of its own (`extra`: more switches; `protocolTimeout`
+/// in ms for each call into the browser).
+export async function launchChromium(puppeteer, profile, extra = [], protocolTimeout = 120000) {
   const args = [
     "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -30,7 +32,7 @@ export async function launchChromium(puppeteer, profile, extra = []) {
     executablePath: process.env.BRICKFIELD_CHROMIUM || "/usr/bin/chromium",
     userDataDir: profile,
     args,
-    protocolTimeout: 120000,
+    protocolTimeout,
   });
 }
 
