@@ -61,8 +61,15 @@ constexpr int PriceOf(ItemKind kind)
 /// The buy buttons' caption: "LEVEL UP" keeps to one line in the button in every language's face.
 constexpr float kBuyCaptionSize = 34;
 
-/// Where the stage list and the screens sit, as fractions of the canvas height.
-constexpr float kListBottom = 0.115f, kListTop = 0.905f;
+/// Where the header, the stage list and the screens sit, as fractions of the canvas height.
+constexpr float kHeaderBottom = 0.92f, kListBottom = 0.115f, kListTop = 0.905f;
+constexpr Color kHeaderColor{0.05f, 0.06f, 0.14f, 1};
+/// The height of the name's and the balance's boxes, and the balance's left edge from the header's middle, where
+/// its coin stands.
+constexpr float kHeaderLine = 96, kBalanceLeft = 110;
+/// The "+N" plate: how far its top reaches up into the header (short of the balance's box in any safe area),
+/// its height and its text's size.
+constexpr float kGainTuck = 18, kGainHeight = 68, kGainSize = 48;
 constexpr int kStageColumns = 4;
 constexpr float kStageGap = 34, kStageButtonH = 190, kStagePitchY = 214, kStageListTop = 130;
 
@@ -162,11 +169,11 @@ void BuildHeader(Engine& e, MenuParts& m)
 {
     GameObject& canvas = *m.canvas;
     RectTransform bar;
-    bar.anchorMin = {0, 0.92f};
+    bar.anchorMin = {0, kHeaderBottom};
     bar.anchorMax = {1, 1};
-    auto& header = kit::Panel(e, "Header", canvas, bar, {0.05f, 0.06f, 0.14f, 1}).gameObject();
+    auto& header = kit::Panel(e, "Header", canvas, bar, kHeaderColor).gameObject();
     // The name in the left half, the balance after its coin in the right: a narrow safe area narrows both.
-    RectTransform name = FromSide(0, 30, 0, 110);
+    RectTransform name = FromSide(0, 30, 0, kHeaderLine);
     name.anchorMax.x = 0.5f;
     name.offsetMin.x = 30;
     name.offsetMax.x = -40;
@@ -174,9 +181,9 @@ void BuildHeader(Engine& e, MenuParts& m)
     RectTransform coin = FromSide(0, 0, 90, 90);
     coin.anchorMin.x = coin.anchorMax.x = 0.5f;
     Icon(e, "CoinIcon", header, coin, "icon_coin");
-    RectTransform balance = FromSide(1, 30, 0, 110);
+    RectTransform balance = FromSide(1, 30, 0, kHeaderLine);
     balance.anchorMin.x = 0.5f;
-    balance.offsetMin.x = 110;
+    balance.offsetMin.x = kBalanceLeft;
     balance.offsetMax.x = -30;
     m.coinText = &kit::Label(e, "CoinText", header, balance, "0", 64, TextAlign::Left, kGold);
 }
@@ -240,19 +247,27 @@ void StageTileAt(Engine& e, GameObject& content, SelectStage& select, int n)
     select.lockMarks.emplace_back(lock);
 }
 
-/// The daily bonus arriving as "+N" in the header, just before the balance it counts into; it takes no touch.
+/// The daily bonus arriving as "+N" under the balance it counts into; it takes no touch.
 void BuildCoinGain(Engine& e, MenuParts& m)
 {
-    // The balance's coin stands at the middle of the header: the plate ends just before it.
-    Image& gain = kit::Panel(e, "CoinGain", *m.canvas, kit::Corner({0.5f, 0.96f}, {-410, -55}, {-10, 55}),
-                             {0.05f, 0.06f, 0.14f, 0.92f});
+    // Tucked under the header's right half, below the coin and the balance, the plate keeps clear of the game's
+    // name whatever the amount, and its foot stays above the heading of the list or screen under the header.
+    RectTransform plate;
+    plate.anchorMin = {0.5f, kHeaderBottom};
+    plate.anchorMax = {1, kHeaderBottom};
+    plate.offsetMin = {0, kGainTuck - kGainHeight};
+    plate.offsetMax = {-30, kGainTuck};
+    Image& gain = kit::Panel(e, "CoinGain", *m.canvas, plate, {kHeaderColor.r, kHeaderColor.g, kHeaderColor.b, 0.92f});
     gain.raycastTarget = false;
     gain.gameObject().AddComponent<Animator>();
     auto& arrival = e.CreateObject("CoinArrival").AddComponent<CoinArrival>();
     arrival.coinText = m.coinText;
     arrival.gain = ObjectRef(gain.gameObject());
-    arrival.gainText =
-        &kit::Label(e, "CoinGainText", gain.gameObject(), RectTransform{}, "", 64, TextAlign::Center, kGold);
+    // The "+" a sign's width before the balance's first digit, the digits under the balance's.
+    RectTransform text;
+    text.offsetMin = {kBalanceLeft - kGainSize * 0.6f, 0};
+    text.offsetMax = {-14, 0};
+    arrival.gainText = &kit::Label(e, "CoinGainText", gain.gameObject(), text, "", kGainSize, TextAlign::Left, kGold);
     gain.gameObject().SetActive(false);
 }
 
@@ -339,8 +354,10 @@ ShopRowLabels ShopRow(Engine& e, GameObject& screen, ItemKind kind, const ShopNo
         r.offsetMax = {-textRight, 0};
         return r;
     };
+    // A name that outgrows a narrow row gets smaller, never a second line over the one under it.
     Tr(kit::Label(e, std::string(item.shopRow) + " Name", row, line(0.63f, 0.97f), "", 52, TextAlign::Left),
-       item.nameText);
+       item.nameText)
+        .oneLine = true;
     Tr(kit::Label(e, std::string(item.shopRow) + " What", row, line(0.46f, 0.63f), "", 27, TextAlign::Left, kMuted),
        item.whatText);
     // Items owned in the shop, what the next level gives on the boost screen.
@@ -451,12 +468,13 @@ IteminpoBtn& BuildOwnedItems(Engine& e, MenuParts& m)
         rect.maxSize.x = 895;
         auto& row = kit::Panel(e, label + " Row", panel, rect, kRowColor).gameObject();
         Icon(e, label + " Icon", row, FromSide(0, 24, 144, 120), item.pickupModel);
-        RectTransform name = FromSide(0, 175, 0, 80);
+        // The name has the room between the icon and the count: on one line at its size in every language.
+        RectTransform name = FromSide(0, 160, 0, 80);
         name.anchorMax.x = 1;
-        name.offsetMin.x = 175;
-        name.offsetMax.x = -215;
-        Tr(kit::Label(e, label + " Name", row, name, "", 54, TextAlign::Left), item.nameText);
-        quantities[i] = &kit::Label(e, label, row, FromSide(1, 35, 205, 110), "0", 76, TextAlign::Right, kGold);
+        name.offsetMin.x = 160;
+        name.offsetMax.x = -200;
+        Tr(kit::Label(e, label + " Name", row, name, "", 54, TextAlign::Left), item.nameText).oneLine = true;
+        quantities[i] = &kit::Label(e, label, row, FromSide(1, 35, 190, 110), "0", 76, TextAlign::Right, kGold);
     }
     m.objects.itemPoss = ObjectRef(panel);
     auto& own = m.objects.itemPosBtn->AddComponent<IteminpoBtn>();

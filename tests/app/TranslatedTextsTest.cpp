@@ -6,17 +6,23 @@
 #include "content/TitleContent.h"
 #include "menu/ShopRowNote.h"
 #include "engine/Engine.h"
+#include "engine/Format.h"
 #include "engine/Ui.h"
 #include "store/Keys.h"
 #include "store/SaveStore.h"
 #include "title/LocalizeText.h"
+#include "vocab/ItemKinds.h"
+#include "vocab/TextLanguage.h"
 
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <climits>
 #include <cmath>
-
 #include <map>
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -80,6 +86,66 @@ Rect CanvasRect(const GameObject& o)
         return parent;
     return r->Place(parent);
 }
+
+/// The menu laid out on a 1080 x 1920 screen with these cut-outs (left, top, right, bottom, in its pixels).
+class MenuOnScreen
+{
+public:
+    explicit MenuOnScreen(const std::array<float, 4>& insets) : store_(SaveStore::InMemory())
+    {
+        SaveStore::SetCurrent(store_.get());
+        const auto [l, t, r, b] = insets;
+        device_.safeArea = {l, b, 1080 - l - r, 1920 - t - b};
+        engine_ = std::make_unique<Engine>(Platform{&audio_, &device_, &ads_, &analytics_});
+        RegisterGameScenes(*engine_);
+        engine_->LoadSceneNow("menu");
+    }
+    ~MenuOnScreen()
+    {
+        engine_.reset();
+        analytics_.Join();
+        SaveStore::SetCurrent(nullptr);
+    }
+    const GameObject& Find(const std::string& name) const
+    {
+        const GameObject* o = engine_->FindAny(name);
+        if (!o)
+            throw std::runtime_error("no " + name + " in the menu");
+        return *o;
+    }
+
+private:
+    std::unique_ptr<SaveStore> store_;
+    RecordingAudio audio_;
+    ScriptedDevice device_;
+    ScriptedAdvertising ads_;
+    RecordingAnalytics analytics_;
+    std::unique_ptr<Engine> engine_;
+};
+
+bool Inside(const Rect& inner, const Rect& outer)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+/// A label's text as the interface lays it out in its box, on a screen `scale` times the canvas.
+TextRenderer::Fitted FitAt(TextRenderer& text, const std::string& shown, const GameObject& o, float scale)
+{
+    const Text& label = *o.GetComponent<Text>();
+    const Rect r = CanvasRect(o);
+    return text.Fit(shown, static_cast<int>(std::lround(label.fontSize * scale)), static_cast<int>(r.width * scale),
+                    static_cast<int>(r.height * scale * 1.25f), label.oneLine);
+}
+
+/// The cut-outs the menu is tried with: none, a phone's usual ones, and ones far wider than any phone's.
+const std::array<float, 4> kInsets[] = {
+    {0, 0, 0, 0}, {60, 0, 60, 0}, {0, 88, 0, 68}, {90, 90, 90, 90}, {200, 0, 200, 0}};
+bool Everyday(const std::array<float, 4>& insets)
+{
+    return insets[0] <= 60 && insets[2] <= 60;
+}
+const float kScales[] = {1.0f, 0.5f}; // 1080 x 1920 and 540 x 960
 
 TEST_F(TranslatedTexts, EveryTranslatedLabelFitsItsBoxInEveryLanguage)
 {
@@ -173,6 +239,71 @@ TEST_F(TranslatedTexts, TheShopsOwnTextsKeepToOneLine)
     text_->SetLanguage(std::nullopt);
     analytics.Join();
     SaveStore::SetCurrent(nullptr);
+}
+
+/// Item names in the shop's and the owned items' rows, in every language and
+/// on any screen: one line, inside the row; at full size on everyday phones.
+TEST_F(TranslatedTexts, ItemNamesKeepToOneLineInsideTheirRows)
+{
+    for (const auto& insets : kInsets) {
+        MenuOnScreen menu(insets);
+        for (const ItemKindInfo& item : ItemKinds::All) {
+            const std::string shopRow = item.shopRow, owned = item.ownedLabel;
+            for (const auto& [rowName, labelName] :
+                 {std::pair{shopRow, shopRow + " Name"}, std::pair{owned + " Row", owned + " Name"}}) {
+                const GameObject& label = menu.Find(labelName);
+                EXPECT_TRUE(Inside(CanvasRect(label), CanvasRect(menu.Find(rowName)))) << labelName;
+                for (int c = 0; c < kTextColumns; ++c) {
+                    text_->SetLanguage(static_cast<TextColumn>(c));
+                    const std::string name = TextFor(TextTable::Game().Get(item.nameText), static_cast<TextColumn>(c));
+                    for (float scale : kScales) {
+                        const Rect r = CanvasRect(label);
+                        const auto fit = FitAt(*text_, name, label, scale);
+                        const std::string where = labelName + " " + kColumns[c] + " \"" + name + "\" at scale " +
+                                                  std::to_string(scale) + " in " + std::to_string(r.width) +
+                                                  " with insets " + std::to_string(insets[0]) + "," +
+                                                  std::to_string(insets[1]);
+                        EXPECT_EQ(fit.lines, 1) << where;
+                        EXPECT_LE(fit.width, static_cast<int>(r.width * scale)) << where;
+                        if (Everyday(insets)) {
+                            EXPECT_EQ(fit.pixelSize, std::lround(label.GetComponent<Text>()->fontSize * scale))
+                                << where;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    text_->SetLanguage(std::nullopt);
+}
+
+/// The largest amount that can arrive, with each language's separators, on
+/// one line of its plate; at full size on everyday phones.
+TEST_F(TranslatedTexts, TheLargestArrivingAmountFitsItsPlate)
+{
+    for (const auto& insets : kInsets) {
+        MenuOnScreen menu(insets);
+        const GameObject& label = menu.Find("CoinGainText");
+        EXPECT_TRUE(Inside(CanvasRect(label), CanvasRect(menu.Find("CoinGain"))));
+        for (int c = 0; c < kTextColumns; ++c) {
+            const auto column = static_cast<TextColumn>(c);
+            text_->SetLanguage(column);
+            SetGroupSeparator(GroupSeparatorFor(column));
+            const std::string amount = "+" + FormatN0(INT_MAX);
+            for (float scale : kScales) {
+                const auto fit = FitAt(*text_, amount, label, scale);
+                const std::string where = std::string(kColumns[c]) + " at scale " + std::to_string(scale) +
+                                          " with insets " + std::to_string(insets[0]) + "," + std::to_string(insets[1]);
+                EXPECT_EQ(fit.lines, 1) << where;
+                EXPECT_LE(fit.width, static_cast<int>(CanvasRect(label).width * scale)) << where;
+                if (Everyday(insets)) {
+                    EXPECT_EQ(fit.pixelSize, std::lround(label.GetComponent<Text>()->fontSize * scale)) << where;
+                }
+            }
+        }
+    }
+    SetGroupSeparator(",");
+    text_->SetLanguage(std::nullopt);
 }
 
 } // namespace
