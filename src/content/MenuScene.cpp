@@ -1,13 +1,14 @@
 #include "content/MenuScene.h"
 
 #include "content/HowToPictures.h"
+#include "content/MenuKit.h"
+#include "content/MenuShop.h"
 #include "content/SceneKit.h"
 #include "content/Scenes.h"
 #include "content/TextTable.h"
 #include "engine/UiLayout.h"
 #include "menu/AdBtn.h"
 #include "menu/BoostBtn.h"
-#include "menu/BuyBtn.h"
 #include "menu/BuyItemBtn.h"
 #include "menu/CoinArrival.h"
 #include "menu/ColumnPack.h"
@@ -20,9 +21,6 @@
 #include "menu/SelectStage.h"
 #include "menu/SerectLevel.h"
 #include "menu/ShopOnArrival.h"
-#include "menu/ShopRowNote.h"
-#include "menu/ShopTitle.h"
-#include "menu/ShopToast.h"
 #include "menu/StageListPlace.h"
 #include "menu/StageTile.h"
 #include "menu/TitleBtn.h"
@@ -36,33 +34,19 @@
 #include "store/Keys.h"
 #include "store/SaveStore.h"
 
-#include <algorithm>
-#include <array>
+#include <iterator>
 #include <string>
 #include <string_view>
 
+using namespace menukit;
+
 namespace {
 
-constexpr Color kScreen{0.11f, 0.14f, 0.3f, 0.97f};
-constexpr Color kRowColor{0.17f, 0.21f, 0.4f, 1};
-constexpr Color kGold{1, 0.86f, 0.3f, 1};
-constexpr Color kMuted{0.72f, 0.76f, 0.9f, 1};
 constexpr Color kOpenTile{0.24f, 0.42f, 0.8f, 1};
 constexpr Color kBossTile{0.78f, 0.17f, 0.22f, 1};
 
-// Prices charged per item, in the item table's order. The four boostable rows agree with the labels the
-// item shop writes (500, 500, 500, 1000); an extra ball and a life are worth more.
-constexpr std::array<int, kItemKindCount> kItemPrices = {500, 500, 500, 1000, 1000, 1500};
-constexpr int PriceOf(ItemKind kind)
-{
-    return kItemPrices[static_cast<size_t>(kind)];
-}
-
-/// The buy buttons' caption: "LEVEL UP" keeps to one line in the button in every language's face.
-constexpr float kBuyCaptionSize = 34;
-
-/// Where the header, the stage list and the screens sit, as fractions of the canvas height.
-constexpr float kHeaderBottom = 0.92f, kListBottom = 0.115f, kListTop = 0.905f;
+/// Where the header ends, as a fraction of the canvas height.
+constexpr float kHeaderBottom = 0.92f;
 constexpr Color kHeaderColor{0.05f, 0.06f, 0.14f, 1};
 /// The height of the name's and the balance's boxes, and the balance's left edge from the header's middle, where
 /// its coin stands.
@@ -72,75 +56,6 @@ constexpr float kHeaderLine = 96, kBalanceLeft = 110;
 constexpr float kGainTuck = 18, kGainHeight = 68, kGainSize = 48;
 constexpr int kStageColumns = 4;
 constexpr float kStageGap = 34, kStageButtonH = 190, kStagePitchY = 214, kStageListTop = 130;
-
-/// Gives a label the nine texts of a row of the text table; it shows the English one until it starts.
-Text& Tr(Text& label, std::string_view id)
-{
-    return kit::Localize(label, id);
-}
-
-Button& Tr(Button& button, std::string_view id)
-{
-    if (Text* caption = button.gameObject().GetComponentInChildren<Text>())
-        Tr(*caption, id);
-    return button;
-}
-
-/// A full-width screen under the header, above the toggle, with its heading
-/// (`titleId` empty: the caller fills the heading).
-GameObject& Screen(Engine& e, const std::string& name, GameObject& canvas, std::string_view titleId)
-{
-    RectTransform rect;
-    rect.anchorMin = {0.03f, kListBottom};
-    rect.anchorMax = {0.97f, kListTop};
-    auto& screen = kit::Panel(e, name, canvas, rect, kScreen).gameObject();
-    Text& title = kit::Label(e, name + " Title", screen, RectTransform::Across(0.955f, {900, 110}, 30), "", 72);
-    if (!titleId.empty())
-        Tr(title, titleId);
-    return screen;
-}
-
-/// A rectangle of a given size whose top-left corner sits at (x, top - y) of its parent's top edge.
-RectTransform FromTop(float x, float y, float width, float height)
-{
-    RectTransform r;
-    r.anchorMin = r.anchorMax = {0, 1};
-    r.offsetMin = {x, -y - height};
-    r.offsetMax = {x + width, -y};
-    return r;
-}
-
-void Icon(Engine& e, const std::string& name, GameObject& parent, const RectTransform& rect, const char* sprite)
-{
-    kit::Panel(e, name, parent, rect, {1, 1, 1, 1}).sprite = sprite;
-}
-
-/// A rectangle anchored at the middle of its parent's side (`side` 0 left, 1 right), `from` to `to` in from it.
-RectTransform FromSide(float side, float from, float to, float height)
-{
-    RectTransform r;
-    r.anchorMin = r.anchorMax = {side, 0.5f};
-    const float sign = side == 0 ? 1 : -1;
-    r.offsetMin = {std::min(sign * from, sign * to), -height / 2};
-    r.offsetMax = {std::max(sign * from, sign * to), height / 2};
-    return r;
-}
-
-/// One of `count` slots splitting a list from its parent's top (less `top`) to its bottom (less `bottom`),
-/// `height` tall where the slot has room: the list fits a short screen by closing up.
-RectTransform Slot(int index, int count, float top, float bottom, float height, float gap)
-{
-    RectTransform r;
-    // A slot's edges as fractions of the list, the list as the parent less its margins.
-    const float n = static_cast<float>(count), i = static_cast<float>(index);
-    r.anchorMin = {0, 1 - (i + 1) / n};
-    r.anchorMax = {1, 1 - i / n};
-    // anchor * (H - top - bottom) + bottom, written as anchor * H + offset.
-    r.offsetMin = {0, bottom - r.anchorMin.y * (top + bottom) + gap / 2};
-    r.offsetMax = {0, bottom - r.anchorMax.y * (top + bottom) - gap / 2};
-    r.maxSize.y = height;
-    return r;
-}
 
 /// A menu button: an icon at its left and its caption.
 Button& MenuButton(Engine& e, const std::string& name, GameObject& canvas, float y, std::string_view captionId,
@@ -332,128 +247,6 @@ void BuildMenuButtons(Engine& e, MenuParts& m)
         pack.Add(*entry->get());
 }
 
-/// One row of the shop screen; returns its labels.
-ShopRowLabels ShopRow(Engine& e, GameObject& screen, ItemKind kind, const ShopNoteTexts& notes)
-{
-    const ItemKindInfo& item = ItemKinds::Of(kind);
-    // Six slots under the heading: a short safe area makes the rows lower, a narrow one narrower, and
-    // the button keeps its size at the right end.
-    RectTransform rowRect = Slot(static_cast<int>(kind), kItemKindCount, 140, 20, 206, 10);
-    rowRect.offsetMin.x = 22;
-    rowRect.offsetMax.x = -22;
-    auto& row = kit::Panel(e, item.shopRow, screen, rowRect, kRowColor).gameObject();
-    Icon(e, std::string(item.shopRow) + " Icon", row, FromSide(0, 18, 128, 110), item.pickupModel);
-    // Text between the icon and the button: the name over a line of what it does, the row's note, and its
-    // level and price.
-    const float textLeft = 145, textRight = 215;
-    const auto line = [&](float from, float to) {
-        RectTransform r;
-        r.anchorMin = {0, from};
-        r.anchorMax = {1, to};
-        r.offsetMin = {textLeft, 0};
-        r.offsetMax = {-textRight, 0};
-        return r;
-    };
-    // A name that outgrows a narrow row gets smaller, never a second line over the one under it.
-    Tr(kit::Label(e, std::string(item.shopRow) + " Name", row, line(0.63f, 0.97f), "", 52, TextAlign::Left),
-       item.nameText)
-        .oneLine = true;
-    Tr(kit::Label(e, std::string(item.shopRow) + " What", row, line(0.46f, 0.63f), "", 27, TextAlign::Left, kMuted),
-       item.whatText);
-    // Items owned in the shop, what the next level gives on the boost screen.
-    auto& note = row.AddComponent<ShopRowNote>();
-    note.kind = kind;
-    note.label =
-        &kit::Label(e, std::string(item.shopRow) + " Note", row, line(0.27f, 0.46f), "", 30, TextAlign::Left, kGold);
-    note.texts = notes;
-    const std::string prefix = item.shopLabels;
-    ShopRowLabels labels;
-    // The level at the left of the bottom line, the price at its right beside the button.
-    RectTransform level = line(0.02f, 0.27f), price = level;
-    level.anchorMax.x = price.anchorMin.x = 0.55f;
-    level.offsetMax.x = -0.55f * (textLeft + textRight) + textLeft - 5;
-    price.offsetMin.x = level.offsetMax.x + 10;
-    labels.levelText = &kit::Label(e, prefix + "LevelText", row, level, "", 36, TextAlign::Left, kMuted);
-    labels.levelText->numberApart = true; // the long-paddle row's LEVEL3 beside the others' LEVEL 3
-    labels.coinText = &kit::Label(e, prefix + "CoinText", row, price, "", 44, TextAlign::Right, kGold);
-    auto& button =
-        kit::ButtonWithCaption(e, item.buyButton, row, FromSide(1, 16, 201, 132), "BUY", {0.2f, 0.62f, 0.35f, 1}, 44);
-    labels.btn = &button;
-    labels.btnText = button.gameObject().GetComponentInChildren<Text>();
-    // "LEVEL UP" on one line in every language's face, clear of the button's edges.
-    labels.btnText->fontSize = kBuyCaptionSize;
-    if (auto* caption = labels.btnText->gameObject().GetComponent<RectTransform>()) {
-        caption->offsetMin.x = 10;
-        caption->offsetMax.x = -10;
-    }
-    return labels;
-}
-
-template <class B> B& Buyer(Button& button, Text* coinText, const ShopRowLabels& labels)
-{
-    auto& buyer = kit::OnClick<B>(button);
-    buyer.buyButton = &button;
-    buyer.coin_Text = coinText;
-    buyer.price = PriceOf(buyer.row().kind);
-    buyer.levelText = labels.levelText;
-    buyer.priceText = labels.coinText;
-    return buyer;
-}
-
-/// The note after a purchase, over the screen's heading; it takes no touch.
-void BuildShopToast(Engine& e, GameObject& screen)
-{
-    Image& plate =
-        kit::Panel(e, "ShopToast", screen, RectTransform::Across(0.955f, {900, 110}, 30), {0.13f, 0.45f, 0.27f, 1});
-    plate.raycastTarget = false;
-    plate.gameObject().AddComponent<Animator>();
-    auto& toast = screen.AddComponent<ShopToast>();
-    toast.plate = ObjectRef(plate.gameObject());
-    Image& icon = kit::Panel(e, "ShopToast Icon", plate.gameObject(), FromTop(20, 15, 80, 80), {1, 1, 1, 1});
-    icon.raycastTarget = false;
-    toast.icon = &icon;
-    RectTransform text;
-    text.offsetMin = {120, 0};
-    text.offsetMax = {-20, 0};
-    toast.label = &kit::Label(e, "ShopToastText", plate.gameObject(), text, "", 46, TextAlign::Left);
-    toast.bought = TextTable::Game().Get("shop.toast.bought");
-    toast.levelled = TextTable::Game().Get("shop.toast.levelled");
-    for (const ItemKindInfo& item : ItemKinds::All)
-        toast.names[static_cast<size_t>(item.kind)] = TextTable::Game().Get(item.nameText);
-    plate.gameObject().SetActive(false);
-}
-
-void BuildShop(Engine& e, MenuParts& m, ShopRows& rows)
-{
-    GameObject& screen = Screen(e, "BuyItemScreen", *m.canvas, "");
-    // The shop and the boosts share the screen: its heading says which it is.
-    auto& heading = screen.AddComponent<ShopTitle>();
-    heading.label = screen.FindChild("BuyItemScreen Title")->GetComponent<Text>();
-    heading.items = TextTable::Game().Get("menu.shop.title");
-    heading.boosts = TextTable::Game().Get("menu.boost");
-    const TextTable& table = TextTable::Game();
-    const ShopNoteTexts notes{table.Get("shop.owned"), table.Get("boost.next.seconds"), table.Get("boost.next.shots"),
-                              table.Get("boost.top.seconds"), table.Get("boost.top.shots")};
-    for (size_t i = 0; i < rows.size(); ++i)
-        rows[i] = ShopRow(e, screen, ItemKinds::All[i].kind, notes);
-    ShopRowLabels ball = ShopRow(e, screen, ItemKind::AddBall, notes), life = ShopRow(e, screen, ItemKind::HP, notes);
-    // Rows that sell no level: a fixed price and no level.
-    ball.coinText->SetText(std::to_string(PriceOf(ItemKind::AddBall)));
-    life.coinText->SetText(std::to_string(PriceOf(ItemKind::HP)));
-
-    Buyer<LongBuyBtn>(*rows[0].btn, m.coinText, rows[0]);
-    Buyer<SPUPBuyBtn>(*rows[1].btn, m.coinText, rows[1]);
-    Buyer<SPDWBuyBtn>(*rows[2].btn, m.coinText, rows[2]);
-    Buyer<BulletBuyBtn>(*rows[3].btn, m.coinText, rows[3]);
-    Buyer<AddBallBuyBtn>(*ball.btn, m.coinText, {});
-    Buyer<HPBuyBtn>(*life.btn, m.coinText, {});
-
-    BuildShopToast(e, screen);
-    m.objects.buyItemScreen = ObjectRef(screen);
-    m.objects.AddBall = ObjectRef(e.FindAny(ItemKinds::Of(ItemKind::AddBall).shopRow));
-    m.objects.HP = ObjectRef(e.FindAny(ItemKinds::Of(ItemKind::HP).shopRow));
-}
-
 IteminpoBtn& BuildOwnedItems(Engine& e, MenuParts& m)
 {
     GameObject& panel = Screen(e, "ItemPoss", *m.canvas, "menu.items");
@@ -606,7 +399,7 @@ void BuildMenuScene(Engine& e, const WebAddresses& addresses)
     BuildStageList(e, m);
     BuildMenuButtons(e, m);
     ShopRows rows;
-    BuildShop(e, m, rows);
+    BuildShop(e, *m.canvas, m.coinText, m.objects, rows);
     IteminpoBtn& own = BuildOwnedItems(e, m);
     BuildDescription(e, m, addresses);
 
