@@ -51,8 +51,8 @@ constexpr Color kHeaderColor{0.05f, 0.06f, 0.14f, 1};
 /// The height of the name's and the balance's boxes, and the balance's left edge from the header's middle, where
 /// its coin stands.
 constexpr float kHeaderLine = 96, kBalanceLeft = 110;
-/// The "+N" plate: how far its top reaches up into the header (short of the balance's box in any safe area),
-/// its height and its text's size.
+/// The "+N" plate: how far its top reaches up into the header (short of the balance's box unless cut-outs take
+/// over a seventh of the screen's height), its height and its text's size.
 constexpr float kGainTuck = 18, kGainHeight = 68, kGainSize = 48;
 constexpr int kStageColumns = 4;
 constexpr float kStageGap = 34, kStageButtonH = 190, kStagePitchY = 214, kStageListTop = 130;
