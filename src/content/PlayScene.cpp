@@ -15,6 +15,7 @@
 #include "play/GameOver.h"
 #include "play/LevelController.h"
 #include "play/PanelManager.h"
+#include "play/PauseMenu.h"
 #include "play/Player.h"
 #include "vocab/Tags.h"
 #include "play/WallPost.h"
@@ -324,10 +325,13 @@ void BuildDragHint(PlaySceneRefs& refs)
     auto& hand = kit::Panel(e, "DragHint Hand", hint, RectTransform::At({0.5f, 0.35f}, {180, 180}), {1, 1, 1, 0.95f});
     hand.sprite = "icon_hand";
     hand.raycastTarget = false; // the finger it invites lands on the field, not on the hand
-    auto& behaviour = hint.AddComponent<DragHint>();
+    // Apart from the hint, so that it still runs while the hint is put away.
+    auto& behaviour = e.CreateObject("DragHintWatch").AddComponent<DragHint>();
     behaviour.slider = refs.slider;
     behaviour.Hint = ObjectRef(hint);
     behaviour.Hand = ObjectRef(hand.gameObject());
+    refs.dragHint = &hint;
+    refs.dragHintWatch = &behaviour;
 }
 
 } // namespace
@@ -387,5 +391,7 @@ void BuildPlayScene(Engine& e, bool firstPlayHint)
     if (firstPlayHint)
         BuildDragHint(refs);
     BuildEndPanel(refs, lifeText);
-    BuildPauseOverlay(refs);
+    PauseMenu& pause = BuildPauseOverlay(refs);
+    if (refs.dragHintWatch)
+        refs.dragHintWatch->Covers = {gm.Item_Panel, refs.panelManager->GOPanel, pause.PausePanel};
 }
