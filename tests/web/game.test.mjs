@@ -3,17 +3,16 @@
 // a reload, a finger drag steering the paddle, two fingers at once, no console
 // errors; the files sent precompressed, the wasm compiled as it streams in, the
 // CJK faces fetched only for a player who needs them and kept by the offline
-// worker; rewarded videos from a web ad network, against a fake of its API. Usage: node game.test.mjs SITE_DIR SCREENSHOT_DIR [--figures]
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+// worker; rewarded videos from a web ad network, against a fake of its API
+// (ad-network.mjs). Usage: node game.test.mjs SITE_DIR SCREENSHOT_DIR [--figures | --ads]
+import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { createRequire } from "node:module";
-import { firstTouch, launchChromium, loudness, press, pressable, serveSite, state } from "./page-probes.mjs";
+import { adNetworkTest } from "./ad-network.mjs";
+import { firstTouch, loudness, press, pressable, serveSite, state } from "./page-probes.mjs";
+import { check, failures, launch, open, phonePage, sleep, toMenu, waitFor } from "./phone-kit.mjs";
 import { touchFaults, touchTargets } from "./touch-areas.mjs";
-
-const require = createRequire(path.join(process.cwd(), "package.json"));
-const puppeteer = require("puppeteer-core");
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, "../..");
@@ -26,87 +25,12 @@ if (!site || !shots) {
 }
 
 mkdirSync(shots, { recursive: true });
-const failures = [];
-const check = (ok, what) => {
-  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
-  if (!ok) failures.push(what);
-};
-const sleep = ms => new Promise(r => setTimeout(r, ms));
-
 const serve = () => serveSite(root, site);
-
-const launch = profile => launchChromium(puppeteer, profile);
 
 const cjkFile = "NotoSansCJK-Bold.ttc";
 
-/// A page emulating a phone held upright, failing the test on any console error.
-/// Its answers are kept in `page.answers` (url, status, headers, from the offline worker).
-async function phonePage(browser, ratio, errors) {
-  const page = await browser.newPage();
-  page.answers = [];
-  page.logs = [];
-  page.on("response", r =>
-    page.answers.push({ url: r.url(), status: r.status(), headers: r.headers(), worker: r.fromServiceWorker() }));
-  page.on("console", msg => page.logs.push(msg.text()));
-  await page.setViewport({ width: 360, height: 640, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
-  page.on("console", msg => {
-    if (process.env.BRICKFIELD_WEB_VERBOSE || msg.type() !== "log") console.log(`page ${msg.type()}: ${msg.text()}`);
-    if (msg.type() === "error") errors.push(msg.text());
-  });
-  page.on("pageerror", e => {
-    console.log(`page exception: ${e}`);
-    errors.push(String(e));
-  });
-  return page;
-}
-
 const fetchedCjk = page => page.answers.filter(a => a.url.endsWith("/" + cjkFile));
 const cjkPlaced = page => page.evaluate(f => { try { return FS.stat("/fonts/cjk/" + f).size > 0; } catch (e) { return false; } }, cjkFile);
-
-/// The names of what a press would reach now, from the interface dump in the state.
-
-
-async function waitFor(page, what, test, seconds) {
-  const end = Date.now() + seconds * 1000;
-  let s = null;
-  while (Date.now() < end) {
-    s = await state(page);
-    if (test(s)) return s;
-    await sleep(250);
-  }
-  throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(s)}`);
-}
-
-/// Opens the page: the game starts once its files are in, and a first touch opens the sound.
-async function open(page, url, coverShot) {
-  const started = Date.now();
-  await page.goto(url, { waitUntil: "load" });
-  await page.waitForFunction(() => window.brickfieldLoaded === true, { timeout: 60000 });
-  page.barWhenLoaded = await page.evaluate(() => document.getElementById("fill").style.width);
-  if (coverShot) await page.screenshot({ path: coverShot });
-  await firstTouch(page);
-  return (Date.now() - started) / 1000;
-}
-
-/// Title -> menu, by the buttons' names; offers on the way (the daily bonus
-/// and such) are turned down.
-async function toMenu(page) {
-  const decline = /nothanks|close|later|cancel/i;
-  let pressedPlay = false;
-  const end = Date.now() + 60000;
-  for (;;) {
-    if (Date.now() > end) throw new Error(`no way to the menu; state ${JSON.stringify(await state(page))}`);
-    const s = await state(page);
-    const buttons = pressable(s);
-    if (s.scene === "menu" && buttons.some(b => /stage0*1$/i.test(b))) break;
-    const no = buttons.find(b => decline.test(b));
-    const play = buttons.find(b => /^play/i.test(b));
-    if (no) await press(page, no);
-    else if (s.scene === "title" && play && !pressedPlay) pressedPlay = await press(page, play) === 1;
-    await sleep(300);
-  }
-  check(pressedPlay, "title: pressed its play button");
-}
 
 /// Title -> menu -> stage 1.
 async function toStageOne(page) {
@@ -460,117 +384,6 @@ async function cjkTest(url) {
   check(errors.length === 0, `CJK: no console errors${errors.length ? ": " + errors.slice(0, 5).join(" | ") : ""}`);
 }
 
-const fakeAdScript = readFileSync(path.join(here, "fake-ad-placement.js"), "utf8");
-
-/// A fresh browser whose page gives the game a test publisher and the fake ad
-/// network's script: served with `fill` (false: no ad to offer), or, with
-/// `never`, a script request that is never answered.
-async function withAdNetwork({ fill = true, never = false }, errors, body) {
-  const profile = mkdtempSync(path.join(tmpdir(), "brickfield-chromium-"));
-  const browser = await launch(profile);
-  try {
-    const page = await phonePage(browser, 2, errors);
-    // The script's request reaches the test, not the offline worker.
-    await page.setBypassServiceWorker(true);
-    await page.setRequestInterception(true);
-    page.on("request", r => {
-      if (new URL(r.url()).pathname !== "/fake-ad-placement.js") return r.continue();
-      if (!never) r.respond({ status: 200, contentType: "text/javascript", body: fakeAdScript });
-    });
-    await page.evaluateOnNewDocument(fill => {
-      window.brickfieldAdTest = { client: "ca-pub-0000000000000000", script: "fake-ad-placement.js" };
-      window.fakeAds = { fill };
-    }, fill);
-    await body(page);
-  } finally {
-    await browser.close();
-    rmSync(profile, { recursive: true, force: true });
-  }
-}
-
-const playable = s => s.scene === "title" && pressable(s).some(b => /^play/i.test(b));
-const captionAmount = text => Number(String(text || "").replace(/[^0-9]/g, ""));
-
-/// Rewarded videos from a web ad network, against a fake of its Ad Placement API.
-async function adNetworkTest(url) {
-  const errors = [];
-  const began = Date.now();
-  await withAdNetwork({}, errors, async page => {
-    await open(page, url);
-    const title = await waitFor(page, "the title's play button", playable, 30);
-    const configs = await page.evaluate(() => window.fakeAds.configs);
-    check(configs.length > 0 && configs[0].preloadAdBreaks === "on" && configs[0].sound === "on",
-      `the network configured to preload, with the game's sound (${JSON.stringify(configs)})`);
-    // The daily bonus panel: its video comes from the network.
-    await press(page, pressable(title).find(b => /^play/i.test(b)));
-    // Pressable, with the amount drawn (the panel's button starts a frame after the panel shows).
-    const bonusReady = s => pressable(s).includes("VideoButton") && captionAmount(s.ui.find(o => o.name === "BonusText")?.text) >= 5000;
-    let s = await waitFor(page, "the bonus panel's video button", bonusReady, 10);
-    const offered = captionAmount(s.ui.find(o => o.name === "BonusText").text);
-    const before = s.coins;
-    // The title's music, heard before the ad (on a loaded machine it may take a moment to come).
-    await loudness(page);
-    let heard = null;
-    for (let i = 0; i < 12 && !(heard && heard.peak > 0.01); ++i) {
-      await sleep(500);
-      heard = await loudness(page);
-    }
-    check(await press(page, "VideoButton") === 1, "bonus: pressed VideoButton");
-    const during = await state(page);
-    await sleep(200);
-    await loudness(page);
-    await sleep(800);
-    const quiet = await loudness(page);
-    const still = await state(page);
-    check(during.ad_held === 1 && still.frame === during.frame, `the game holds while the ad shows (frame ${during.frame} -> ${still.frame})`);
-    check(heard && heard.peak > 0.01 && quiet && quiet.blocks > 0 && quiet.peak === 0,
-      `silent while the ad shows (before: ${JSON.stringify(heard)}, during: ${JSON.stringify(quiet)})`);
-    check(!(await press(page, "VideoButton")), "no press reaches the game under the ad");
-    await page.evaluate(() => window.fakeAds.end("view"));
-    s = await waitFor(page, "the menu after the bonus video", s => s.scene === "menu", 10);
-    check(s.coins === before + offered && offered > 0, `a viewed bonus video paid the amount offered (${before} + ${offered} -> ${s.coins})`);
-    // The menu's video: dismissed pays nothing, viewed pays once.
-    if (!s.ui.some(o => o.name === "AdBtn")) await press(page, "MenuToggle");
-    s = await waitFor(page, "the menu's video button", s => pressable(s).includes("AdBtn"), 10);
-    const start = s.coins;
-    check(await press(page, "AdBtn") === 1, "menu: pressed AdBtn");
-    await waitFor(page, "the menu's ad", s => s.ad_held === 1, 5);
-    await page.evaluate(() => window.fakeAds.end("dismiss"));
-    await sleep(1500);
-    s = await waitFor(page, "the video button after a dismissed ad", s => pressable(s).includes("AdBtn"), 10);
-    check(s.coins === start, `a dismissed ad paid nothing (${start} -> ${s.coins})`);
-    check(await press(page, "AdBtn") === 1, "menu: pressed AdBtn again");
-    await waitFor(page, "the menu's second ad", s => s.ad_held === 1, 5);
-    await page.evaluate(() => window.fakeAds.end("view"));
-    await sleep(2000);
-    s = await state(page);
-    const bonus = captionAmount(s.ui.find(o => o.name === "AdText").text);
-    check(bonus >= 10000 && s.coins === start + bonus, `a viewed ad paid its bonus once (${start} + ${bonus} -> ${s.coins})`);
-    check(!pressable(s).includes("AdBtn"), "the video button is spent for this visit");
-    check((await page.evaluate(() => window.fakeAds.shown)) === 3, "three ads shown, one per press");
-    await page.screenshot({ path: path.join(shots, "web_ad_paid.png") });
-  });
-  // No fill: the buttons stay unpressable; the title goes on after its wait.
-  await withAdNetwork({ fill: false }, errors, async page => {
-    await open(page, url);
-    await toMenu(page);
-    if (!(await state(page)).ui.some(o => o.name === "AdBtn")) await press(page, "MenuToggle");
-    await sleep(1500);
-    const s = await state(page);
-    const button = s.ui.find(o => o.name === "AdBtn");
-    check(button && !button.pressable, `no ad to offer: the menu's video button cannot be pressed (${JSON.stringify(button)})`);
-  });
-  // A script that never arrives: the title's play button within its 5 s all the same.
-  await withAdNetwork({ never: true }, errors, async page => {
-    await open(page, url);
-    const from = Date.now();
-    const ready = await waitFor(page, "the title's play button", playable, 6.5).then(() => true, () => false);
-    check(ready, `a script that never loads: play pressable after ${((Date.now() - from) / 1000).toFixed(1)} s`);
-  });
-  console.log(`figure: the ad network's checks took ${((Date.now() - began) / 1000).toFixed(1)} s`);
-  check(errors.length === 0, `ads: no console errors${errors.length ? ": " + errors.slice(0, 5).join(" | ") : ""}`);
-}
-
 /// Frame time on the heaviest stages, played by the bot for ten seconds.
 async function figures(url) {
   for (const ratio of [2, 3]) {
@@ -606,12 +419,12 @@ async function figures(url) {
 const { server, url } = await serve();
 try {
   if (figuresOnly) await figures(url);
-  else if (adsOnly) await adNetworkTest(url);
+  else if (adsOnly) await adNetworkTest(url, shots);
   else {
     await mainTest(url);
     await safeAreaTest(url);
     await cjkTest(url);
-    await adNetworkTest(url);
+    await adNetworkTest(url, shots);
   }
 } catch (e) {
   failures.push(String(e.stack || e));
