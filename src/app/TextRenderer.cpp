@@ -419,13 +419,58 @@ std::u32string TextRenderer::MissingGlyphs(const std::string& text) const
     return missing;
 }
 
+std::vector<TextRenderer::Line> TextRenderer::LayOut(const std::u32string& all, int& size, int maxWidth, int maxHeight,
+                                                     bool oneLine)
+{
+    const Face cjkFace = CjkFace(all);
+    std::vector<std::u32string> paragraphs(1);
+    for (char32_t c : all) {
+        if (c == '\n')
+            paragraphs.emplace_back();
+        else if (c != '\r')
+            paragraphs.back().push_back(c);
+    }
+
+    const int minSize = std::max(6, size * 2 / 5);
+    std::vector<Line> lines;
+    for (;;) {
+        lines.clear();
+        int widest = 0;
+        for (const auto& p : paragraphs)
+            for (const auto& l : oneLine ? std::vector<std::u32string>{p} : Wrap(p, size, maxWidth, cjkFace)) {
+                lines.push_back(Shape(l, size, cjkFace));
+                widest = std::max(widest, lines.back().width);
+            }
+        int height = LineHeight(size) * static_cast<int>(lines.size());
+        bool fits = (maxWidth <= 0 || widest <= maxWidth) && (maxHeight <= 0 || height <= maxHeight);
+        if (fits || size <= minSize)
+            break;
+        size = std::max(minSize, size * 9 / 10);
+    }
+    return lines;
+}
+
+TextRenderer::Fit TextRenderer::Measure(const std::string& text, int pixelSize, int maxWidth, int maxHeight,
+                                        bool oneLine)
+{
+    Fit fit;
+    if (text.empty() || pixelSize <= 0)
+        return fit;
+    fit.pixelSize = pixelSize;
+    const std::vector<Line> lines = LayOut(DecodeUtf8(text), fit.pixelSize, maxWidth, maxHeight, oneLine);
+    fit.lines = static_cast<int>(lines.size());
+    for (const Line& l : lines)
+        fit.width = std::max(fit.width, l.width);
+    return fit;
+}
+
 const TextRenderer::Block& TextRenderer::Get(const std::string& text, int pixelSize, int maxWidth, int maxHeight,
-                                             TextAlign align)
+                                             TextAlign align, bool oneLine)
 {
     std::string key = text;
     key += '\x1f';
     key += std::to_string(pixelSize) + ':' + std::to_string(maxWidth) + ':' + std::to_string(maxHeight) + ':' +
-           std::to_string(static_cast<int>(align));
+           std::to_string(static_cast<int>(align)) + (oneLine ? ":1" : ":0");
     auto it = cache_.find(key);
     if (it != cache_.end()) {
         it->second.lastUsed = frame_;
@@ -436,33 +481,8 @@ const TextRenderer::Block& TextRenderer::Get(const std::string& text, int pixelS
     if (text.empty() || pixelSize <= 0)
         return entry.block;
 
-    std::u32string all = DecodeUtf8(text);
-    const Face cjkFace = CjkFace(all);
-    std::vector<std::u32string> paragraphs(1);
-    for (char32_t c : all) {
-        if (c == '\n')
-            paragraphs.emplace_back();
-        else if (c != '\r')
-            paragraphs.back().push_back(c);
-    }
-
     int size = pixelSize;
-    const int minSize = std::max(6, pixelSize * 2 / 5);
-    std::vector<Line> lines;
-    for (;;) {
-        lines.clear();
-        int widest = 0;
-        for (const auto& p : paragraphs)
-            for (const auto& l : Wrap(p, size, maxWidth, cjkFace)) {
-                lines.push_back(Shape(l, size, cjkFace));
-                widest = std::max(widest, lines.back().width);
-            }
-        int height = LineHeight(size) * static_cast<int>(lines.size());
-        bool fits = (maxWidth <= 0 || widest <= maxWidth) && (maxHeight <= 0 || height <= maxHeight);
-        if (fits || size <= minSize)
-            break;
-        size = std::max(minSize, size * 9 / 10);
-    }
+    const std::vector<Line> lines = LayOut(DecodeUtf8(text), size, maxWidth, maxHeight, oneLine);
     Coverage cov = RenderLines(lines, size, align);
     // The drop shadow rides in the second channel, so a label is one quad.
     const int shift = std::max(1, size / 22);

@@ -310,7 +310,7 @@ void UiRenderer::Icon(const Rect& r, int layer, Color color)
 }
 
 bool UiRenderer::Label(const Rect& r, const std::string& text, float fontSize, Color color, TextAlign align,
-                       float scale)
+                       float scale, bool oneLine)
 {
     if (text.empty() || color.a <= 0)
         return false;
@@ -319,7 +319,7 @@ bool UiRenderer::Label(const Rect& r, const std::string& text, float fontSize, C
     // The box bounds wrapping; a little height slack keeps one-line labels at their size.
     const int maxW = r.width > 0 ? static_cast<int>(r.width * s / scale) : 0;
     const int maxH = r.height > 0 ? static_cast<int>(r.height * s / scale * 1.25f) : 0;
-    const TextRenderer::Block& block = text_->Get(text, px, maxW, maxH, align);
+    const TextRenderer::Block& block = text_->Get(text, px, maxW, maxH, align, oneLine);
     if (!block.texture)
         return false;
     Rect box = ToPixels(r);
@@ -454,7 +454,7 @@ void UiRenderer::Draw(const UiLayout& layout, ObjectHandle pressed, int backdrop
         }
         if (const auto* text = o.GetComponent<Text>()) {
             Label(r, text->capitals || text->numberApart ? text->Shown() : text->text, text->fontSize,
-                  WithAlpha(ReadableOn(o, text->color), a), text->align, scale);
+                  WithAlpha(ReadableOn(o, text->color), a), text->align, scale, text->oneLine);
         }
     }
     if (scissored)

@@ -52,7 +52,8 @@ public:
     void FramedPanel(const Rect& r, Color color, float wellBottom, float wellTop);
     void Circle(float cx, float cy, float radius, Color color, float ring = 0);
     /// Draws text in `r`; returns false when there was nothing to draw.
-    bool Label(const Rect& r, const std::string& text, float fontSize, Color color, TextAlign align, float scale = 1);
+    bool Label(const Rect& r, const std::string& text, float fontSize, Color color, TextAlign align, float scale = 1,
+               bool oneLine = false);
     void Icon(const Rect& r, int layer, Color color);
 
 private:

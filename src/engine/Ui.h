@@ -94,6 +94,8 @@ public:
     /// Drawn with a space between a word and the number right after it, so
     /// that "LEVEL3" weighs the same as "LEVEL 3" beside it; the text keeps its form.
     bool numberApart = false;
+    /// Kept on one line: a text wider than its box is drawn smaller, never broken in two.
+    bool oneLine = false;
 };
 
 /// Capital letters for the Latin-1 and Cyrillic letters the game's languages
