@@ -419,49 +419,49 @@ std::u32string TextRenderer::MissingGlyphs(const std::string& text) const
     return missing;
 }
 
-std::vector<TextRenderer::Line> TextRenderer::FitLines(const std::u32string& text, int& size, int maxWidth,
-                                                       int maxHeight, bool oneLine)
+std::vector<TextRenderer::Line> TextRenderer::LayOut(const std::u32string& all, int& size, int maxWidth, int maxHeight,
+                                                     bool oneLine)
 {
-    const Face cjkFace = CjkFace(text);
+    const Face cjkFace = CjkFace(all);
     std::vector<std::u32string> paragraphs(1);
-    for (char32_t c : text) {
+    for (char32_t c : all) {
         if (c == '\n')
             paragraphs.emplace_back();
         else if (c != '\r')
             paragraphs.back().push_back(c);
     }
-    // Wrapped text stops shrinking at a readable size; a line that may not wrap goes on down, never out of its box.
-    const int minSize = oneLine ? 6 : std::max(6, size * 2 / 5);
+
+    const int minSize = std::max(6, size * 2 / 5);
     std::vector<Line> lines;
     for (;;) {
         lines.clear();
         int widest = 0;
         for (const auto& p : paragraphs)
-            for (const auto& l : Wrap(p, size, oneLine ? 0 : maxWidth, cjkFace)) {
+            for (const auto& l : oneLine ? std::vector<std::u32string>{p} : Wrap(p, size, maxWidth, cjkFace)) {
                 lines.push_back(Shape(l, size, cjkFace));
                 widest = std::max(widest, lines.back().width);
             }
         int height = LineHeight(size) * static_cast<int>(lines.size());
         bool fits = (maxWidth <= 0 || widest <= maxWidth) && (maxHeight <= 0 || height <= maxHeight);
         if (fits || size <= minSize)
-            return lines;
+            break;
         size = std::max(minSize, size * 9 / 10);
     }
+    return lines;
 }
 
-TextRenderer::Fitted TextRenderer::Fit(const std::string& text, int pixelSize, int maxWidth, int maxHeight,
-                                       bool oneLine)
+TextRenderer::Fit TextRenderer::Measure(const std::string& text, int pixelSize, int maxWidth, int maxHeight,
+                                        bool oneLine)
 {
-    Fitted out;
+    Fit fit;
     if (text.empty() || pixelSize <= 0)
-        return out;
-    out.pixelSize = pixelSize;
-    const std::vector<Line> lines = FitLines(DecodeUtf8(text), out.pixelSize, maxWidth, maxHeight, oneLine);
-    out.lines = static_cast<int>(lines.size());
+        return fit;
+    fit.pixelSize = pixelSize;
+    const std::vector<Line> lines = LayOut(DecodeUtf8(text), fit.pixelSize, maxWidth, maxHeight, oneLine);
+    fit.lines = static_cast<int>(lines.size());
     for (const Line& l : lines)
-        out.width = std::max(out.width, l.width);
-    out.height = LineHeight(out.pixelSize) * out.lines;
-    return out;
+        fit.width = std::max(fit.width, l.width);
+    return fit;
 }
 
 const TextRenderer::Block& TextRenderer::Get(const std::string& text, int pixelSize, int maxWidth, int maxHeight,
@@ -470,7 +470,7 @@ const TextRenderer::Block& TextRenderer::Get(const std::string& text, int pixelS
     std::string key = text;
     key += '\x1f';
     key += std::to_string(pixelSize) + ':' + std::to_string(maxWidth) + ':' + std::to_string(maxHeight) + ':' +
-           std::to_string(static_cast<int>(align)) + (oneLine ? ":1" : "");
+           std::to_string(static_cast<int>(align)) + (oneLine ? ":1" : ":0");
     auto it = cache_.find(key);
     if (it != cache_.end()) {
         it->second.lastUsed = frame_;
@@ -482,7 +482,7 @@ const TextRenderer::Block& TextRenderer::Get(const std::string& text, int pixelS
         return entry.block;
 
     int size = pixelSize;
-    const std::vector<Line> lines = FitLines(DecodeUtf8(text), size, maxWidth, maxHeight, oneLine);
+    const std::vector<Line> lines = LayOut(DecodeUtf8(text), size, maxWidth, maxHeight, oneLine);
     Coverage cov = RenderLines(lines, size, align);
     // The drop shadow rides in the second channel, so a label is one quad.
     const int shift = std::max(1, size / 22);

@@ -57,19 +57,19 @@ public:
         int pixelSize = 0; ///< after shrinking to fit
         int shadowShift = 0;
     };
-    /// Wraps at `maxWidth` pixels (never with `oneLine`) and shrinks the size until the block fits
-    /// `maxWidth` x `maxHeight` (0: no bound). The result is cached.
+    /// Wraps at `maxWidth` pixels and shrinks the size until the block fits
+    /// `maxWidth` x `maxHeight` (0: no bound); `oneLine` breaks only at the
+    /// text's own line breaks and shrinks instead. The result is cached.
     const Block& Get(const std::string& text, int pixelSize, int maxWidth, int maxHeight, TextAlign align,
                      bool oneLine = false);
     /// How Get lays a text out, without drawing it.
-    struct Fitted
+    struct Fit
     {
-        int pixelSize = 0; ///< after shrinking to fit
+        int pixelSize = 0; ///< after shrinking
         int lines = 0;
         int width = 0; ///< of the widest line
-        int height = 0;
     };
-    Fitted Fit(const std::string& text, int pixelSize, int maxWidth, int maxHeight, bool oneLine = false);
+    Fit Measure(const std::string& text, int pixelSize, int maxWidth, int maxHeight, bool oneLine = false);
 
     /// One line rasterised on the CPU (procedural textures stamp marks with it).
     Coverage Rasterise(const std::string& line, int pixelSize);
@@ -132,9 +132,9 @@ private:
     void SetUp(const Run& run, int pixelSize);
     Coverage RenderLines(const std::vector<Line>& lines, int pixelSize, TextAlign align);
     std::vector<std::u32string> Wrap(const std::u32string& paragraph, int pixelSize, int maxWidth, Face cjkFace);
-    /// The lines of `text` shaped at the size that fits, which `size` comes back holding.
-    std::vector<Line> FitLines(const std::u32string& text, int& size, int maxWidth, int maxHeight, bool oneLine);
     int LineHeight(int pixelSize);
+    /// The lines Get draws and, in `size`, the size it draws them at.
+    std::vector<Line> LayOut(const std::u32string& text, int& size, int maxWidth, int maxHeight, bool oneLine);
 
     TTF_Font* fonts_[FaceCount] = {};
     Face languageFace_ = FaceCount; ///< the ideographs' face the text language sets; FaceCount: none

@@ -3,6 +3,7 @@
 #include "content/PlayContent.h"
 #include "content/SceneKit.h"
 #include "content/TextTable.h"
+#include "play/GameManager.h"
 #include "play/PauseMenu.h"
 #include "services/SafeAreaCanvas.h"
 #include "title/LeaveConfirm.h"
@@ -36,7 +37,7 @@ constexpr Color kBox{0.12f, 0.16f, 0.3f, 0.97f};
 
 } // namespace
 
-void BuildPauseOverlay(PlaySceneRefs& refs)
+PauseMenu& BuildPauseOverlay(PlaySceneRefs& refs)
 {
     Engine& e = refs.engine;
     auto& menu = e.CreateObject("PauseMenu").AddComponent<PauseMenu>();
@@ -76,6 +77,11 @@ void BuildPauseOverlay(PlaySceneRefs& refs)
     menu.countText = &number;
     if (refs.timerText)
         menu.CentreText = ObjectRef(refs.timerText->gameObject());
+    // The item panel stops the stage itself; a pause on top of it would be a second stop to undo.
+    if (refs.gameManager)
+        menu.Panels = {refs.gameManager->Item_Panel};
+    menu.FieldHint = ObjectRef(refs.dragHint);
+    return menu;
 }
 
 void BuildLeaveQuestion(Engine& e)

@@ -5,10 +5,11 @@
 #include <span>
 
 struct PlaySceneRefs;
+class PauseMenu;
 
 /// The pause control in the HUD, the pause overlay (Resume, Title) and the
 /// count-in label over the field, with the `PauseMenu` that drives them.
-void BuildPauseOverlay(PlaySceneRefs& refs);
+PauseMenu& BuildPauseOverlay(PlaySceneRefs& refs);
 /// The title screen's question before the game is left, with its `LeaveConfirm`.
 void BuildLeaveQuestion(Engine& e);
 

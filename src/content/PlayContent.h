@@ -4,6 +4,7 @@
 
 #include <array>
 
+class DragHint;
 class GameManager;
 class LevelController;
 class PanelManager;
@@ -25,6 +26,8 @@ struct PlaySceneRefs
     Slider* slider = nullptr;
     Text* lifeText = nullptr;
     Text* timerText = nullptr;
+    GameObject* dragHint = nullptr; ///< the first-play hint, when the scene has one
+    DragHint* dragHintWatch = nullptr;
     std::array<GameObject*, kStageCount> layouts{};
     /// The pickup templates by kind; set by BuildPowerups.
     std::array<GameObject*, kItemKindCount> pickupTemplates{};

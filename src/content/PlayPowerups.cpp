@@ -70,12 +70,16 @@ template <class U> void UseRow(Engine& e, GameObject& panel, Item_Button& ib, It
     Image& icon = kit::Panel(e, std::string(item.useButton) + " Icon", panel, iconRect, {1, 1, 1, 1});
     icon.sprite = item.pickupModel;
     icon.gameObject().lookOnly = true;
-    RectTransform nameRect = column(0.03f, 0.54f, 110);
+    // The name on one line, as wide as the longest (pt "RAQUETE LONGA") needs on a full-width panel; a
+    // narrower one shrinks it.
+    RectTransform nameRect = column(0.03f, 0.567f, 110);
     nameRect.offsetMin.x = 100;
-    kit::Localize(kit::Label(e, std::string(item.useButton) + " Name", panel, nameRect, "", 46, TextAlign::Left),
-                  item.panelText);
+    Text& name = kit::Label(e, std::string(item.useButton) + " Name", panel, nameRect, "", 46, TextAlign::Left);
+    name.oneLine = true;
+    kit::Localize(name, item.panelText);
     Item_Button::KindFields fields = ib.Fields(kind);
-    fields.quantity = &kit::Label(e, item.useLabel, panel, column(0.545f, 0.64f, 110), "0", 60);
+    fields.quantity = &kit::Label(e, item.useLabel, panel, column(0.572f, 0.642f, 110), "0", 56);
+    fields.quantity->oneLine = true;
     fields.button =
         &kit::ButtonWithCaption(e, item.useButton, panel, column(0.645f, 0.965f, 132), "", {0.2f, 0.6f, 0.35f, 1}, 44);
     kit::Localize(kit::CaptionOf(*fields.button), "play.use");

@@ -15,6 +15,7 @@
 #include "play/GameOver.h"
 #include "play/LevelController.h"
 #include "play/PanelManager.h"
+#include "play/PauseMenu.h"
 #include "play/Player.h"
 #include "vocab/Tags.h"
 #include "play/WallPost.h"
@@ -324,10 +325,13 @@ void BuildDragHint(PlaySceneRefs& refs)
     auto& hand = kit::Panel(e, "DragHint Hand", hint, RectTransform::At({0.5f, 0.35f}, {180, 180}), {1, 1, 1, 0.95f});
     hand.sprite = "icon_hand";
     hand.raycastTarget = false; // the finger it invites lands on the field, not on the hand
-    auto& behaviour = hint.AddComponent<DragHint>();
+    // Apart from the hint, so that it still runs while the hint is put away.
+    auto& behaviour = e.CreateObject("DragHintWatch").AddComponent<DragHint>();
     behaviour.slider = refs.slider;
     behaviour.Hint = ObjectRef(hint);
     behaviour.Hand = ObjectRef(hand.gameObject());
+    refs.dragHint = &hint;
+    refs.dragHintWatch = &behaviour;
 }
 
 } // namespace
@@ -339,17 +343,29 @@ void BuildPlayScene(Engine& e, bool firstPlayHint)
     BuildHud(refs);
     GameObject& hud = *refs.hud;
 
-    // Two rows above the field, kept 48 in from the sides and 40 down from the top.
+    // Two rows above the field, kept 48 in from the sides and 40 down from the top. The level and the lives
+    // take the left of the safe area, the balance with its coin and the time under it the right, up to the
+    // pause control; each text keeps to one line and shrinks to its share, so a narrow safe area or a
+    // balance in the billions never runs one into the next.
+    constexpr float kLeftShare = 0.38f;
+    const auto share = [](float from, float to, Vector2 offsetMin, Vector2 offsetMax) {
+        RectTransform r = kit::Corner({from, 1}, offsetMin, offsetMax);
+        r.anchorMax.x = to;
+        return r;
+    };
     Text& levelText =
-        kit::Label(e, "levelText", hud, kit::Corner({0, 1}, {48, -120}, {448, -40}), "", 52, TextAlign::Left);
-    Text& timer =
-        kit::Label(e, "timer", hud, kit::Corner({0.5f, 1}, {-180, -120}, {180, -40}), "TIME: 0", 52, TextAlign::Center);
+        kit::Label(e, "levelText", hud, share(0, kLeftShare, {48, -120}, {0, -40}), "", 52, TextAlign::Left);
     // The balance ends at its coin, left of the pause control, so the number grows to the left.
-    Text& coin = kit::Label(e, "coin", hud, kit::Corner({1, 1}, {-560, -120}, {-270, -40}), "", 52, TextAlign::Right,
+    Text& coin = kit::Label(e, "coin", hud, share(kLeftShare, 1, {12, -120}, {-270, -40}), "", 52, TextAlign::Right,
                             {1, 0.88f, 0.3f, 1});
     kit::Panel(e, "CoinIcon", hud, kit::Corner({1, 1}, {-260, -115}, {-190, -45}), {1, 1, 1, 1}).sprite = "icon_coin";
     Text& lifeText =
-        kit::Label(e, "lifeText", hud, kit::Corner({0, 1}, {48, -200}, {448, -130}), "", 44, TextAlign::Left);
+        kit::Label(e, "lifeText", hud, share(0, kLeftShare, {48, -200}, {0, -130}), "", 44, TextAlign::Left);
+    // Under the balance, ending with its coin: the pause control reaches down beside this row.
+    Text& timer =
+        kit::Label(e, "timer", hud, share(kLeftShare, 1, {12, -200}, {-190, -130}), "TIME: 0", 44, TextAlign::Right);
+    for (Text* t : {&levelText, &coin, &lifeText, &timer})
+        t->oneLine = true;
     Text& timerText = kit::Label(e, "timerText", hud, RectTransform::Across(0.52f, {900, 300}, 30), "", 200);
     refs.lifeText = &lifeText;
     refs.timerText = &timerText;
@@ -387,5 +403,7 @@ void BuildPlayScene(Engine& e, bool firstPlayHint)
     if (firstPlayHint)
         BuildDragHint(refs);
     BuildEndPanel(refs, lifeText);
-    BuildPauseOverlay(refs);
+    PauseMenu& pause = BuildPauseOverlay(refs);
+    if (refs.dragHintWatch)
+        refs.dragHintWatch->Covers = {gm.Item_Panel, refs.panelManager->GOPanel, pause.PausePanel};
 }

@@ -94,7 +94,7 @@ public:
     /// Drawn with a space between a word and the number right after it, so
     /// that "LEVEL3" weighs the same as "LEVEL 3" beside it; the text keeps its form.
     bool numberApart = false;
-    /// Kept to one line: where the box is too narrow, drawn smaller instead of wrapped (a name read as one).
+    /// Kept on one line: a text wider than its box is drawn smaller, never broken in two.
     bool oneLine = false;
 };
 

@@ -24,11 +24,24 @@ void DragHint::Update()
         Hide();
         return;
     }
+    // Shown again each frame it is wanted: the pause overlay puts it away while the game is held.
+    const bool covered = Covered();
+    Hint.SetActive(!covered);
+    if (covered)
+        return;
     // The hand sweeps left and right as a finger would drag.
     time_ += engine().clock().unscaledDeltaTime;
     if (GameObject* hand = Hand.get())
         if (auto* rect = hand->GetComponent<RectTransform>())
             rect->anchorMin.x = rect->anchorMax.x = 0.5f + kSwing * std::sin(time_ * 2.4f);
+}
+
+bool DragHint::Covered() const
+{
+    for (const ObjectRef& cover : Covers)
+        if (const GameObject* c = cover.get(); c && c->activeInHierarchy())
+            return true;
+    return false;
 }
 
 void DragHint::Hide()

@@ -13,6 +13,17 @@ void PauseMenu::Update()
 {
     if (StageOver())
         PauseButton.SetActive(false);
+    if (GameObject* control = PauseButton.get())
+        if (auto* button = control->GetComponent<Button>())
+            button->interactable = !PanelShown();
+}
+
+bool PauseMenu::PanelShown() const
+{
+    for (const ObjectRef& panel : Panels)
+        if (const GameObject* p = panel.get(); p && p->activeInHierarchy())
+            return true;
+    return false;
 }
 
 bool PauseMenu::StageOver() const
@@ -22,6 +33,9 @@ bool PauseMenu::StageOver() const
 
 void PauseMenu::OnClick()
 {
+    // A press in the frame the panel opened, before Update greyed the control.
+    if (PanelShown())
+        return;
     if (state_ == State::Playing || state_ == State::CountingIn) {
         SeManager::Instance()->SettingPlaySE();
         Open();
@@ -33,6 +47,7 @@ void PauseMenu::Open()
     if (StageOver())
         return;
     HideCount();
+    FieldHint.SetActive(false);
     PausePanel.SetActive(true);
     state_ = State::Paused;
     engine().Hold(nullptr);

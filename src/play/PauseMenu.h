@@ -2,6 +2,8 @@
 #include "engine/Behaviour.h"
 #include "engine/Ui.h"
 
+#include <vector>
+
 /// The pause of a stage. The HUD's pause control, Esc or the back key open an
 /// overlay with Resume and Title, and so does the window or page going to the
 /// background; while it is up the engine is held: nothing of the game
@@ -21,9 +23,10 @@ public:
     static constexpr float kCountStep = 0.7f; ///< seconds each number of the count-in stays up
 
     /// Hides the pause control once the stage has ended: the end panel owns the screen.
+    /// Greys it out while one of `Panels` is shown.
     void Update() override;
 
-    /// The pause control: opens the overlay.
+    /// The pause control: opens the overlay, unless one of `Panels` is shown.
     void OnClick();
     /// The overlay's Resume: counts in, then play goes on.
     void Resume();
@@ -44,6 +47,13 @@ public:
     /// The stage's big centre text ("3", "Retry", ...): put away while the
     /// count-in shows, so the two never share the middle of the screen.
     ObjectRef CentreText;
+    /// Panels that stop the stage themselves (the item panel): while one is
+    /// shown the pause control is not pressable, and the back key closes the
+    /// panel instead.
+    std::vector<ObjectRef> Panels;
+    /// Shown over the field and seen through the overlay's dimming (the drag
+    /// hint): put away when the overlay opens; its own behaviour brings it back.
+    ObjectRef FieldHint;
 
 private:
     void Open();
@@ -51,6 +61,7 @@ private:
     void CountIn();
     void Tick(float dt);
     bool StageOver() const;
+    bool PanelShown() const;
     void ShowCount();
     void HideCount();
 

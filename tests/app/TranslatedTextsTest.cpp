@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -130,12 +131,12 @@ bool Inside(const Rect& inner, const Rect& outer)
 }
 
 /// A label's text as the interface lays it out in its box, on a screen `scale` times the canvas.
-TextRenderer::Fitted FitAt(TextRenderer& text, const std::string& shown, const GameObject& o, float scale)
+TextRenderer::Fit FitAt(TextRenderer& text, const std::string& shown, const GameObject& o, float scale)
 {
     const Text& label = *o.GetComponent<Text>();
     const Rect r = CanvasRect(o);
-    return text.Fit(shown, static_cast<int>(std::lround(label.fontSize * scale)), static_cast<int>(r.width * scale),
-                    static_cast<int>(r.height * scale * 1.25f), label.oneLine);
+    return text.Measure(shown, static_cast<int>(std::lround(label.fontSize * scale)), static_cast<int>(r.width * scale),
+                        static_cast<int>(r.height * scale * 1.25f), label.oneLine);
 }
 
 /// The cut-outs the menu is tried with: none, a phone's usual ones, and ones far wider than any phone's.
@@ -238,6 +239,77 @@ TEST_F(TranslatedTexts, TheShopsOwnTextsKeepToOneLine)
     }
     text_->SetLanguage(std::nullopt);
     analytics.Join();
+    SaveStore::SetCurrent(nullptr);
+}
+
+/// The stage's top rows at their widest (the largest balance and time the game can hold) and the item
+/// panel's names, as the interface draws them in a 1080 x 1920 and a 540 x 960 window, with and without
+/// side cut-outs: each on one line inside its box, none shrunk out of reading.
+TEST_F(TranslatedTexts, TheTopRowsAndTheItemNamesKeepToOneLineInsideTheirBoxes)
+{
+    auto store = SaveStore::InMemory();
+    SaveStore::SetCurrent(store.get());
+    SaveStore::WriteInt(Keys::StageLevel, 12);
+    constexpr long long kMaxCoins = 2147483647; // the store's largest
+    const std::pair<const char*, const char*> widest[] = {
+        {"levelText", "LEVEL: 50"}, {"timer", "TIME: 2147483647"}, {"coin", nullptr}, {"lifeText", "LIFE: 99"}};
+    const Rect areas[] = {{0, 0, 1080, 1920}, {120, 60, 840, 1770}};
+    for (const Rect& area : areas) {
+        RecordingAudio audio;
+        ScriptedDevice device;
+        device.safeArea = area;
+        ScriptedAdvertising ads;
+        RecordingAnalytics analytics;
+        Engine engine(Platform{&audio, &device, &ads, &analytics});
+        RegisterGameScenes(engine);
+        engine.LoadSceneNow("Play");
+        engine.Frame(1.0f / 60); // the safe area applied
+        struct Shown
+        {
+            std::string what, text;
+            const Text* label;
+            Rect box;
+        };
+        std::vector<std::vector<Shown>> byLanguage(kTextColumns);
+        for (int c = 0; c < kTextColumns; ++c) {
+            SetGroupSeparator(GroupSeparatorFor(static_cast<TextColumn>(c)));
+            for (const auto& [name, text] : widest) {
+                const GameObject* o = engine.FindAny(name);
+                ASSERT_TRUE(o) << name;
+                byLanguage[c].push_back(
+                    {name, text ? std::string(text) : FormatN0(kMaxCoins), o->GetComponent<Text>(), CanvasRect(*o)});
+            }
+            SetGroupSeparator(",");
+            for (const ItemKindInfo& item : ItemKinds::All) {
+                const GameObject* o = engine.FindAny(std::string(item.useButton) + " Name");
+                ASSERT_TRUE(o) << item.useButton;
+                Text label = *o->GetComponent<Text>();
+                label.SetText(o->GetComponent<LocalizeText>()->TextOf(static_cast<TextColumn>(c)));
+                byLanguage[c].push_back({o->name, label.Shown(), o->GetComponent<Text>(), CanvasRect(*o)});
+            }
+        }
+        for (float scale : {1.0f, 0.5f})
+            for (int c = 0; c < kTextColumns; ++c) {
+                text_->SetLanguage(static_cast<TextColumn>(c));
+                for (const Shown& s : byLanguage[c]) {
+                    SCOPED_TRACE(testing::Message() << s.what << " " << kColumns[c] << " \"" << s.text << "\" at scale "
+                                                    << scale << " in a safe area " << area.width << " wide");
+                    const int px = static_cast<int>(std::lround(s.label->fontSize * scale));
+                    const int maxW = static_cast<int>(s.box.width * scale);
+                    const TextRenderer::Fit fit = text_->Measure(
+                        s.text, px, maxW, static_cast<int>(s.box.height * scale * 1.25f), s.label->oneLine);
+                    EXPECT_EQ(fit.lines, 1);
+                    EXPECT_LE(fit.width, maxW);
+                    EXPECT_GE(fit.pixelSize, px * 3 / 5);
+                    // A phone without side cut-outs shows every name at its full size.
+                    if (area.width == 1080 && s.what.ends_with(" Name")) {
+                        EXPECT_EQ(fit.pixelSize, px);
+                    }
+                }
+            }
+        text_->SetLanguage(std::nullopt);
+        analytics.Join();
+    }
     SaveStore::SetCurrent(nullptr);
 }
 

@@ -1,6 +1,8 @@
 #include "harness/GameHarness.h"
 
 #include "content/Overlays.h"
+#include "engine/UiLayout.h"
+#include "platform/PointerInput.h"
 #include "play/GameManager.h"
 #include "play/GameOver.h"
 #include "play/PauseMenu.h"
@@ -210,6 +212,41 @@ TEST(Pause, OnceTheStageHasEndedThereIsNothingToPause)
     OnInFront(game.engine(), false);
     EXPECT_FALSE(game.engine().held());
     EXPECT_FALSE(game.Find("PausePanel"));
+}
+
+TEST(Pause, WhileTheItemPanelIsOpenTheControlIsGreyAndATouchOnItDoesNothing)
+{
+    InPlay s;
+    s.game.autopilot = false;
+    s.game.Click("Item_Button");
+    // A second finger on the control in the frame the panel opened, before it greys.
+    s.game.Click("PauseBtn");
+    s.game.RunFrames(1);
+    EXPECT_FALSE(s.game.Find("PausePanel"));
+    EXPECT_FALSE(s.game.Pressable("PauseBtn"));
+    EXPECT_TRUE(s.game.Find("PauseBtn")) << "still in its place, greyed";
+
+    UiLayout layout;
+    layout.Build(s.game.engine());
+    const UiNode* node = layout.Find(s.game.Get("PauseBtn").handle());
+    ASSERT_TRUE(node);
+    const float x = node->rect.x + node->rect.width / 2, y = node->rect.y + node->rect.height / 2;
+    PointerInput input;
+    input.Down(x, y, layout);
+    input.Up(x, y, layout, s.game.engine());
+    s.game.RunFrames(2);
+    EXPECT_FALSE(s.game.Find("PausePanel"));
+    EXPECT_EQ(s.pause().state(), PauseMenu::State::Playing);
+    EXPECT_FALSE(s.game.engine().held());
+
+    // The back key closes the panel, as ever, and the control comes back with the game.
+    ASSERT_TRUE(OnBackKey(s.game.engine()));
+    s.game.RunFrames(1);
+    EXPECT_FALSE(s.game.Find("Item_Panel"));
+    EXPECT_FALSE(s.game.Find("PausePanel"));
+    EXPECT_TRUE(s.game.Pressable("PauseBtn"));
+    s.game.Click("PauseBtn");
+    EXPECT_TRUE(s.game.Find("PausePanel"));
 }
 
 TEST(LeaveQuestion, OnTheMenuTheKeyFirstClosesAnOpenScreen)

@@ -4,7 +4,9 @@
 #include "engine/UiLayout.h"
 #include "harness/GameHarness.h"
 #include "platform/PointerInput.h"
+#include "play/GameOver.h"
 #include "play/PauseMenu.h"
+#include "vocab/Tags.h"
 #include "store/Keys.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +106,39 @@ TEST(DragHint, AFirstStageOneShowsItOverTheCountdownUntilTheFirstDragAndNeverAga
     game.engine().LoadSceneNow("Play");
     game.RunFor(2.5);
     EXPECT_FALSE(game.Find("DragHint")) << "once only";
+}
+
+TEST(DragHint, StepsAsideWhileAPanelIsOverTheFieldAndComesBackUndragged)
+{
+    const struct
+    {
+        const char* open;
+        const char* close;
+        const char* panel;
+    } panels[] = {{"Item_Button", "Item_Close", "Item_Panel"}, {"PauseBtn", "ResumeBtn", "PausePanel"}};
+    GameHarness game{{.stage = 1}};
+    game.RunFor(5.5); // the item button is up
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.panel);
+        ASSERT_TRUE(game.Find("DragHint"));
+        game.Click(p.open);
+        game.RunFrames(1);
+        ASSERT_TRUE(game.Find(p.panel));
+        EXPECT_FALSE(game.Find("DragHint"));
+        game.RunFor(1.0);
+        EXPECT_FALSE(game.Find("DragHint"));
+        game.Click(p.close);
+        game.RunFor(3 * PauseMenu::kCountStep + 0.1); // past a count-in
+        EXPECT_TRUE(game.Find("DragHint")) << "not dragged yet";
+    }
+    // The end panel has the screen for good.
+    ASSERT_TRUE(game.RunUntil([&] { return game.Count(Tags::Ball) == 1; }, 6));
+    game.Write(Keys::PlayerLife, 1);
+    game.Component<GameOver>(ObjectNames::WallBottom).OnCollisionEnter(Collision{*game.WithTag(Tags::Ball).at(0)});
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find("GOPanel") != nullptr; }, 5));
+    game.RunFrames(1);
+    EXPECT_FALSE(game.Find("DragHint"));
+    EXPECT_EQ(game.Read(Keys::DragHintSeen), 0);
 }
 
 TEST(DragHint, OtherStagesShowNone)

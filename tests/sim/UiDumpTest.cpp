@@ -89,4 +89,73 @@ TEST(UiDump, AStageButtonScrolledPartlyOutOfTheListIsTouchedOnlyInsideIt)
     EXPECT_TRUE(cut) << "a row lies across the list's edge";
 }
 
+/// One entry's text, pressable flag and drawn rectangle; an empty name when the dump has none by that name.
+struct Entry
+{
+    std::string name, text;
+    bool pressable = false;
+    Box rect{};
+};
+
+Entry Find(const std::string& out, const std::string& name)
+{
+    std::smatch m;
+    const std::regex entry("\\{\"name\":\"" + name +
+                           "\",\"text\":\"([^\"]*)\",\"pressable\":(true|false),\"rect\":\\[([^\\]]*)\\]");
+    if (!std::regex_search(out, m, entry))
+        return {};
+    return {name, m[1].str(), m[2].str() == "true", Numbers(m[3].str())};
+}
+
+bool Overlap(const Box& a, const Box& b)
+{
+    return a[0] < b[0] + b[2] - kDumpSlack && b[0] < a[0] + a[2] - kDumpSlack && a[1] < b[1] + b[3] - kDumpSlack &&
+           b[1] < a[1] + a[3] - kDumpSlack;
+}
+
+TEST(UiDump, TheTopRowsHoldLevelTimeBalanceAndPauseApartForAnyBalanceLanguageAndCutOuts)
+{
+    const char* const languages[] = {"ja", "en", "ru", "zh-TW", "ko", "es", "ar", "pt", "fr"};
+    const char* const balances[] = {"0", "12345", "2147483647"};
+    const char* const insets[] = {"", "0,100,0,70", "120,90,120,60"};
+    const char* const row[] = {"levelText", "timer", "coin", "CoinIcon", "lifeText", "PauseBtn"};
+    for (const char* language : languages)
+        for (const std::string balance : balances)
+            for (const char* inset : insets) {
+                SCOPED_TRACE(std::string(language) + ", " + balance + " coins, insets " + inset);
+                const SimResult r =
+                    RunSim(std::string("--stage 12 --frames 330 --dump-ui --language ") + language +
+                           " --set Coin=" + balance + (*inset ? std::string(" --safe-area ") + inset : ""));
+                ASSERT_EQ(r.code, 0) << r.out;
+                const Box safe = Field(r.out, "safe");
+                std::vector<Entry> shown;
+                for (const char* name : row) {
+                    shown.push_back(Find(r.out, name));
+                    ASSERT_EQ(shown.back().name, name) << r.out;
+                    EXPECT_GT(shown.back().rect[2], 0) << name;
+                    EXPECT_TRUE(Inside(shown.back().rect, safe)) << name;
+                }
+                std::string digits = shown[2].text; // grouped as the language groups them
+                std::erase_if(digits, [](char ch) { return ch < '0' || ch > '9'; });
+                EXPECT_EQ(digits, balance);
+                for (size_t i = 0; i < shown.size(); ++i)
+                    for (size_t j = i + 1; j < shown.size(); ++j)
+                        EXPECT_FALSE(Overlap(shown[i].rect, shown[j].rect))
+                            << shown[i].name << " and " << shown[j].name;
+            }
+}
+
+TEST(UiDump, ThePauseControlIsNotPressableWhileTheItemPanelIsOpen)
+{
+    const SimResult open = RunSim("--stage 12 --press Item_Button@330 --frames 332 --dump-ui");
+    ASSERT_EQ(open.code, 0) << open.out;
+    ASSERT_EQ(Find(open.out, "Item_Panel").name, "Item_Panel") << open.out;
+    const Entry pause = Find(open.out, "PauseBtn");
+    ASSERT_EQ(pause.name, "PauseBtn") << open.out;
+    EXPECT_FALSE(pause.pressable);
+    const SimResult closed = RunSim("--stage 12 --press Item_Button@330 --press Item_Close@332 --frames 334 --dump-ui");
+    ASSERT_EQ(closed.code, 0) << closed.out;
+    EXPECT_TRUE(Find(closed.out, "PauseBtn").pressable);
+}
+
 } // namespace
