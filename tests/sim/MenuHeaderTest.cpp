@@ -52,10 +52,10 @@ TEST(MenuHeader, TheArrivingCoinsPlateKeepsClearOfTheNameAndTheBalance)
         for (int frames : {17, 60}) {
             SCOPED_TRACE(std::string(c.language) + " +" + c.amount + " insets '" + c.insets + "' frame " +
                          std::to_string(frames));
-            const SimResult r = RunSim(std::string("--scene menu --language ") + c.language +
-                                       " --set Coin=2147483647 --set BonusToShow=" + c.amount + " --frames " +
-                                       std::to_string(frames) + " --dump-ui" +
-                                       (*c.insets ? std::string(" --safe-area ") + c.insets : ""));
+            const SimResult r =
+                RunSim(std::string("--scene menu --language ") + c.language +
+                       " --set Coin=2147483647 --set BonusToShow=" + c.amount + " --frames " + std::to_string(frames) +
+                       " --dump-ui" + (*c.insets ? std::string(" --safe-area ") + c.insets : ""));
             ASSERT_EQ(r.code, 0) << r.out;
             const auto [plate, plateText] = Entry(r.out, "CoinGain");
             const auto [amount, shown] = Entry(r.out, "CoinGainText");
