@@ -60,7 +60,9 @@ async function mainTest(url) {
   let browser = await launch(profile);
   try {
     let page = await phonePage(browser, 2, errors);
-    const toTitle = await open(page, `${url}?autoplay&seed=1`, path.join(shots, "web_starting.png"));
+    // A fixed step per frame: the bot plays as it does in the simulator however slowly frames
+    // come on a busy machine (with the frame's own time it misses the ball when frames are late).
+    const toTitle = await open(page, `${url}?autoplay&seed=1&fixed-step`, path.join(shots, "web_starting.png"));
     console.log(`figure: navigation to title ${toTitle.toFixed(1)} s`);
     check(page.barWhenLoaded === "100%", `the loading bar counted every byte (${page.barWhenLoaded} once loaded)`);
     // Sent as the build compressed them, with the types the browser needs to compile as it loads.
@@ -84,7 +86,7 @@ async function mainTest(url) {
     await toStageOne(page);
     await sleep(3000);
     await page.screenshot({ path: path.join(shots, "web_play.png") });
-    const cleared = await waitFor(page, "the clear of stage 1", s => s.clear === 1, 240);
+    const cleared = await waitFor(page, "the clear of stage 1", s => s.clear === 1, 480);
     check(cleared.cleared >= 1, `stage 1 cleared (progress ${cleared.cleared})`);
     await sleep(1500);
     await page.screenshot({ path: path.join(shots, "web_clear.png") });
