@@ -363,25 +363,13 @@ Coverage TextRenderer::Rasterise(const std::string& text, int pixelSize)
 
 bool TextRenderer::Fits(const std::string& text, int pixelSize, int maxWidth, int maxHeight)
 {
-    const std::u32string all = DecodeUtf8(text);
-    const Face cjkFace = CjkFace(all);
-    int widest = 0, lines = 0;
-    std::u32string paragraph;
-    auto flush = [&] {
-        for (const auto& l : Wrap(paragraph, pixelSize, maxWidth, cjkFace)) {
-            widest = std::max(widest, Shape(l, pixelSize, cjkFace).width);
-            ++lines;
-        }
-        paragraph.clear();
-    };
-    for (char32_t c : all) {
-        if (c == '\n')
-            flush();
-        else if (c != '\r')
-            paragraph.push_back(c);
-    }
-    flush();
-    return widest <= maxWidth && LineHeight(pixelSize) * lines <= maxHeight;
+    int size = pixelSize;
+    const std::vector<Line> lines = LayOut(DecodeUtf8(text), size, maxWidth, maxHeight, false);
+    int widest = 0;
+    for (const Line& l : lines)
+        widest = std::max(widest, l.width);
+    return size == pixelSize && widest <= maxWidth &&
+           LineHeight(pixelSize) * static_cast<int>(lines.size()) <= maxHeight;
 }
 
 std::u32string TextRenderer::MissingGlyphs(const std::string& text) const

@@ -3,6 +3,7 @@
 #include "content/PlayContent.h"
 #include "content/SceneKit.h"
 #include "content/TextTable.h"
+#include "play/DragHint.h"
 #include "play/GameManager.h"
 #include "play/PauseMenu.h"
 #include "services/SafeAreaCanvas.h"
@@ -80,7 +81,8 @@ PauseMenu& BuildPauseOverlay(PlaySceneRefs& refs)
     // The item panel stops the stage itself; a pause on top of it would be a second stop to undo.
     if (refs.gameManager)
         menu.Panels = {refs.gameManager->Item_Panel};
-    menu.FieldHint = ObjectRef(refs.dragHint);
+    if (refs.dragHintWatch)
+        menu.FieldHint = refs.dragHintWatch->Hint;
     return menu;
 }
 

@@ -26,8 +26,7 @@ struct PlaySceneRefs
     Slider* slider = nullptr;
     Text* lifeText = nullptr;
     Text* timerText = nullptr;
-    GameObject* dragHint = nullptr; ///< the first-play hint, when the scene has one
-    DragHint* dragHintWatch = nullptr;
+    DragHint* dragHintWatch = nullptr; ///< the first-play hint's behaviour, when the scene has one
     std::array<GameObject*, kStageCount> layouts{};
     /// The pickup templates by kind; set by BuildPowerups.
     std::array<GameObject*, kItemKindCount> pickupTemplates{};

@@ -330,7 +330,6 @@ void BuildDragHint(PlaySceneRefs& refs)
     behaviour.slider = refs.slider;
     behaviour.Hint = ObjectRef(hint);
     behaviour.Hand = ObjectRef(hand.gameObject());
-    refs.dragHint = &hint;
     refs.dragHintWatch = &behaviour;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Math.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -145,3 +146,12 @@ private:
     Engine* engine_ = nullptr;
     ObjectHandle handle_{};
 };
+
+/// Whether any of `refs` is still there and shown (active with all its parents).
+inline bool AnyShown(std::span<const ObjectRef> refs)
+{
+    for (const ObjectRef& r : refs)
+        if (const GameObject* o = r.get(); o && o->activeInHierarchy())
+            return true;
+    return false;
+}

@@ -25,7 +25,7 @@ void DragHint::Update()
         return;
     }
     // Shown again each frame it is wanted: the pause overlay puts it away while the game is held.
-    const bool covered = Covered();
+    const bool covered = AnyShown(Covers);
     Hint.SetActive(!covered);
     if (covered)
         return;
@@ -34,14 +34,6 @@ void DragHint::Update()
     if (GameObject* hand = Hand.get())
         if (auto* rect = hand->GetComponent<RectTransform>())
             rect->anchorMin.x = rect->anchorMax.x = 0.5f + kSwing * std::sin(time_ * 2.4f);
-}
-
-bool DragHint::Covered() const
-{
-    for (const ObjectRef& cover : Covers)
-        if (const GameObject* c = cover.get(); c && c->activeInHierarchy())
-            return true;
-    return false;
 }
 
 void DragHint::Hide()

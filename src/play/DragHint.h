@@ -26,7 +26,6 @@ public:
 
 private:
     void Hide();
-    bool Covered() const;
 
     float startValue_ = 0;
     float time_ = 0;

@@ -15,15 +15,7 @@ void PauseMenu::Update()
         PauseButton.SetActive(false);
     if (GameObject* control = PauseButton.get())
         if (auto* button = control->GetComponent<Button>())
-            button->interactable = !PanelShown();
-}
-
-bool PauseMenu::PanelShown() const
-{
-    for (const ObjectRef& panel : Panels)
-        if (const GameObject* p = panel.get(); p && p->activeInHierarchy())
-            return true;
-    return false;
+            button->interactable = !AnyShown(Panels);
 }
 
 bool PauseMenu::StageOver() const
@@ -34,7 +26,7 @@ bool PauseMenu::StageOver() const
 void PauseMenu::OnClick()
 {
     // A press in the frame the panel opened, before Update greyed the control.
-    if (PanelShown())
+    if (AnyShown(Panels))
         return;
     if (state_ == State::Playing || state_ == State::CountingIn) {
         SeManager::Instance()->SettingPlaySE();

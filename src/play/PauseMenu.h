@@ -61,7 +61,6 @@ private:
     void CountIn();
     void Tick(float dt);
     bool StageOver() const;
-    bool PanelShown() const;
     void ShowCount();
     void HideCount();
 

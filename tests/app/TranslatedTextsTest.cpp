@@ -267,7 +267,7 @@ TEST_F(TranslatedTexts, TheTopRowsAndTheItemNamesKeepToOneLineInsideTheirBoxes)
         struct Shown
         {
             std::string what, text;
-            const Text* label;
+            const GameObject* object;
             Rect box;
         };
         std::vector<std::vector<Shown>> byLanguage(kTextColumns);
@@ -276,8 +276,7 @@ TEST_F(TranslatedTexts, TheTopRowsAndTheItemNamesKeepToOneLineInsideTheirBoxes)
             for (const auto& [name, text] : widest) {
                 const GameObject* o = engine.FindAny(name);
                 ASSERT_TRUE(o) << name;
-                byLanguage[c].push_back(
-                    {name, text ? std::string(text) : FormatN0(kMaxCoins), o->GetComponent<Text>(), CanvasRect(*o)});
+                byLanguage[c].push_back({name, text ? std::string(text) : FormatN0(kMaxCoins), o, CanvasRect(*o)});
             }
             SetGroupSeparator(",");
             for (const ItemKindInfo& item : ItemKinds::All) {
@@ -285,7 +284,7 @@ TEST_F(TranslatedTexts, TheTopRowsAndTheItemNamesKeepToOneLineInsideTheirBoxes)
                 ASSERT_TRUE(o) << item.useButton;
                 Text label = *o->GetComponent<Text>();
                 label.SetText(o->GetComponent<LocalizeText>()->TextOf(static_cast<TextColumn>(c)));
-                byLanguage[c].push_back({o->name, label.Shown(), o->GetComponent<Text>(), CanvasRect(*o)});
+                byLanguage[c].push_back({o->name, label.Shown(), o, CanvasRect(*o)});
             }
         }
         for (float scale : {1.0f, 0.5f})
@@ -294,10 +293,9 @@ TEST_F(TranslatedTexts, TheTopRowsAndTheItemNamesKeepToOneLineInsideTheirBoxes)
                 for (const Shown& s : byLanguage[c]) {
                     SCOPED_TRACE(testing::Message() << s.what << " " << kColumns[c] << " \"" << s.text << "\" at scale "
                                                     << scale << " in a safe area " << area.width << " wide");
-                    const int px = static_cast<int>(std::lround(s.label->fontSize * scale));
+                    const int px = static_cast<int>(std::lround(s.object->GetComponent<Text>()->fontSize * scale));
                     const int maxW = static_cast<int>(s.box.width * scale);
-                    const TextRenderer::Fit fit = text_->Measure(
-                        s.text, px, maxW, static_cast<int>(s.box.height * scale * 1.25f), s.label->oneLine);
+                    const TextRenderer::Fit fit = FitAt(*text_, s.text, *s.object, scale);
                     EXPECT_EQ(fit.lines, 1);
                     EXPECT_LE(fit.width, maxW);
                     EXPECT_GE(fit.pixelSize, px * 3 / 5);
